@@ -1,0 +1,7 @@
+#pragma once
+// The program's entry: whole-argument options, then start-up and the control loop on
+// the terminal. Returns the exit status.
+
+namespace ms {
+int runProgram(int argc, char** argv);
+}  // namespace ms

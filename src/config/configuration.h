@@ -1,0 +1,49 @@
+#pragma once
+// The configuration file: the message formats (profiles), the add-to files of the
+// function keys and the names to search for. Read once at start-up, never written.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/dos_error.h"
+
+namespace ms {
+
+struct Profile {
+  std::string extensions;       // line 1: extensions it applies to; first 3 = main one
+  std::string firstLineMarker;  // line 2
+  std::string reservedLine;     // line 3: kept, unused
+  std::string lastLineMarker;   // line 4
+};
+
+constexpr int kProfileCount = 5;
+constexpr int kAddToEntries = 21;
+constexpr std::string_view kPrinterDevice = "LPT1:";
+
+using ProfileTable = std::array<Profile, kProfileCount>;  // [0] is profile 1
+using AddToTable = std::array<std::string, kAddToEntries>;  // [0] printer, 1-10 F keys, 11-20 Alt+F
+using NameList = std::vector<std::string>;                  // [0] is entry 1
+
+struct Configuration {
+  std::string configFileName = "MAILSIFT.DAT";
+  ProfileTable profiles;
+  int profilesRead = 0;
+  std::string extensionList;
+  AddToTable addToTable;
+  NameList nameList;  // configNameCount entries, trailing empty ones dropped
+};
+
+inline int configNameCount(const Configuration& c) { return static_cast<int>(c.nameList.size()); }
+
+// Reads `configFileName` into the tables. Opening and reading go through `route`
+// (a missing file is error 53, a file ending before its format is complete 62); with
+// no handler installed the DosError propagates.
+void readConfiguration(Configuration& config, const ErrorRoute& route = {});
+
+// 1-based number of the first profile whose line 1 holds `extension` (exact case),
+// or 0 when none does.
+int chooseProfile(const Configuration& config, std::string_view extension);
+
+}  // namespace ms

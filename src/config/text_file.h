@@ -1,0 +1,62 @@
+#pragma once
+// A file read as text lines under the one rule that the configuration and the
+// download files share:
+//   - a CR ends a line and is not part of it; a LF right after it goes with it;
+//   - any other LF stays in the line, and so does a CR right after such LF (or run
+//     of them): the line goes on to the next CR;
+//   - NUL bytes are dropped; every other byte stays; there is no length limit;
+//   - the end of the file or a Ctrl-Z ends the last line; a read with no byte left
+//     before the end or the Ctrl-Z fails (error 62).
+// A file with no CR in its first 64 KiB but with a LF there was written on Unix: it
+// is read with LF as its line end. Positions are 1-based byte positions, 64-bit.
+// Reading goes through large page-aligned blocks and memchr, never a call a byte.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ms {
+
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+
+  // Opens a DOS name (see hostPath); throws DosError (53, 76, 70, ...).
+  void open(const std::string& dosName);
+  // Opens a host path as it stands.
+  void openHost(const std::string& hostPath);
+  void close();
+  bool isOpen() const;
+
+  // The next line. Throws DosError 62 when no byte is left before the end or a Ctrl-Z.
+  std::string readLine();
+  // The fast form: the line into `out` (its capacity reused); false instead of the
+  // error. At most `maxKeep` bytes are kept: a longer line leaves `truncated()` true
+  // and the position right after the kept bytes, so the caller can skip the rest
+  // (skipRestOfLine) or read on from there.
+  bool readLine(std::string& out, size_t maxKeep = SIZE_MAX);
+  bool truncated() const;
+  void skipRestOfLine();
+
+  // 1-based position of the next byte to read.
+  int64_t position() const;
+  // 1-based position of the first byte of the last line read.
+  int64_t lineStart() const;
+  // Moves the read position; throws DosError 63 for a position of 0 or less. A
+  // position past the end makes the next read fail as at the end.
+  void seek(int64_t position);
+  int64_t length() const;
+  // True when the next read would meet the end of the file or a Ctrl-Z.
+  bool atEndOrCtrlZ();
+  bool unixLineEnds() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ms

@@ -1,0 +1,55 @@
+#include "console/console.h"
+
+#include <ctime>
+
+namespace ms {
+namespace {
+
+void soundPendingBeeps(Console& c) {
+  while (c.screen.pendingBeeps > 0) {
+    --c.screen.pendingBeeps;
+    beep(c);
+  }
+}
+
+}  // namespace
+
+std::string pollKey(Console& c) {
+  soundPendingBeeps(c);
+  return c.frontend->pollKey(c.screen);
+}
+
+std::string waitKeyText(Console& c) {
+  soundPendingBeeps(c);
+  return c.frontend->waitKey(c.screen);
+}
+
+void beep(Console& c) {
+  if (!c.sink || !c.sink->beep()) c.frontend->bell();
+}
+
+void playTune(Console& c, std::string_view tune) {
+  ParsedTune parsed = parseTune(c.tuneState, tune);
+  if (c.sink && !parsed.notes.empty()) {
+    // A foreground tune holds the program: show the screen as it stands first.
+    if (!parsed.background) renderNow(c);
+    c.sink->play(parsed.notes, parsed.background);
+  }
+}
+
+int videoModeByte(const Console& c) { return c.frontend->videoModeByte(); }
+
+std::string todayDate(const Console& c) { return c.today ? c.today() : hostDate(); }
+
+void renderNow(Console& c) { c.frontend->render(c.screen); }
+
+std::string hostDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+}  // namespace ms

@@ -1,0 +1,47 @@
+#pragma once
+// The console services every screen goes through: the text screen model, keys,
+// beep and tunes, typed input, the video mode, the command line and the date.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/frontend.h"
+#include "console/sound.h"
+#include "console/text_screen.h"
+#include "console/tune.h"
+
+namespace ms {
+
+struct Console {
+  TextScreen screen;
+  std::unique_ptr<Frontend> frontend;
+  std::unique_ptr<SoundSink> sink;
+  TuneState tuneState;
+  std::string commandLine;  // the text after the program's name, as given
+  // Today's date as "mm-dd-yyyy"; tests replace it.
+  std::function<std::string()> today;
+};
+
+// Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
+std::string pollKey(Console& c);
+// Waits for a key and returns its text (one character, or "\0" + scan code).
+std::string waitKeyText(Console& c);
+// The short beep, whatever the sound setting.
+void beep(Console& c);
+// Plays a tune of the music macro notation; "MB" returns at once, "MF" waits.
+void playTune(Console& c, std::string_view tune);
+// A typed line at the cursor: echoed in the current colours, Backspace edits, Enter
+// ends; blanks around it dropped. A comma outside double quotes answers
+// "Redo from start" on the next row and asks again at the same place.
+std::string readTypedLine(Console& c, std::string_view prompt = {});
+int videoModeByte(const Console& c);
+std::string todayDate(const Console& c);
+// Shows the model on the terminal now.
+void renderNow(Console& c);
+
+// The current date as "mm-dd-yyyy", from the host clock in local time.
+std::string hostDate();
+
+}  // namespace ms

@@ -1,0 +1,20 @@
+#pragma once
+// Code page 437 as Unicode: all 256 codes, the glyphs of 1-31 and 127 included.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ms {
+
+char32_t cp437ToUnicode(uint8_t code);
+// UTF-8 of one code.
+std::string cp437ToUtf8(uint8_t code);
+std::string cp437ToUtf8(std::string_view bytes);
+// The CP437 code of a Unicode character, or -1 when it has none (used by tests to write
+// expected rows as readable text).
+int unicodeToCp437(char32_t c);
+// Encodes a UTF-8 string into CP437 bytes; characters without a code become '?'.
+std::string utf8ToCp437(std::string_view utf8);
+
+}  // namespace ms

@@ -1,0 +1,62 @@
+#pragma once
+// The disk as the program sees it: DOS names mapped onto host paths, errno turned
+// into the program's error numbers, renames that never replace a file, the 4-byte
+// binary values of bookmark files, appending, and the directory search.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ms {
+
+// The host path of a DOS name: "\" and "/" both separate; each component is taken as
+// it stands when it exists, otherwise matched case-insensitively in its directory
+// ("\HOME\ANN\BBS\" finds /home/ann/bbs, "MAILSIFT.DAT" finds mailsift.dat). A drive
+// letter ("C:\MSGS\") names no host directory: the result does not exist. A name
+// that does not exist keeps its last component as given.
+std::string hostPath(std::string_view dosName);
+
+// errno to the error number; `missingPathPart` tells ENOENT of a missing directory on
+// the way (76) from a missing file (53).
+int dosErrorOfErrno(int errnoValue, bool missingPathPart = false);
+// Throws DosError with the number for errno and a text naming `what`.
+[[noreturn]] void throwErrno(int errnoValue, const std::string& what, bool missingPathPart = false);
+
+bool fileExists(std::string_view dosName);
+// Renames without ever replacing an existing file: error 58 when `to` exists.
+void renameFile(std::string_view fromDos, std::string_view toDos);
+void deleteFile(std::string_view dosName);
+// Reads the signed 32-bit little-endian value at byte offset 0. A file shorter than
+// 4 bytes gives the bytes it has, the rest as 0.
+int32_t readInt32(std::string_view dosName);
+// Writes the value at byte offset 0, creating the file when missing; longer existing
+// files keep their bytes after the fourth.
+void writeInt32(std::string_view dosName, int32_t value);
+// Appends bytes, creating the file when missing.
+void appendToFile(std::string_view dosName, std::string_view bytes);
+
+// One entry of the directory search, with the fields of the DOS disk transfer area.
+struct DirectoryEntry {
+  uint8_t attribute = 0;  // 16: a directory
+  uint16_t time = 0;      // packed: hour * 2048 + minute * 32 + second / 2
+  uint16_t date = 0;      // packed: (year - 1980) * 512 + month * 32 + day
+  uint32_t size = 0;
+  std::string name;       // the host name as it is on disk (may be longer than 8.3)
+};
+
+// Find first / find next over a pattern ending in "*.*". Results are DOS error codes:
+// 0 an entry, 18 no more entries, 3 the path does not exist.
+class DirectorySearch {
+ public:
+  int findFirst(std::string_view patternDos, uint8_t attributeMask, DirectoryEntry& entry);
+  int findNext(DirectoryEntry& entry);
+
+ private:
+  std::string directory_;
+  std::vector<std::string> names_;
+  size_t next_ = 0;
+  uint8_t mask_ = 0;
+};
+
+}  // namespace ms

@@ -1,0 +1,59 @@
+#pragma once
+// The front end of the tests: keys from a script, nothing rendered. Tests read the
+// screen model itself. When a wait finds the script empty it throws instead of
+// hanging, so a test that expects fewer keys than the program asks for fails clearly.
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/frontend.h"
+
+namespace ms {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("headless console: the key script ran out while the program waited for a key") {}
+};
+
+class HeadlessFrontend : public Frontend {
+ public:
+  // A key that the poll gives only after `afterPolls` further empty polls: lets a test
+  // press a key while the reader is busy. A wait takes it at once.
+  void pushKey(std::string keyText, long afterPolls = 0);
+  // Each byte one key.
+  void pushKeys(std::string_view chars);
+  // An extended key: "\0" + scan code.
+  void pushExtended(int scanCode, long afterPolls = 0);
+  bool scriptEmpty() const { return script_.empty(); }
+
+  std::string pollKey(const TextScreen& screen) override;
+  std::string waitKey(const TextScreen& screen) override;
+  void render(const TextScreen&) override {}
+  void bell() override { ++bells; }
+  int videoModeByte() const override { return videoMode; }
+
+  int videoMode = 3;
+  int bells = 0;
+  long polls = 0;
+  long waits = 0;
+
+ private:
+  struct Scripted {
+    std::string text;
+    long afterPolls;
+  };
+  std::deque<Scripted> script_;
+};
+
+// A console on the headless front end with a recording sound sink and a fixed date.
+struct HeadlessConsole {
+  Console console;
+  HeadlessFrontend* keys = nullptr;
+  RecordingSink* sound = nullptr;
+};
+std::unique_ptr<HeadlessConsole> makeHeadlessConsole();
+
+}  // namespace ms

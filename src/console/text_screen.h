@@ -1,0 +1,72 @@
+#pragma once
+// The model of the PC text screen: four pages of 80x25 cells, each a code-page-437
+// byte with its colours. Everything the program draws goes here; only a front end
+// turns the visible page into terminal output, so no byte of a download file can
+// ever reach the terminal as a control sequence.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ms {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr int kTextPages = 4;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;  // 0-15 colours, 16-31 the same blinking
+  uint8_t bg = 0;  // 0-7
+  bool operator==(const Cell&) const = default;
+};
+
+using PageCells = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
+
+struct TextScreen {
+  std::array<PageCells, kTextPages> pages{};
+  int activePage = 0;
+  int visiblePage = 0;
+  int row = 1;  // cursor, 1-based, on the active page
+  int column = 1;
+  bool cursorVisible = false;
+  int cursorStart = 3;  // scan lines of the cursor shape
+  int cursorEnd = 3;
+  int fg = 7;
+  int bg = 0;
+  // Bumped by every change that can alter what the terminal shows, so a front end
+  // renders only when something changed.
+  uint64_t generation = 0;
+  // Bells written as text (byte 7) wait here until the console sounds them.
+  int pendingBeeps = 0;
+};
+
+// 80x25 text, page 0 active and visible, everything blank, cursor home.
+void setTextMode(TextScreen& s);
+void setPages(TextScreen& s, int activePage, int visiblePage);
+// All 25 rows of the active page blank in the current colours, cursor home.
+void clearScreen(TextScreen& s);
+// Rows 1 to 24 of the active page blank; row 25 untouched; cursor home.
+void clearTextArea(TextScreen& s);
+// 0 keeps that coordinate.
+void locate(TextScreen& s, int row, int column);
+void setCursorShape(TextScreen& s, bool visible, int start, int end);
+void setColours(TextScreen& s, int fg, int bg);
+// Writes at the cursor in the current colours. Bytes 7, 9, 10, 11, 12, 13 and 28-31
+// act as the console's control characters; every other byte is a glyph.
+void writeText(TextScreen& s, std::string_view text, bool lineEnd = false);
+// Blanks up to column n, on the next row when the cursor is already past it.
+void tabToColumn(TextScreen& s, int column);
+void writeBlanks(TextScreen& s, int count);
+
+// Reading the model (tests and front ends).
+const Cell& cellAt(const TextScreen& s, int page, int row, int column);
+// The raw CP437 bytes of a row.
+std::string rowBytes(const TextScreen& s, int page, int row);
+// The row decoded to UTF-8.
+std::string rowText(const TextScreen& s, int page, int row);
+// The visible page's rows, decoded, each without trailing blanks, joined by '\n'.
+std::string visibleText(const TextScreen& s);
+
+}  // namespace ms
