@@ -1,0 +1,41 @@
+#pragma once
+// Two slots of message lines: the reader fills one while the screen shows the other.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace ms {
+
+constexpr int kSlotLines = 240;
+constexpr int kUnitTextLines = 238;  // a unit that reaches line 239 overflows
+
+// One occurrence of a search word: 1-based line of the unit, 1-based column, length.
+struct Hit {
+  int line = 0;
+  int column = 0;
+  int length = 0;
+  bool operator==(const Hit&) const = default;
+};
+// The hits of a unit in line order and, within a line, in column order. It grows as
+// needed: a unit with thousands of hits is not cut.
+using HitTable = std::vector<Hit>;
+
+struct Slot {
+  std::array<std::string, kSlotLines + 1> lines;  // [1] to [240]; [0] unused
+  bool slotHasNames = false;
+  HitTable hits;
+};
+
+struct MessageBuffer {
+  std::array<Slot, 3> slots;  // [1] and [2]; [0] unused
+  int fillSlot = 1;
+  int fillLineCount = 0;    // last line stored in the fill slot
+  int searchLineCount = 0;  // leading lines of the fill slot the search covers
+};
+
+inline int displaySlot(const MessageBuffer& b) { return 3 - b.fillSlot; }
+inline Slot& fill(MessageBuffer& b) { return b.slots[b.fillSlot]; }
+inline Slot& display(MessageBuffer& b) { return b.slots[displaySlot(b)]; }
+
+}  // namespace ms
