@@ -1,0 +1,60 @@
+#include "viewer/prompts.h"
+
+#include "app/state/phase.h"
+#include "console/dos_error.h"
+
+namespace ms {
+
+int keyCodeOf(std::string_view keyText) {
+  if (keyText.empty()) return 0;
+  if (keyText.size() > 1) return static_cast<unsigned char>(keyText.back()) + 100;
+  return static_cast<unsigned char>(keyText.front());
+}
+
+int waitKey(Ui& ui, std::string& keyText) {
+  keyText = waitKeyText(ui.console);
+  return keyText.empty() ? 0 : static_cast<unsigned char>(keyText.front());
+}
+
+int waitKey(Ui& ui) {
+  std::string keyText;
+  return waitKey(ui, keyText);
+}
+
+int askQuestion(Ui& ui, std::string_view question, int column) {
+  TextScreen& s = ui.console.screen;
+  locate(s, 25, 1);
+  setColours(s, ui.palette.infoLineText, ui.palette.promptBackground);
+  tabToColumn(s, column);
+  writeText(s, question);
+  tabToColumn(s, 80);
+  writeText(s, " ");
+  return waitKey(ui);
+}
+
+void restoreBottomLine(Ui& ui) {
+  bool messageScreenUp = ui.phase >= phase::reading && ui.phase != phase::returnToMenus &&
+                         ui.phase != phase::bookmarkAndQuit;
+  if (messageScreenUp && ui.drawInfoLine) {
+    ui.drawInfoLine();
+    return;
+  }
+  TextScreen& s = ui.console.screen;
+  locate(s, 25, 1);
+  setColours(s, ui.palette.backdrop, ui.palette.menuBackdrop);
+  writeBlanks(s, 80);
+}
+
+void askExit(Ui& ui) {
+  if (ui.settings.sound) playTune(ui.console, tunes::exitQuestionTune);
+  if (isYes(askQuestion(ui, "Are you SURE you want to exit MAILSIFT? (y/N)", 17))) endProgram(ui);
+  restoreBottomLine(ui);
+}
+
+void endProgram(Ui& ui) {
+  if (ui.closeFiles) ui.closeFiles();
+  if (ui.settings.sound) playTune(ui.console, tunes::farewellTune);
+  throw ProgramEnd{0};
+}
+
+}  // namespace ms
