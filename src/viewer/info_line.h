@@ -1,0 +1,57 @@
+#pragma once
+// Row 25 of the message screen: what happens to the next message, the keys, the
+// counts of messages and hits, and the page on screen.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/palette.h"
+#include "console/text_screen.h"
+
+namespace ms {
+
+namespace action {
+constexpr std::string_view searching = " Searching...";
+constexpr std::string_view waiting = " Waiting...  ";
+constexpr std::string_view processing = " Processing..";
+constexpr std::string_view lastMessage = " Last Message";
+}  // namespace action
+
+struct InfoLine {
+  std::string actionMessage{action::searching};  // 13 characters, columns 1 to 13
+  int actionColour = 0;                          // actionText or blinkingActionText
+  // While a message is printed or added: replaces the left part of the line.
+  std::string deviceActionText;
+  bool deviceActionShown = false;
+};
+
+// What the line shows besides its own record; gathered by the caller from the reader
+// and the message screen.
+struct InfoFigures {
+  int64_t messagesProcessed = 0;
+  int64_t namesFound = 0;
+  int currentPage = 1;
+  int pageCount = 0;
+  bool markPage = false;  // all messages shown and this one has search words: blink "Pg"
+};
+
+inline void setAction(InfoLine& line, std::string_view text, int colour) {
+  line.actionMessage = text;
+  line.actionColour = colour;
+}
+
+// The whole of row 25 on the active text page. Counts of up to four digits sit in
+// their fixed columns; longer ones take room from the key area instead of pushing the
+// page field, so the line never runs past column 80.
+void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f);
+// Only the processed count, from column 51. When the count has outgrown its fixed
+// columns the whole line is drawn again so the fields stay in one layout.
+void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f);
+// " Searching..."; steady unless a re-read was asked for (then the colour stays).
+void setSearching(InfoLine& line, const Palette& p, int rereadState);
+// The hints at the last message: no message start found, or nearly every message ran
+// over its unit.
+void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount);
+
+}  // namespace ms
