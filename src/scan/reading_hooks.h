@@ -16,11 +16,15 @@ class ReadingHooks {
   virtual void poll() = 0;
   // A re-read was asked for: the unit being prepared is given up.
   virtual bool rereadAsked() = 0;
+  // A re-read is asked for or under way (the re-read state is not 0): the loop does
+  // not end at the end of the file while one is pending.
+  virtual bool rereadPending() = 0;
   // The pass is being left (return to the menus, or bookmark and quit).
   virtual bool leavingPass() = 0;
   // A continuation unit started: redraw the information line.
   virtual void continuationStarted() = 0;
-  // A unit was read and searched (the scan tick, when sound is on).
+  // A unit was read and searched; called for every such unit. The hook plays the
+  // scan tick when sound is on and only units with search words are shown.
   virtual void unitSearched() = 0;
   // The prepared unit qualifies: returns when it is to be shown, when a re-read was
   // asked for, or when the pass is to be left.

@@ -1,0 +1,44 @@
+#include "scan/bookmark_file.h"
+
+#include <limits>
+#include <system_error>
+#include <filesystem>
+
+#include "console/files.h"
+
+namespace ms {
+
+bool bookmarkCanHold(int64_t messageStart) {
+  constexpr int64_t most = std::numeric_limits<int32_t>::max();
+  return messageStart >= -most && messageStart <= most;
+}
+
+BookmarkWrite writeBookmark(std::string_view bookmarkDosName, int64_t messageStart) {
+  if (!bookmarkCanHold(messageStart)) return BookmarkWrite::positionTooLarge;
+  writeInt32(bookmarkDosName, static_cast<int32_t>(messageStart));
+  return BookmarkWrite::written;
+}
+
+int32_t readBookmark(std::string_view bookmarkDosName) {
+  const int32_t value = readInt32(bookmarkDosName);  // raises the open errors
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(hostPath(bookmarkDosName), ec);
+  // A cut-short file holds no whole position: 0 sends the pass to the beginning.
+  if (ec || size < 4) return 0;
+  return value;
+}
+
+std::string baseNameForMark(std::string_view baseName) {
+  std::string name(baseName);
+  if (!name.empty() && (name.size() >= 8 || name.find('#') != std::string::npos)) name.pop_back();
+  return name;
+}
+
+std::string bookmarkFileOf(std::string_view markedDosPath) {
+  std::string name(markedDosPath);
+  const auto mark = name.find(kBookmarkMark);
+  if (mark != std::string::npos) name[mark] = kBookmarkFileMark;
+  return name;
+}
+
+}  // namespace ms

@@ -1,0 +1,49 @@
+#pragma once
+// The search words in force and the search of a message unit for them: whole words
+// (not glued to letters A to Z on either side), every occurrence a hit, optionally only
+// where the message writes the first character in upper case.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state/settings.h"
+#include "config/configuration.h"
+#include "scan/message_buffer.h"
+#include "scan/reading_hooks.h"
+
+namespace ms {
+
+struct CompiledWords;  // the automaton over the upper-cased words (scan/word_matcher.h)
+struct Reader;
+struct PassCounters;
+
+struct SearchWords {
+  // The words in force, upper case; [0] is word 1. Empty words match nothing.
+  std::vector<std::string> words;
+  // The first configuration name set aside while the special search text stands in
+  // its place. Lives across passes; empty optional when nothing is set aside (a set-
+  // aside name may itself be empty).
+  std::optional<std::string> savedFirstName;
+  // Built once a pass by settleSearchWords; shared, never changed after.
+  std::shared_ptr<const CompiledWords> compiled;
+};
+
+inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }
+
+// Start of a pass: the special search text alone (upper-cased) in place of name 1
+// while the special search is on, else the configuration's names with name 1 put
+// back. Names are upper-cased in place (they keep it from pass to pass). Builds the
+// automaton.
+void settleSearchWords(NameList& names, const Settings& settings, SearchWords& words);
+
+// Searches lines 1 to searchLineCount of the fill slot: fills its HitTable in line and
+// column order (equal columns: the earlier word first), sets reader.unitHitCount and
+// adds to counters.namesFound. Polls once a line; returns false when a re-read was
+// asked or the pass is being left (the unit is then not shown).
+bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
+                Reader& reader, PassCounters& counters, ReadingHooks& hooks);
+
+}  // namespace ms

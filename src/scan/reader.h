@@ -1,0 +1,84 @@
+#pragma once
+// The reading loop: a download file turned into message units in the fill slot of the
+// MessageBuffer, each searched and, when it qualifies, handed to the message screen.
+// Positions are 1-based and 64-bit; a unit that continues an overflowed message has a
+// negative start.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/state/settings.h"
+#include "config/configuration.h"
+#include "config/text_file.h"
+#include "scan/message_buffer.h"
+#include "scan/name_search.h"
+#include "scan/reading_hooks.h"
+
+namespace ms {
+
+inline constexpr std::string_view kContinuedFromNotice =
+    "***  Message OVERFLOW...continued from last message unit!";
+inline constexpr std::string_view kContinuedInNotice =
+    "***  Message OVERFLOW...continued in next message unit!";
+inline constexpr std::string_view kEofMark = " {EOF}";
+inline constexpr int kWrapColumn = 80;
+inline constexpr int kEofMarkBelow = 73;  // " {EOF}" goes only on a line shorter than this
+
+enum class OverflowState {
+  normal = 0,
+  continues = 1,           // the next unit continues the overflowed one from continuationStart
+  continuesAtPosition = 2  // a re-read: the next unit continues from the read position
+};
+
+// Figures of one pass for the information line. 64-bit: a big file must not wrap them.
+struct PassCounters {
+  int64_t messagesProcessed = 0;
+  int64_t namesFound = 0;
+};
+
+struct Reader {
+  // Where the unit in the fill slot begins; negative for a continuation.
+  int64_t messageStart = 0;
+  // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
+  // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.
+  std::string endMarker;
+  // NoEcho: the line that ended the previous unit, line 1 of the next, and where it
+  // begins in the file (kept exactly rather than worked out from its length).
+  std::string carryLine;
+  int64_t carryLineStart = 0;
+  bool rescanForStart = false;  // the next unit is found by scanning for a first line
+  bool atEnd = false;
+  OverflowState overflowState = OverflowState::normal;
+  int64_t continuationStart = 0;  // negated position where the continued text begins
+  bool continuationPreset = false;
+  int64_t overflowCount = 0;
+  int64_t unitHitCount = 0;  // hits of the unit being prepared
+};
+
+// Everything the loop reads and changes. The hot keys (through the hooks) may change
+// the settings, the reader's flags and the file position between two steps; the
+// loop takes the new values from its next step on.
+struct ReadingContext {
+  TextFile& file;
+  MessageBuffer& buffer;
+  Reader& reader;
+  PassCounters& counters;
+  Settings& settings;  // noEchoMode takes its transient value at the true end
+  const Profile& profile;
+  const SearchWords& words;
+  ReadingHooks& hooks;
+};
+
+// Runs until the file is exhausted and no re-read is pending, or the pass is left.
+// The caller has set `phase` to reading; the loop clears atEnd first.
+void readingLoop(ReadingContext& ctx);
+
+// endMarker for the NoEcho mode in force: the first-line marker while it is on, the
+// last-line marker while it is off.
+void setEndMarker(Reader& reader, const Settings& settings, const Profile& profile);
+
+// endMarkerLength of the spec, for readers of the record.
+inline int endMarkerLength(const Reader& r) { return static_cast<int>(r.endMarker.size()); }
+
+}  // namespace ms
