@@ -1,0 +1,110 @@
+#include "config/configuration.h"
+
+#include <optional>
+
+#include "config/text_file.h"
+
+namespace ms {
+namespace {
+
+constexpr int kAddToNames = 20;
+constexpr int kFunctionKeys = 10;
+
+// A handler that lets a read past the end go on brings no line; the tables then
+// stay as far as they were read, rather than the reader looping on nothing.
+struct ReadingStopped {};
+
+class ConfigReader {
+ public:
+  ConfigReader(TextFile& file, const ErrorRoute& route) : file_(file), route_(route) {}
+
+  std::string next() {
+    std::optional<std::string> line =
+        guarded(route_, [this] { return std::optional<std::string>(file_.readLine()); });
+    if (!line) throw ReadingStopped{};
+    return *line;
+  }
+  bool atEnd() { return file_.atEndOrCtrlZ(); }
+
+ private:
+  TextFile& file_;
+  const ErrorRoute& route_;
+};
+
+std::string addToName(std::string name) {
+  if (name.find('.') == std::string::npos) name += ".SFT";
+  return name;
+}
+
+std::string withoutTrailingBlanks(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// Returns the line that ended the table: the first after a profile that is not "~",
+// or the "~" after the fifth.
+std::string readProfiles(ConfigReader& in, Configuration& config) {
+  std::string current;
+  for (Profile& p : config.profiles) {
+    p.extensions = in.next();
+    p.firstLineMarker = in.next();
+    p.reservedLine = in.next();
+    p.lastLineMarker = in.next();
+    ++config.profilesRead;
+    config.extensionList += ' ' + p.extensions;
+    current = in.next();
+    if (current != "~" || in.atEnd()) break;
+  }
+  return current;
+}
+
+// Entries 1 to 20 from the list after "^"; returns the first entry left to defaults.
+int readAddToList(ConfigReader& in, AddToTable& table, std::string& current) {
+  int k = 0;
+  while (current != "~~" && k < kAddToNames) {
+    ++k;
+    current = in.next();
+    if (current != "~~") table[k] = addToName(current);
+  }
+  return k;
+}
+
+void readNames(ConfigReader& in, NameList& names) {
+  do {
+    names.push_back(withoutTrailingBlanks(in.next()));
+  } while (!in.atEnd());
+  while (!names.empty() && names.back().empty()) names.pop_back();
+}
+
+void readTables(ConfigReader& in, Configuration& config) {
+  std::string current = readProfiles(in, config);
+  config.addToTable[0] = std::string(kPrinterDevice);
+  while (current != "^" && current != "~~") current = in.next();
+  int k = current == "~~" ? 1 : readAddToList(in, config.addToTable, current);
+  for (; k <= kFunctionKeys; ++k) config.addToTable[k] = "F" + std::to_string(k) + ".SFT";
+  while (current != "~~") current = in.next();
+  readNames(in, config.nameList);
+}
+
+}  // namespace
+
+void readConfiguration(Configuration& config, const ErrorRoute& route) {
+  TextFile file;
+  // The handler may rename the file between tries, so each try reads the name anew.
+  guarded(route, [&] { file.open(config.configFileName); });
+  if (!file.isOpen()) return;
+  ConfigReader in(file, route);
+  try {
+    readTables(in, config);
+  } catch (const ReadingStopped&) {
+  }
+  file.close();
+}
+
+int chooseProfile(const Configuration& config, std::string_view extension) {
+  for (int p = 0; p < kProfileCount; ++p)
+    if (config.profiles[p].extensions.find(extension) != std::string::npos) return p + 1;
+  return 0;
+}
+
+}  // namespace ms

@@ -1,0 +1,255 @@
+#include "console/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "console/dos_error.h"
+#include "console/files.h"
+
+extern char** environ;
+
+namespace ms {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `lp` in the directories of PATH. Empty entries (the current directory) are
+// skipped: the download directory is no place to pick a program from.
+std::string findLp() {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!dirs.empty()) {
+    size_t colon = dirs.find(':');
+    std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty()) continue;
+    std::string candidate = std::string(dir) + "/lp";
+    struct stat st;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return {};
+}
+
+[[noreturn]] void fail(int number, const char* what) { throw DosError(number, std::string("printer: ") + what); }
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) fail(err::deviceUnavailable, "no pipe for lp");
+    read = fds[0];
+    write = fds[1];
+  }
+  ~Pipe() {
+    closeFd(read);
+    closeFd(write);
+  }
+};
+
+// Between fork and exec only async-signal-safe calls: the sound worker may hold
+// locks in the parent.
+[[noreturn]] void runLp(const std::string& lp, const Pipe& job, const Pipe& status, int devNull) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  dup2(job.read, STDIN_FILENO);
+  dup2(devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  char* const argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
+  execve(lp.c_str(), argv, environ);
+  int e = errno;
+  ssize_t ignored = write(status.write, &e, sizeof e);
+  (void)ignored;
+  _exit(127);
+}
+
+// True when exec failed: the status pipe closes on a good exec and brings errno on a bad one.
+bool execFailed(Pipe& status) {
+  closeFd(status.write);
+  int e = 0;
+  ssize_t n;
+  do {
+    n = ::read(status.read, &e, sizeof e);
+  } while (n < 0 && errno == EINTR);
+  return n > 0;
+}
+
+enum class Feed { done, broken, timedOut };
+
+// Writes the job without blocking past `deadline`. SIGPIPE is ignored meanwhile, so
+// that an lp that quits early gives EPIPE instead of ending the program.
+Feed feed(int fd, std::string_view bytes, Clock::time_point deadline) {
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  Feed result = Feed::done;
+  while (!bytes.empty()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      result = Feed::timedOut;
+      break;
+    }
+    pollfd p = {fd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      result = Feed::broken;
+      break;
+    }
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;
+      result = Feed::broken;  // EPIPE above all
+      break;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  sigaction(SIGPIPE, &old, nullptr);
+  return result;
+}
+
+// The exit status of lp; it is killed and reaped when not done by `deadline`.
+bool waitForLp(pid_t pid, Clock::time_point deadline, int& status) {
+  for (;;) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return true;
+    if (r < 0 && errno != EINTR) {
+      status = 0;  // reaped elsewhere: its verdict is lost, take the job as handed over
+      return true;
+    }
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+bool isPrinterDevice(std::string_view name) {
+  std::string u;
+  for (char c : name) u += upper(c);
+  return u == "LPT1:" || u == "LPT1" || u == "PRN" || u == "PRN:";
+}
+
+void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
+  std::string lp = findLp();
+  if (lp.empty()) fail(err::deviceUnavailable, "no lp on PATH");
+  Pipe job, status;
+  int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull < 0) fail(err::deviceUnavailable, "no /dev/null");
+  pid_t pid = ::fork();
+  if (pid == 0) runLp(lp, job, status, devNull);
+  closeFd(devNull);
+  if (pid < 0) fail(err::deviceUnavailable, "cannot start lp");
+  closeFd(job.read);
+  if (execFailed(status)) {
+    int ignored;
+    while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
+    fail(err::deviceUnavailable, "lp does not start");
+  }
+  Clock::time_point deadline = Clock::now() + timeout;
+  Feed fed = feed(job.write, bytes, deadline);
+  closeFd(job.write);  // lp sees the end of the job
+  int exitStatus = 0;
+  if (fed == Feed::timedOut) deadline = Clock::now();
+  if (!waitForLp(pid, deadline, exitStatus)) fail(err::deviceTimeout, "lp did not finish in time");
+  if (fed == Feed::broken) fail(err::deviceFault, "lp stopped reading the job");
+  if (!WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) fail(err::deviceFault, "lp failed");
+}
+
+OutputTarget::OutputTarget(OutputTarget&& other) noexcept
+    : name(std::move(other.name)),
+      open(std::exchange(other.open, false)),
+      printer(other.printer),
+      job(std::move(other.job)),
+      fd(std::exchange(other.fd, -1)) {}
+
+OutputTarget& OutputTarget::operator=(OutputTarget&& other) noexcept {
+  if (this != &other) {
+    closeFd(fd);
+    name = std::move(other.name);
+    open = std::exchange(other.open, false);
+    printer = other.printer;
+    job = std::move(other.job);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+OutputTarget::~OutputTarget() { closeFd(fd); }
+
+OutputTarget openOutputTarget(std::string_view name) {
+  OutputTarget t;
+  t.name = std::string(name);
+  if (isPrinterDevice(name)) {
+    t.printer = true;
+    t.open = true;
+    return t;
+  }
+  if (name.empty()) throw DosError(err::badFileName, "empty output file name");
+  std::string host = hostPath(name);
+  if (host.empty()) throwErrno(ENOENT, t.name, true);  // a drive letter: no such path here
+  do {
+    t.fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  } while (t.fd < 0 && errno == EINTR);
+  if (t.fd < 0) {
+    // A directory of that name is a bad file name, not an internal error.
+    if (errno == EISDIR) throw DosError(err::badFileName, host + ": is a directory");
+    // With O_CREAT, ENOENT can only mean a directory on the way is missing.
+    throwErrno(errno, host, true);
+  }
+  t.open = true;
+  return t;
+}
+
+void writeOutput(OutputTarget& t, std::string_view bytes) {
+  if (!t.open) return;
+  if (t.printer) {
+    t.job.append(bytes);
+    return;
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::write(t.fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwErrno(errno, t.name);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void closeOutput(OutputTarget& t, std::chrono::milliseconds spoolTimeout) {
+  if (!t.open) return;
+  t.open = false;
+  if (t.printer) {
+    std::string job = std::move(t.job);
+    t.job.clear();
+    if (!job.empty()) spoolPrintJob(job, spoolTimeout);  // an empty job would be an empty page
+    return;
+  }
+  int fd = std::exchange(t.fd, -1);
+  if (::close(fd) != 0 && errno != EINTR) throwErrno(errno, t.name);
+}
+
+}  // namespace ms

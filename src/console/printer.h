@@ -1,0 +1,47 @@
+#pragma once
+// The printer device "LPT1:" is the system print spooler: the bytes of one print job
+// are collected and piped to `lp` when the job is closed. `OutputTarget` is what the
+// print-and-add step writes to: the printer device, or a file that is appended to.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace ms {
+
+// "LPT1:", "LPT1", "PRN" or "PRN:", in any case.
+bool isPrinterDevice(std::string_view name);
+
+constexpr std::chrono::milliseconds kSpoolTimeout{30000};
+
+// Pipes one print job to `lp`, found on PATH and started without a shell; its own
+// messages are discarded so that they never reach the screen. Throws DosError:
+// 68 (device unavailable) when there is no lp or it cannot be started, 25 (device
+// fault) when lp exits with a failure or stops reading the job, 24 (device timeout)
+// when it has not finished within `timeout` (it is then killed).
+void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout = kSpoolTimeout);
+
+struct OutputTarget {
+  std::string name;      // as given
+  bool open = false;
+  bool printer = false;  // the printer device: `job` collects the bytes
+  std::string job;
+  int fd = -1;           // a file: open for appending until closed
+
+  OutputTarget() = default;
+  OutputTarget(OutputTarget&& other) noexcept;
+  OutputTarget& operator=(OutputTarget&& other) noexcept;
+  // Closes a file left open; a print job never closed is dropped, not printed.
+  ~OutputTarget();
+};
+
+// The printer device by its names, any other name a file opened for appending (made
+// when missing) through hostPath. Throws DosError when the file cannot be opened.
+OutputTarget openOutputTarget(std::string_view name);
+// Files get the bytes at once, so what was written before a failure stays in them.
+void writeOutput(OutputTarget& target, std::string_view bytes);
+// Closes the file, or hands the print job to the spooler. Closing twice does nothing
+// the second time, so that the error handler can close after a failed close.
+void closeOutput(OutputTarget& target, std::chrono::milliseconds spoolTimeout = kSpoolTimeout);
+
+}  // namespace ms

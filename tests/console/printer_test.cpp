@@ -1,0 +1,188 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/dos_error.h"
+
+namespace ms {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int errorOf(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const DosError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+// A directory of its own put first on PATH, where a test writes the `lp` it wants.
+struct PrinterTest : ::testing::Test {
+  fs::path dir;
+  std::string savedPath;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("mailsift-printer-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(dir);
+  }
+
+  // The fake spooler: a shell script with `body` after it has noted its arguments.
+  void fakeLp(const std::string& body) {
+    fs::path lp = dir / "bin" / "lp";
+    std::ofstream(lp) << "#!/bin/sh\n"
+                      << "echo \"$*\" > '" << (dir / "args").string() << "'\n"
+                      << "echo run >> '" << (dir / "runs").string() << "'\n"
+                      << body << "\n";
+    fs::permissions(lp, fs::perms::owner_all);
+  }
+  // Writes its input to the file "printed"; talks on stdout and stderr like lp does.
+  void recordingLp() {
+    fakeLp("/bin/cat > '" + (dir / "printed").string() + "'\necho request id is lp-1; echo note >&2");
+  }
+  std::string printed() { return readAll(dir / "printed"); }
+  int runs() {
+    std::string r = readAll(dir / "runs");
+    return static_cast<int>(std::count(r.begin(), r.end(), '\n'));
+  }
+};
+
+std::string everyByteValue(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 7 % 256);
+  return s;
+}
+
+TEST_F(PrinterTest, TheJobArrivesExactly) {
+  recordingLp();
+  // Far more than a pipe holds, so the writer must wait for lp to read.
+  for (const std::string& job : {std::string("line 1\r\nline 2\r\n\f"), everyByteValue(300000)}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    spoolPrintJob(job);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // lp's chatter must not reach the screen
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(printed(), job);
+  }
+  EXPECT_EQ(readAll(dir / "args"), "-s\n");
+}
+
+TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
+  setenv("PATH", (dir / "bin").string().c_str(), 1);
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+  // Not executable, and a directory of that name: both passed over.
+  std::ofstream(dir / "bin" / "lp") << "#!/bin/sh\n";
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+  fs::create_directories(dir / "other" / "lp");
+  setenv("PATH", (dir / "other").string().c_str(), 1);
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+}
+
+TEST_F(PrinterTest, LpThatCannotRunIsDeviceUnavailable) {
+  fs::path lp = dir / "bin" / "lp";
+  std::ofstream(lp) << "#!/no/such/interpreter\n";
+  fs::permissions(lp, fs::perms::owner_all);
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+}
+
+TEST_F(PrinterTest, LpFailingIsDeviceFault) {
+  fakeLp("/bin/cat > /dev/null; exit 1");
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceFault);
+  // Quitting without reading a long job: a broken pipe, which must not end the program.
+  fakeLp("exit 0");
+  EXPECT_EQ(errorOf([] { spoolPrintJob(everyByteValue(300000)); }), err::deviceFault);
+  fakeLp("kill -9 $$");
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceFault);
+}
+
+TEST_F(PrinterTest, LpThatHangsIsTimedOut) {
+  fakeLp("exec sleep 30");
+  EXPECT_EQ(errorOf([] { spoolPrintJob("x", 200ms); }), err::deviceTimeout);
+  EXPECT_EQ(errorOf([] { spoolPrintJob(everyByteValue(300000), 200ms); }), err::deviceTimeout);
+}
+
+TEST(PrinterDevice, Names) {
+  for (const char* name : {"LPT1:", "lpt1:", "LPT1", "prn", "PRN:"}) EXPECT_TRUE(isPrinterDevice(name)) << name;
+  for (const char* name : {"LPT2", "LPT1.TXT", "", "F1.SFT", " LPT1:"}) EXPECT_FALSE(isPrinterDevice(name)) << name;
+}
+
+TEST_F(PrinterTest, PrinterTargetSpoolsOnceAtClose) {
+  recordingLp();
+  OutputTarget t = openOutputTarget("lpt1:");
+  EXPECT_TRUE(t.printer);
+  writeOutput(t, "one\r\n");
+  writeOutput(t, "\f");
+  EXPECT_FALSE(fs::exists(dir / "printed"));  // one job, sent whole
+  closeOutput(t);
+  closeOutput(t);
+  EXPECT_EQ(printed(), "one\r\n\f");
+  EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(PrinterTest, FailedPrintIsNotSentAgainWhenClosedAgain) {
+  fakeLp("/bin/cat > /dev/null; exit 1");
+  OutputTarget t = openOutputTarget("PRN");
+  writeOutput(t, "x");
+  EXPECT_EQ(errorOf([&] { closeOutput(t); }), err::deviceFault);
+  EXPECT_EQ(errorOf([&] { closeOutput(t); }), 0);
+  EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(PrinterTest, FileTargetAppends) {
+  std::string name = (dir / "F3.SFT").string();
+  for (int i = 0; i < 2; ++i) {
+    OutputTarget t = openOutputTarget(name);
+    EXPECT_FALSE(t.printer);
+    writeOutput(t, "msg\r\n");
+    writeOutput(t, "\n\n\n\n\r\n");
+    closeOutput(t);
+  }
+  EXPECT_EQ(readAll(name), "msg\r\n\n\n\n\n\r\nmsg\r\n\n\n\n\n\r\n");
+}
+
+TEST_F(PrinterTest, FileTargetErrors) {
+  EXPECT_EQ(errorOf([&] { openOutputTarget((dir / "missing" / "F1.SFT").string()); }), err::pathNotFound);
+  EXPECT_EQ(errorOf([&] { openOutputTarget("C:\\F1.SFT"); }), err::pathNotFound);
+  EXPECT_EQ(errorOf([&] { openOutputTarget(dir.string()); }), err::badFileName);
+  EXPECT_EQ(errorOf([&] { openOutputTarget(""); }), err::badFileName);
+  fs::path locked = dir / "locked.sft";
+  std::ofstream(locked) << "kept\r\n";
+  fs::permissions(locked, fs::perms::owner_read);
+  if (::geteuid() != 0) {  // root writes anyway
+    EXPECT_EQ(errorOf([&] { openOutputTarget(locked.string()); }), err::permissionDenied);
+  }
+}
+
+TEST_F(PrinterTest, FullDiskFailsTheWriteAndTheTargetStillCloses) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  OutputTarget t = openOutputTarget("/dev/full");
+  EXPECT_EQ(errorOf([&] { writeOutput(t, "msg\r\n"); }), err::diskFull);
+  EXPECT_EQ(errorOf([&] { closeOutput(t); }), 0);
+  EXPECT_EQ(t.fd, -1);
+}
+
+}  // namespace
+}  // namespace ms
