@@ -1,27 +1,21 @@
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "console/dos_error.h"
+#include "temp_dir.h"
 
 namespace ms {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int errorOf(const std::function<void()>& op) {
   try {
@@ -34,38 +28,23 @@ int errorOf(const std::function<void()>& op) {
 
 // A directory of its own put first on PATH, where a test writes the `lp` it wants.
 struct PrinterTest : ::testing::Test {
-  fs::path dir;
-  std::string savedPath;
+  testing::TempDir dir;
+  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("mailsift-printer-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "bin");
-    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", ((dir / "bin").string() + ":" + savedPath).c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", savedPath.c_str(), 1);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { setenv("PATH", (dir / "bin:" + savedPath).c_str(), 1); }
+  void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
-  // The fake spooler: a shell script with `body` after it has noted its arguments.
+  // The fake spooler: a shell script that notes its arguments and each run, then `body`.
   void fakeLp(const std::string& body) {
-    fs::path lp = dir / "bin" / "lp";
-    std::ofstream(lp) << "#!/bin/sh\n"
-                      << "echo \"$*\" > '" << (dir / "args").string() << "'\n"
-                      << "echo run >> '" << (dir / "runs").string() << "'\n"
-                      << body << "\n";
+    std::string lp = dir.write("bin/lp", "#!/bin/sh\necho \"$*\" > '" + dir / "args" + "'\necho run >> '" +
+                                             dir / "runs" + "'\n" + body + "\n");
     fs::permissions(lp, fs::perms::owner_all);
   }
   // Writes its input to the file "printed"; talks on stdout and stderr like lp does.
-  void recordingLp() {
-    fakeLp("/bin/cat > '" + (dir / "printed").string() + "'\necho request id is lp-1; echo note >&2");
-  }
-  std::string printed() { return readAll(dir / "printed"); }
+  void recordingLp() { fakeLp("/bin/cat > '" + dir / "printed" + "'\necho request id is lp-1; echo note >&2"); }
+  std::string printed() { return dir.read("printed"); }
   int runs() {
-    std::string r = readAll(dir / "runs");
+    std::string r = dir.read("runs");
     return static_cast<int>(std::count(r.begin(), r.end(), '\n'));
   }
 };
@@ -80,31 +59,30 @@ TEST_F(PrinterTest, TheJobArrivesExactly) {
   recordingLp();
   // Far more than a pipe holds, so the writer must wait for lp to read.
   for (const std::string& job : {std::string("line 1\r\nline 2\r\n\f"), everyByteValue(300000)}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     spoolPrintJob(job);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // lp's chatter must not reach the screen
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // lp's chatter must not reach the screen
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(printed(), job);
   }
-  EXPECT_EQ(readAll(dir / "args"), "-s\n");
+  EXPECT_EQ(dir.read("args"), "-s\n");
 }
 
 TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
-  setenv("PATH", (dir / "bin").string().c_str(), 1);
+  dir.write("bin/.keep", "");
+  setenv("PATH", (dir / "bin").c_str(), 1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
   // Not executable, and a directory of that name: both passed over.
-  std::ofstream(dir / "bin" / "lp") << "#!/bin/sh\n";
+  dir.write("bin/lp", "#!/bin/sh\n");
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
-  fs::create_directories(dir / "other" / "lp");
-  setenv("PATH", (dir / "other").string().c_str(), 1);
+  fs::create_directories(dir / "other/lp");
+  setenv("PATH", (dir / "other").c_str(), 1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
 }
 
 TEST_F(PrinterTest, LpThatCannotRunIsDeviceUnavailable) {
-  fs::path lp = dir / "bin" / "lp";
-  std::ofstream(lp) << "#!/no/such/interpreter\n";
-  fs::permissions(lp, fs::perms::owner_all);
+  fs::permissions(dir.write("bin/lp", "#!/no/such/interpreter\n"), fs::perms::owner_all);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
 }
 
@@ -152,7 +130,7 @@ TEST_F(PrinterTest, FailedPrintIsNotSentAgainWhenClosedAgain) {
 }
 
 TEST_F(PrinterTest, FileTargetAppends) {
-  std::string name = (dir / "F3.SFT").string();
+  std::string name = dir / "F3.SFT";
   for (int i = 0; i < 2; ++i) {
     OutputTarget t = openOutputTarget(name);
     EXPECT_FALSE(t.printer);
@@ -160,19 +138,18 @@ TEST_F(PrinterTest, FileTargetAppends) {
     writeOutput(t, "\n\n\n\n\r\n");
     closeOutput(t);
   }
-  EXPECT_EQ(readAll(name), "msg\r\n\n\n\n\n\r\nmsg\r\n\n\n\n\n\r\n");
+  EXPECT_EQ(dir.read("F3.SFT"), "msg\r\n\n\n\n\n\r\nmsg\r\n\n\n\n\n\r\n");
 }
 
 TEST_F(PrinterTest, FileTargetErrors) {
-  EXPECT_EQ(errorOf([&] { openOutputTarget((dir / "missing" / "F1.SFT").string()); }), err::pathNotFound);
+  EXPECT_EQ(errorOf([&] { openOutputTarget(dir / "missing/F1.SFT"); }), err::pathNotFound);
   EXPECT_EQ(errorOf([&] { openOutputTarget("C:\\F1.SFT"); }), err::pathNotFound);
-  EXPECT_EQ(errorOf([&] { openOutputTarget(dir.string()); }), err::badFileName);
+  EXPECT_EQ(errorOf([&] { openOutputTarget(dir.path()); }), err::badFileName);
   EXPECT_EQ(errorOf([&] { openOutputTarget(""); }), err::badFileName);
-  fs::path locked = dir / "locked.sft";
-  std::ofstream(locked) << "kept\r\n";
+  std::string locked = dir.write("locked.sft", "kept\r\n");
   fs::permissions(locked, fs::perms::owner_read);
   if (::geteuid() != 0) {  // root writes anyway
-    EXPECT_EQ(errorOf([&] { openOutputTarget(locked.string()); }), err::permissionDenied);
+    EXPECT_EQ(errorOf([&] { openOutputTarget(locked); }), err::permissionDenied);
   }
 }
 
