@@ -13,8 +13,9 @@ namespace ms {
 // The host path of a DOS name: "\" and "/" both separate; each component is taken as
 // it stands when it exists, otherwise matched case-insensitively in its directory
 // ("\HOME\ANN\BBS\" finds /home/ann/bbs, "MAILSIFT.DAT" finds mailsift.dat). A drive
-// letter ("C:\MSGS\") names no host directory: the result does not exist. A name
-// that does not exist keeps its last component as given.
+// letter ("C:\MSGS\") names no host directory: the result is the empty path, on which
+// every file call fails (and creates nothing). A name that does not exist keeps its
+// components from the first missing one on as given. An empty name is ".".
 std::string hostPath(std::string_view dosName);
 
 // errno to the error number; `missingPathPart` tells ENOENT of a missing directory on
@@ -22,6 +23,9 @@ std::string hostPath(std::string_view dosName);
 int dosErrorOfErrno(int errnoValue, bool missingPathPart = false);
 // Throws DosError with the number for errno and a text naming `what`.
 [[noreturn]] void throwErrno(int errnoValue, const std::string& what, bool missingPathPart = false);
+// The same for a failed call on `hostPath`, telling a missing directory on the way
+// (76) from a missing file (53) by looking at the parent.
+[[noreturn]] void throwPathError(int errnoValue, const std::string& hostPath);
 
 bool fileExists(std::string_view dosName);
 // Renames without ever replacing an existing file: error 58 when `to` exists.
@@ -38,15 +42,20 @@ void appendToFile(std::string_view dosName, std::string_view bytes);
 
 // One entry of the directory search, with the fields of the DOS disk transfer area.
 struct DirectoryEntry {
-  uint8_t attribute = 0;  // 16: a directory
+  uint8_t attribute = 0;  // 16: a directory, 2: hidden (a dot-file)
   uint16_t time = 0;      // packed: hour * 2048 + minute * 32 + second / 2
   uint16_t date = 0;      // packed: (year - 1980) * 512 + month * 32 + day
-  uint32_t size = 0;
+                          // (a time before 1980 gives 1 January 1980, 0:00)
+  uint32_t size = 0;      // past 4 GiB: 4294967295
   std::string name;       // the host name as it is on disk (may be longer than 8.3)
 };
 
-// Find first / find next over a pattern ending in "*.*". Results are DOS error codes:
-// 0 an entry, 18 no more entries, 3 the path does not exist.
+// Find first / find next over a pattern ending in "*.*" (another last component is
+// matched as a wildcard, ignoring case). Entries come sorted by name; directories
+// (attribute 16) only when the mask has 16, dot-files (hidden, attribute 2) only when
+// it has 2, never "." and ".."; devices, pipes and sockets never. Results are DOS
+// error codes: 0 an entry, 18 no more entries, 3 the path does not exist, 5 access
+// denied.
 class DirectorySearch {
  public:
   int findFirst(std::string_view patternDos, uint8_t attributeMask, DirectoryEntry& entry);

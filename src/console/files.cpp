@@ -1,0 +1,319 @@
+#include "console/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fnmatch.h>
+
+#include "console/dos_error.h"
+
+namespace ms {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool hasDriveLetter(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of `directory` that equals `component` but for letter case; the smallest
+// such name when several do, so the choice does not depend on readdir's order.
+std::string caseMatch(const std::string& directory, const std::string& component) {
+  std::string found;
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return found;
+  while (dirent* e = ::readdir(dir)) {
+    if (equalIgnoringCase(e->d_name, component) && (found.empty() || found > e->d_name))
+      found = e->d_name;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + '/' + name;
+}
+
+// ENOENT means a missing directory on the way when the parent itself is missing.
+bool parentMissing(const std::string& host) {
+  if (host.empty()) return true;
+  size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return false;
+  std::string parent = slash == 0 ? "/" : host.substr(0, slash);
+  struct stat st;
+  return ::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+// A missing source is 53 (or 76); a missing directory of the target is 76.
+[[noreturn]] void throwRenameError(int errnoValue, const std::string& from, const std::string& to) {
+  bool aboutTarget = errnoValue == EEXIST || (errnoValue == ENOENT && exists(from));
+  throwPathError(errnoValue, aboutTarget ? to : from);
+}
+
+// The host path of a DOS name; a drive letter fails as a path not found.
+std::string resolveOrThrow(std::string_view dosName) {
+  std::string host = hostPath(dosName);
+  if (host.empty()) throwPathError(ENOENT, host);
+  return host;
+}
+
+int openOrThrow(const std::string& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwPathError(errno, host);
+  return fd;
+}
+
+void closeOrThrow(int fd, const std::string& host) {
+  if (::close(fd) != 0 && errno != EINTR) throwPathError(errno, host);
+}
+
+void writeAll(int fd, const char* data, size_t size, const std::string& host, off_t at = -1) {
+  while (size > 0) {
+    ssize_t n = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int saved = errno;
+      ::close(fd);
+      throwPathError(saved, host);
+    }
+    data += n;
+    size -= size_t(n);
+    if (at >= 0) at += n;
+  }
+}
+
+uint16_t packedDate(const std::tm& t) {
+  return uint16_t((t.tm_year + 1900 - 1980) * 512 + (t.tm_mon + 1) * 32 + t.tm_mday);
+}
+
+uint16_t packedTime(const std::tm& t) {
+  return uint16_t(t.tm_hour * 2048 + t.tm_min * 32 + t.tm_sec / 2);
+}
+
+// The date and time words hold 1980 to 2107; times outside clamp to the nearer end.
+void setPackedTime(time_t when, DirectoryEntry& entry) {
+  std::tm t{};
+  if (!::localtime_r(&when, &t) || t.tm_year + 1900 < 1980) {
+    entry.date = 1 * 32 + 1;
+    entry.time = 0;
+  } else if (t.tm_year + 1900 > 2107) {
+    entry.date = uint16_t(127 * 512 + 12 * 32 + 31);
+    entry.time = uint16_t(23 * 2048 + 59 * 32 + 29);
+  } else {
+    entry.date = packedDate(t);
+    entry.time = packedTime(t);
+  }
+}
+
+bool matchesPattern(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*" || pattern == "*" || pattern.empty()) return true;
+  return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+constexpr uint8_t kHidden = 2;
+constexpr uint8_t kDirectory = 16;
+
+}  // namespace
+
+std::string hostPath(std::string_view dosName) {
+  if (hasDriveLetter(dosName)) return {};
+  if (dosName.empty()) return ".";
+  bool absolute = isSeparator(dosName.front());
+  bool trailing = isSeparator(dosName.back());
+  std::string path = absolute ? "/" : "";
+  bool searching = true;  // false once a component is missing: nothing below it to look in
+  size_t i = 0;
+  while (i < dosName.size()) {
+    size_t end = i;
+    while (end < dosName.size() && !isSeparator(dosName[end])) ++end;
+    std::string component(dosName.substr(i, end - i));
+    i = end + 1;
+    if (component.empty()) continue;
+    std::string exact = joinPath(path, component);
+    if (searching && !exists(exact)) {
+      std::string match = caseMatch(path.empty() ? "." : path, component);
+      if (match.empty()) searching = false;
+      else exact = joinPath(path, match);
+    }
+    path = exact;
+  }
+  if (path.empty()) return ".";
+  if (trailing && path.back() != '/') path += '/';
+  return path;
+}
+
+int dosErrorOfErrno(int errnoValue, bool missingPathPart) {
+  switch (errnoValue) {
+    case ENOENT:
+      return missingPathPart ? err::pathNotFound : err::fileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return err::pathNotFound;
+    case EEXIST:
+      return err::fileAlreadyExists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return err::diskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return err::permissionDenied;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return err::badFileName;
+    case EIO:
+      return err::deviceIo;
+    case ENXIO:
+    case ENODEV:
+      return err::deviceUnavailable;
+    default:
+      return 1000 + errnoValue;
+  }
+}
+
+void throwErrno(int errnoValue, const std::string& what, bool missingPathPart) {
+  throw DosError(dosErrorOfErrno(errnoValue, missingPathPart), what + ": " + std::strerror(errnoValue));
+}
+
+void throwPathError(int errnoValue, const std::string& host) {
+  bool missingPart = errnoValue == ENOENT && parentMissing(host);
+  throwErrno(errnoValue, host.empty() ? std::string("(a drive letter)") : host, missingPart);
+}
+
+bool fileExists(std::string_view dosName) {
+  std::string host = hostPath(dosName);
+  return !host.empty() && exists(host);
+}
+
+void renameFile(std::string_view fromDos, std::string_view toDos) {
+  std::string from = resolveOrThrow(fromDos);
+  std::string to = hostPath(toDos);
+  if (to.empty()) throwPathError(ENOENT, to);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) throwRenameError(errno, from, to);
+  // No RENAME_NOREPLACE on this filesystem: a hard link refuses an existing target too.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) throwPathError(errno, from);
+    return;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) throwRenameError(errno, from, to);
+  // Nor hard links (FAT): look first. Only a file created in between could be lost.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) throwPathError(EEXIST, to);
+  if (::rename(from.c_str(), to.c_str()) != 0) throwRenameError(errno, from, to);
+}
+
+void deleteFile(std::string_view dosName) {
+  std::string host = resolveOrThrow(dosName);
+  if (::unlink(host.c_str()) != 0) throwPathError(errno, host);
+}
+
+int32_t readInt32(std::string_view dosName) {
+  std::string host = resolveOrThrow(dosName);
+  int fd = openOrThrow(host, O_RDONLY);
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  size_t got = 0;
+  while (got < 4) {
+    ssize_t n = ::pread(fd, bytes + got, 4 - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      ::close(fd);
+      throwPathError(saved, host);
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                   uint32_t(bytes[3]) << 24;
+  return int32_t(value);
+}
+
+void writeInt32(std::string_view dosName, int32_t value) {
+  std::string host = resolveOrThrow(dosName);
+  uint32_t v = uint32_t(value);
+  const char bytes[4] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
+  int fd = openOrThrow(host, O_WRONLY | O_CREAT);
+  writeAll(fd, bytes, 4, host, 0);
+  closeOrThrow(fd, host);
+}
+
+void appendToFile(std::string_view dosName, std::string_view bytes) {
+  std::string host = resolveOrThrow(dosName);
+  int fd = openOrThrow(host, O_WRONLY | O_CREAT | O_APPEND);
+  writeAll(fd, bytes.data(), bytes.size(), host);
+  closeOrThrow(fd, host);
+}
+
+int DirectorySearch::findFirst(std::string_view patternDos, uint8_t attributeMask,
+                               DirectoryEntry& entry) {
+  names_.clear();
+  next_ = 0;
+  mask_ = attributeMask;
+  size_t cut = patternDos.find_last_of("\\/");
+  std::string_view dirPart = cut == std::string_view::npos ? std::string_view() : patternDos.substr(0, cut + 1);
+  std::string pattern(cut == std::string_view::npos ? patternDos : patternDos.substr(cut + 1));
+  if (hasDriveLetter(patternDos)) return 3;
+  directory_ = hostPath(dirPart);
+  DIR* dir = ::opendir(directory_.c_str());
+  if (!dir) return errno == EACCES || errno == EPERM ? 5 : 3;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (matchesPattern(pattern, name)) names_.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names_.begin(), names_.end());
+  return findNext(entry);
+}
+
+int DirectorySearch::findNext(DirectoryEntry& entry) {
+  while (next_ < names_.size()) {
+    const std::string& name = names_[next_++];
+    struct stat st;
+    if (::stat(joinPath(directory_, name).c_str(), &st) != 0) continue;  // vanished or dangling
+    uint8_t attribute = 0;
+    if (S_ISDIR(st.st_mode)) attribute |= kDirectory;
+    else if (!S_ISREG(st.st_mode)) continue;  // devices, pipes and sockets are no files to read
+    if (name.front() == '.') attribute |= kHidden;
+    if ((attribute & kDirectory) && !(mask_ & kDirectory)) continue;
+    if ((attribute & kHidden) && !(mask_ & kHidden)) continue;
+    entry.attribute = attribute;
+    setPackedTime(st.st_mtime, entry);
+    entry.size = st.st_size > off_t(UINT32_MAX) ? UINT32_MAX : uint32_t(st.st_size);
+    entry.name = name;
+    return 0;
+  }
+  return 18;
+}
+
+}  // namespace ms

@@ -1,0 +1,232 @@
+#include "console/files.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "console/dos_error.h"
+#include "console/temp_dir.h"
+
+namespace ms {
+namespace {
+
+using testing::InDirectory;
+using testing::TempDir;
+
+template <class Op>
+int errorOf(Op op) {
+  try {
+    op();
+  } catch (const DosError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+TEST(Files, ErrnoBecomesTheErrorNumber) {
+  struct Case {
+    int errnoValue;
+    bool missingPart;
+    int number;
+  };
+  const Case cases[] = {
+      {ENOENT, false, 53}, {ENOENT, true, 76}, {ENOTDIR, false, 76}, {EEXIST, false, 58},
+      {ENOSPC, false, 61}, {EROFS, false, 70}, {EACCES, false, 70}, {EPERM, false, 70},
+      {ENAMETOOLONG, false, 64}, {EINVAL, false, 64}, {EIO, false, 57}, {ENXIO, false, 68},
+      {ENODEV, false, 68},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dosErrorOfErrno(c.errnoValue, c.missingPart), c.number) << "errno " << c.errnoValue;
+  // Any other failure gets a number that no message table holds.
+  EXPECT_EQ(dosErrorOfErrno(EBUSY), 1000 + EBUSY);
+  EXPECT_EQ(errorOf([] { throwErrno(EEXIST, "x"); }), 58);
+}
+
+class HostPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("Mail/Sub/Report.TXT", "r");
+    dir.write("mailsift.dat", "m");
+    dir.write("Data", "exact");
+    dir.write("DATA", "also");
+  }
+  TempDir dir;
+};
+
+TEST_F(HostPath, MatchesEachComponentExactlyOrIgnoringCase) {
+  InDirectory here(dir.path());
+  EXPECT_EQ(hostPath("MAILSIFT.DAT"), "mailsift.dat");
+  EXPECT_EQ(hostPath("MAIL\\SUB\\REPORT.TXT"), "Mail/Sub/Report.TXT");
+  EXPECT_EQ(hostPath("mail/sub\\"), "Mail/Sub/");
+  EXPECT_EQ(hostPath("Data"), "Data");  // the exact name first
+  EXPECT_EQ(hostPath("data"), "DATA");  // of two matches, the smaller name
+  // A missing name keeps its components from the missing one on as given.
+  EXPECT_EQ(hostPath("MAIL\\NEW#.TXT"), "Mail/NEW#.TXT");
+  EXPECT_EQ(hostPath("NOPE\\SUB\\X.TXT"), "NOPE/SUB/X.TXT");
+  EXPECT_EQ(hostPath(""), ".");
+}
+
+TEST_F(HostPath, AbsoluteNamesAndDriveLetters) {
+  std::string upper = dir.path();
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  std::replace(upper.begin(), upper.end(), '/', '\\');
+  EXPECT_EQ(hostPath(upper + "\\MAIL\\SUB\\"), dir.path() + "/Mail/Sub/");
+  EXPECT_TRUE(fileExists(upper + "\\MAILSIFT.DAT"));
+  for (const char* drive : {"C:\\MSGS\\", "c:foo.txt", "A:"}) {
+    EXPECT_EQ(hostPath(drive), "") << drive;
+    EXPECT_FALSE(fileExists(drive));
+  }
+  EXPECT_EQ(errorOf([] { appendToFile("C:\\OUT.SFT", "x"); }), 76);
+}
+
+TEST(Files, RenameNeverReplacesAFile) {
+  TempDir dir;
+  dir.write("a.txt", "first");
+  dir.write("b.txt", "second");
+  EXPECT_EQ(errorOf([&] { renameFile(dir / "a.txt", dir / "b.txt"); }), 58);
+  // Under another case the target is the same existing file.
+  EXPECT_EQ(errorOf([&] { renameFile(dir / "a.txt", dir / "B.TXT"); }), 58);
+  EXPECT_EQ(dir.read("a.txt"), "first");
+  EXPECT_EQ(dir.read("b.txt"), "second");
+
+  renameFile(dir / "A.TXT", dir / "a#.txt");
+  EXPECT_EQ(dir.read("a#.txt"), "first");
+  EXPECT_FALSE(fileExists(dir / "a.txt"));
+
+  EXPECT_EQ(errorOf([&] { renameFile(dir / "gone.txt", dir / "c.txt"); }), 53);
+  EXPECT_EQ(errorOf([&] { renameFile(dir / "b.txt", dir / "nodir/c.txt"); }), 76);
+}
+
+TEST(Files, DeleteAndAppend) {
+  TempDir dir;
+  appendToFile(dir / "F1.SFT", "one\r\n");
+  appendToFile(dir / "f1.sft", "two\r\n");
+  EXPECT_EQ(dir.read("F1.SFT"), "one\r\ntwo\r\n");
+  deleteFile(dir / "f1.SFT");
+  EXPECT_FALSE(fileExists(dir / "F1.SFT"));
+  EXPECT_EQ(errorOf([&] { deleteFile(dir / "F1.SFT"); }), 53);
+  EXPECT_EQ(errorOf([&] { deleteFile(dir / "nodir/F1.SFT"); }), 76);
+  EXPECT_EQ(errorOf([&] { appendToFile(dir / "nodir/F1.SFT", "x"); }), 76);
+}
+
+TEST(Files, Int32RoundTripsLittleEndian) {
+  TempDir dir;
+  for (int32_t v : {0, 1, -1, -123456, INT32_MIN, INT32_MAX}) {
+    writeInt32(dir / "m$.txt", v);
+    EXPECT_EQ(readInt32(dir / "m$.txt"), v);
+  }
+  writeInt32(dir / "m$.txt", 0x12345678);
+  EXPECT_EQ(dir.read("m$.txt"), "\x78\x56\x34\x12");
+
+  // A longer file keeps its later bytes; a shorter one reads as far as it goes.
+  dir.write("long", "abcdefghij");
+  writeInt32(dir / "long", -2);
+  EXPECT_EQ(dir.read("long"), "\xfe\xff\xff\xff" "efghij");
+  dir.write("short", "\x01\x02");
+  EXPECT_EQ(readInt32(dir / "short"), 0x0201);
+  dir.write("empty", "");
+  EXPECT_EQ(readInt32(dir / "empty"), 0);
+  EXPECT_EQ(errorOf([&] { readInt32(dir / "missing"); }), 53);
+}
+
+time_t localTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+void setModified(const std::string& path, time_t when) {
+  timeval times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+std::vector<DirectoryEntry> listAll(const std::string& pattern, uint8_t mask, int& first) {
+  std::vector<DirectoryEntry> entries;
+  DirectorySearch search;
+  DirectoryEntry e;
+  first = search.findFirst(pattern, mask, e);
+  for (int r = first; r == 0; r = search.findNext(e)) entries.push_back(e);
+  return entries;
+}
+
+TEST(DirectorySearch, ReportsTheDiskTransferAreaFields) {
+  TempDir dir;
+  setModified(dir.write("README.TXT", std::string(512, 'x')), localTime(1992, 3, 1, 13, 7, 31));
+  setModified(dir.write("old.msg", "o"), localTime(1975, 6, 1, 10, 0, 0));
+  setModified(dir.write("A long name.download", ""), localTime(2005, 12, 31, 0, 5, 0));
+  dir.write(".hidden", "h");
+  std::filesystem::create_directory(dir / "Sub");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+
+  int first = -1;
+  std::vector<DirectoryEntry> files = listAll(dir.path() + "\\*.*", 0, first);
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(files.size(), 3u);  // no directory, no dot-file, no pipe; sorted by name
+  EXPECT_EQ(files[0].name, "A long name.download");
+  EXPECT_EQ(files[0].date, (2005 - 1980) * 512 + 12 * 32 + 31);
+  EXPECT_EQ(files[0].time, 0 * 2048 + 5 * 32);
+  EXPECT_EQ(files[1].name, "README.TXT");
+  EXPECT_EQ(files[1].attribute, 0);
+  EXPECT_EQ(files[1].size, 512u);
+  EXPECT_EQ(files[1].date, 12 * 512 + 3 * 32 + 1);
+  EXPECT_EQ(files[1].time, 13 * 2048 + 7 * 32 + 15);
+  EXPECT_EQ(files[2].name, "old.msg");
+  EXPECT_EQ(files[2].date, 1 * 32 + 1);  // before 1980: 1 January 1980, midnight
+  EXPECT_EQ(files[2].time, 0);
+
+  std::vector<DirectoryEntry> withDirs = listAll(dir.path() + "/*.*", 16, first);
+  ASSERT_EQ(withDirs.size(), 4u);
+  EXPECT_EQ(withDirs[2].name, "Sub");
+  EXPECT_EQ(withDirs[2].attribute, 16);
+  std::vector<DirectoryEntry> withHidden = listAll(dir.path() + "/*.*", 2, first);
+  ASSERT_EQ(withHidden.size(), 4u);
+  EXPECT_EQ(withHidden[0].name, ".hidden");
+  EXPECT_EQ(withHidden[0].attribute, 2);
+}
+
+TEST(DirectorySearch, EndsAndMissingPaths) {
+  TempDir dir;
+  int first = -1;
+  EXPECT_TRUE(listAll(dir.path() + "/*.*", 16, first).empty());
+  EXPECT_EQ(first, 18);
+  listAll(dir.path() + "/nodir/*.*", 16, first);
+  EXPECT_EQ(first, 3);
+  listAll("C:\\MSGS\\*.*", 16, first);
+  EXPECT_EQ(first, 3);
+
+  // No directory part: the current directory.
+  dir.write("here.txt", "");
+  InDirectory here(dir.path());
+  std::vector<DirectoryEntry> files = listAll("*.*", 16, first);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].name, "here.txt");
+  DirectorySearch search;
+  DirectoryEntry e;
+  EXPECT_EQ(search.findNext(e), 18);
+}
+
+TEST(DirectorySearch, SizeClampsTo32Bits) {
+  TempDir dir;
+  std::string big = dir.write("big.msg", "");
+  ASSERT_EQ(::truncate(big.c_str(), off_t(5) << 30), 0);  // sparse
+  int first = -1;
+  std::vector<DirectoryEntry> files = listAll(dir.path() + "/*.*", 0, first);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].size, UINT32_MAX);
+}
+
+}  // namespace
+}  // namespace ms
