@@ -6,10 +6,15 @@
 //     of them): the line goes on to the next CR;
 //   - NUL bytes are dropped; every other byte stays; there is no length limit;
 //   - the end of the file or a Ctrl-Z ends the last line; a read with no byte left
-//     before the end or the Ctrl-Z fails (error 62).
+//     before the end or the Ctrl-Z fails (error 62), and the position stays at the
+//     Ctrl-Z, so the caller decides whether to skip it.
+// "Right after" means the next byte in the file: a NUL between LF and CR, or between
+// CR and LF, separates them although it is dropped; a line of NULs only is empty.
 // A file with no CR in its first 64 KiB but with a LF there was written on Unix: it
-// is read with LF as its line end. Positions are 1-based byte positions, 64-bit.
-// Reading goes through large page-aligned blocks and memchr, never a call a byte.
+// is read with LF as its line end (and CR is then a byte like any other). Positions
+// are 1-based byte positions, 64-bit.
+// Reading goes through large page-aligned blocks scanned a vector at a time, never a
+// system call a byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +25,9 @@ namespace ms {
 
 class TextFile {
  public:
+  // The reading block: one read() call brings this many bytes.
+  static constexpr size_t kBlockBytes = size_t(1) << 20;
+
   TextFile();
   ~TextFile();
   TextFile(TextFile&&) noexcept;
