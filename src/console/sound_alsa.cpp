@@ -6,8 +6,12 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #endif
 
 namespace ms {
@@ -19,6 +23,8 @@ constexpr unsigned kRate = 22050;
 constexpr int16_t kAmplitude = 6000;  // a square wave is loud; keep it well below full scale
 constexpr size_t kChunkFrames = kRate / 50;  // 20 ms: how soon a stop is noticed
 constexpr unsigned kLatencyUs = 100000;
+constexpr int kWaitMs = 100;
+constexpr int kDrainLimitMs = 1000;  // well beyond the device's buffer
 constexpr double kLongestNoteMs = 60000;  // bounds what a malformed tune can ask for
 const std::vector<Note> kBeep = {{800, 125, 0}};
 
@@ -43,7 +49,7 @@ class AlsaSink : public SoundSink {
   explicit AlsaSink(PcmHandle pcm)
       : pcm_(std::move(pcm)),
         queue_([this](const std::vector<Note>& notes, const std::atomic<bool>& stop) { render(notes, stop); },
-               [this] { playOut(); }) {}
+               [this](const std::atomic<bool>& stop) { playOut(stop); }) {}
 
   void play(const std::vector<Note>& notes, bool background) override {
     if (background) queue_.playBackground(notes);
@@ -55,17 +61,26 @@ class AlsaSink : public SoundSink {
   }
 
  private:
-  // Worker thread only.
+  // Worker thread only. Frames are counted from the start of the tune, so that the
+  // rounding of one note does not add up over many.
   void render(const std::vector<Note>& notes, const std::atomic<bool>& stop) {
+    double endMs = 0;
+    size_t framesDone = 0;
+    auto framesTo = [&](double ms) {
+      endMs += std::clamp(ms, 0.0, kLongestNoteMs);
+      size_t target = static_cast<size_t>(std::llround(endMs * kRate / 1000.0));
+      size_t frames = target - framesDone;
+      framesDone = target;
+      return frames;
+    };
     for (const Note& n : notes) {
       if (stop) return;
-      writeTone(n.frequencyHz, n.soundMs, stop);
-      writeTone(0, n.silentMs, stop);
+      writeTone(n.frequencyHz, framesTo(n.soundMs), stop);
+      writeTone(0, framesTo(n.silentMs), stop);
     }
   }
 
-  void writeTone(double hz, double ms, const std::atomic<bool>& stop) {
-    size_t frames = static_cast<size_t>(std::clamp(ms, 0.0, kLongestNoteMs) * kRate / 1000.0);
+  void writeTone(double hz, size_t frames, const std::atomic<bool>& stop) {
     double step = hz > 0 ? hz / kRate : 0;
     while (frames > 0 && !stop) {
       size_t n = std::min(frames, kChunkFrames);
@@ -74,15 +89,22 @@ class AlsaSink : public SoundSink {
         phase_ += step;
         if (phase_ >= 1) phase_ -= 1;
       }
-      if (!writeFrames(n)) return;
+      if (!writeFrames(n, stop)) return;
       frames -= n;
     }
   }
 
-  bool writeFrames(size_t n) {
+  // The device is open without blocking, so that a stuck sound server never holds
+  // the worker past a stop, and so never the program's end.
+  bool writeFrames(size_t n, const std::atomic<bool>& stop) {
     const int16_t* p = chunk_;
     while (n > 0) {
       snd_pcm_sframes_t written = snd_pcm_writei(pcm_.get(), p, n);
+      if (written == -EAGAIN) {
+        if (stop) return false;
+        snd_pcm_wait(pcm_.get(), kWaitMs);
+        continue;
+      }
       if (written < 0) written = snd_pcm_recover(pcm_.get(), static_cast<int>(written), 1);
       if (written < 0) return false;  // the device is gone: the rest of the tune is lost
       p += written;
@@ -91,9 +113,14 @@ class AlsaSink : public SoundSink {
     return true;
   }
 
-  void playOut() {
-    snd_pcm_drain(pcm_.get());
-    snd_pcm_prepare(pcm_.get());
+  void playOut(const std::atomic<bool>& stop) {
+    snd_pcm_t* pcm = pcm_.get();
+    snd_pcm_drain(pcm);  // without blocking: the device drains while we look
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainLimitMs);
+    while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && !stop && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    snd_pcm_drop(pcm);
+    snd_pcm_prepare(pcm);
     phase_ = 0;
   }
 
@@ -110,7 +137,8 @@ std::unique_ptr<SoundSink> openAlsaSink([[maybe_unused]] const std::string& devi
 #ifdef MAILSIFT_HAVE_ALSA
   silenceAlsaErrors();
   snd_pcm_t* raw = nullptr;
-  if (snd_pcm_open(&raw, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  // Without blocking: a busy device must not hold the program's start.
+  if (snd_pcm_open(&raw, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   PcmHandle pcm(raw);
   if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kLatencyUs) < 0)
     return nullptr;

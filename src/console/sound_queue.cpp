@@ -86,7 +86,7 @@ void SoundQueue::run() {
       idle = waiting_.empty();
     }
     // A foreground caller is told only once its tune is really heard to the end.
-    if (idle && !stop_) playOut_();
+    if (idle && !stop_) playOut_(stop_);
     {
       std::lock_guard lock(mutex_);
       playedId_ = tune.id;

@@ -20,8 +20,9 @@ class SoundQueue {
  public:
   // Sounds one tune on the worker; returns early once `stop` turns true.
   using PlayNotes = std::function<void(const std::vector<Note>&, const std::atomic<bool>& stop)>;
-  // Lets the device play out what it holds; called when the queue runs empty.
-  using PlayOut = std::function<void()>;
+  // Lets the device play out what it holds; called when the queue runs empty. Also
+  // returns early once `stop` turns true.
+  using PlayOut = std::function<void(const std::atomic<bool>& stop)>;
 
   // Waiting background tunes are kept to about `maxWaitingMs` of sound: a tune that
   // would go beyond drops the oldest waiting ones, so sound never lags far behind

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "console/sound_alsa.h"
 #include "console/tune.h"
+#include "temp_dir.h"
 
 namespace ms {
 namespace {
@@ -52,7 +54,7 @@ struct SoundQueueTest : ::testing::Test {
   FakeDevice device;
   std::unique_ptr<SoundQueue> queue = std::make_unique<SoundQueue>(
       [this](const std::vector<Note>& n, const std::atomic<bool>& stop) { device.play(n, stop); },
-      [this] { device.playOut(); }, 3000);
+      [this](const std::atomic<bool>&) { device.playOut(); }, 3000);
 
   // Holds the device on a first tune, so that what follows waits in the queue.
   void holdOnFirstTune() {
@@ -119,6 +121,27 @@ TEST(AlsaSink, PlaysOnTheNullDeviceAndEndsCleanly) {
   EXPECT_TRUE(sink->beep());
   sink->play(parseTune(state, tunes::lastMessageTune).notes, true);
   sink.reset();  // with the background tune still queued
+}
+
+// ALSA's file device keeps what the sink writes: a square wave for the sounding part
+// of each note, silence for the rest, at 22050 frames a second.
+TEST(AlsaSink, WritesTheSamplesOfTheTune) {
+  testing::TempDir dir;
+  std::unique_ptr<SoundSink> sink = openAlsaSink("file:FILE=" + dir / "out.raw" + ",FORMAT=raw");
+  if (!sink) GTEST_SKIP() << "built without ALSA, or no file device";
+  sink->play({{441, 100, 50}, {0, 0, 50}}, false);
+  sink.reset();
+  std::string raw = dir.read("out.raw");
+  ASSERT_EQ(raw.size(), 4410u * 2);
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), raw.size());
+  int signChanges = 0;
+  for (size_t i = 1; i < 2205; ++i) {
+    ASSERT_NE(samples[i], 0) << i;
+    signChanges += (samples[i] > 0) != (samples[i - 1] > 0);
+  }
+  EXPECT_NEAR(signChanges, 2 * 44, 1);  // 441 Hz for a tenth of a second
+  for (size_t i = 2205; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << i;
 }
 
 TEST(SoundSink, OpenSoundSinkAlwaysGivesASink) { EXPECT_NE(openSoundSink(), nullptr); }
