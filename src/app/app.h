@@ -1,0 +1,45 @@
+#pragma once
+// The records that live for the whole run, side by side, for the control loop.
+
+#include <functional>
+#include <string>
+
+#include "app/state/download_names.h"
+#include "app/state/phase.h"
+#include "app/state/settings.h"
+#include "config/configuration.h"
+#include "console/console.h"
+#include "console/dos_error.h"
+#include "console/palette.h"
+
+namespace ms {
+
+struct App {
+  App() = default;
+  // The error route refers back to the record it lives in.
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Console console;
+  Palette palette;
+  Settings settings;
+  Configuration configuration;
+  int phase = phase::startUp;
+  bool singlePageDisplay = false;
+  bool monochromePalette = false;
+  std::string commandLine;  // upper case
+  DownloadNames names;
+  ErrorRoute errorRoute;
+  bool restartReading = false;
+  int helpOnPage3 = 0;
+  bool menusOnScreen = false;
+  // A print to the printer device (entry 0 of the add-to table) is running: errors
+  // 25 and 64 then name the printer.
+  bool printingToDevice = false;
+  // Set while the message screen is up: puts its information line back on row 25.
+  std::function<void()> drawInfoLine;
+  // Closes every file open at the program's end.
+  std::function<void()> closeFiles;
+};
+
+}  // namespace ms

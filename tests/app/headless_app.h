@@ -1,0 +1,86 @@
+#pragma once
+// An App on the headless console for the tests of start-up, the error handler and
+// the control loop, with the screen kept as it was at every wait for a key (a
+// message on row 25 is gone once the key that ends it is taken), and a scratch
+// directory as the current one.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "console/headless_frontend.h"
+
+namespace ms {
+
+class SnapshotFrontend : public HeadlessFrontend {
+ public:
+  std::string waitKey(const TextScreen& screen) override {
+    atWaits.push_back(screen);
+    return HeadlessFrontend::waitKey(screen);
+  }
+  std::vector<TextScreen> atWaits;
+};
+
+struct HeadlessApp {
+  explicit HeadlessApp(const std::string& commandLine = {}) {
+    auto kit = makeHeadlessConsole();
+    auto frontend = std::make_unique<SnapshotFrontend>();
+    keys = frontend.get();
+    sound = kit->sound;
+    app.console = std::move(kit->console);
+    app.console.frontend = std::move(frontend);
+    app.console.commandLine = commandLine;
+  }
+  // Runs `step`; the status of the ProgramEnd it threw, or -1 when it returned.
+  template <class Step>
+  int endStatusOf(Step&& step) {
+    try {
+      step(app);
+    } catch (const ProgramEnd& end) {
+      return end.status;
+    }
+    return -1;
+  }
+  // The screen at the n-th wait for a key, from 0.
+  const TextScreen& atWait(size_t n) const { return keys->atWaits.at(n); }
+
+  App app;
+  SnapshotFrontend* keys = nullptr;
+  RecordingSink* sound = nullptr;
+};
+
+// A fresh directory, made current for the test and removed after it.
+class ScratchDir {
+ public:
+  ScratchDir() : previous_(std::filesystem::current_path()) {
+    char pattern[] = "/tmp/mailsift-app-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+// A configuration file that reads without a fault: one profile, two names.
+inline std::string goodConfiguration() {
+  return "MSG TXT\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nAnn Ward\r\nBo Lind\r\n";
+}
+
+}  // namespace ms
