@@ -1,14 +1,112 @@
-// Placeholder until the line editor lands.
+// The one-field line editor of the keyboard input: echo, Backspace, Esc, Enter.
+#include <algorithm>
+
 #include "console/console.h"
 
 namespace ms {
-std::string readTypedLine(Console& c, std::string_view prompt) {
-  writeText(c.screen, prompt);
+namespace {
+
+constexpr size_t kLongestInput = 255;  // the longest line the keyboard input takes
+constexpr int kLastWrappingRow = 24;   // text wraps inside the text area only
+
+struct Field {
+  int row;
+  int column;
+  size_t capacity;
+};
+
+// The typed text starts at the cursor and may run on as far as the model lets text
+// run: wrapping down to row 24, and to column 80 when it starts on row 25.
+Field fieldAtCursor(const TextScreen& s) {
+  Field f{s.row, s.column, 0};
+  if (f.column > kScreenColumns) {  // the prompt filled its row
+    if (f.row >= kLastWrappingRow) return f;
+    ++f.row;
+    f.column = 1;
+  }
+  int lastRow = std::max(f.row, kLastWrappingRow);
+  size_t cells = static_cast<size_t>((lastRow - f.row) * kScreenColumns + kScreenColumns - f.column + 1);
+  f.capacity = std::min(cells, kLongestInput);
+  return f;
+}
+
+// The cursor onto typed character i (on the last one when the field is full).
+void moveTo(TextScreen& s, const Field& f, size_t i) {
+  if (f.capacity > 0) i = std::min(i, f.capacity - 1);
+  int offset = f.column - 1 + static_cast<int>(i);
+  locate(s, f.row + offset / kScreenColumns, offset % kScreenColumns + 1);
+}
+
+void wipe(TextScreen& s, const Field& f, size_t from, size_t count) {
+  moveTo(s, f, from);
+  writeBlanks(s, static_cast<int>(count));
+  moveTo(s, f, from);
+}
+
+std::string editField(Console& c, const Field& f) {
   std::string text;
   for (;;) {
     std::string key = waitKeyText(c);
-    if (key == "\r") return text;
-    if (key.size() == 1) text += key;
+    if (key.size() != 1) continue;  // extended keys play no part here
+    auto ch = static_cast<unsigned char>(key[0]);
+    if (ch == '\r') return text;
+    if (ch == '\b') {
+      if (text.empty()) continue;
+      text.pop_back();
+      wipe(c.screen, f, text.size(), 1);
+    } else if (ch == 27) {
+      wipe(c.screen, f, 0, text.size());
+      text.clear();
+    } else if (ch >= 32 && ch != 127) {
+      if (text.size() >= f.capacity) {
+        beep(c);
+        continue;
+      }
+      moveTo(c.screen, f, text.size());
+      writeText(c.screen, key);
+      text += key;
+      moveTo(c.screen, f, text.size());
+    }
   }
 }
+
+std::string withoutBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool hasUnquotedComma(const std::string& text) {
+  bool quoted = false;
+  for (char ch : text) {
+    if (ch == '"') quoted = !quoted;
+    else if (ch == ',' && !quoted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string readTypedLine(Console& c, std::string_view prompt) {
+  TextScreen& s = c.screen;
+  const int row = s.row;
+  const int column = std::min(s.column, kScreenColumns);
+  for (;;) {
+    locate(s, row, column);
+    writeText(s, prompt);
+    Field field = fieldAtCursor(s);
+    std::string text = editField(c, field);
+    std::string answer = withoutBlanks(text);
+    if (!hasUnquotedComma(answer)) return answer;
+    int lastRow = row;
+    if (!text.empty()) {
+      moveTo(s, field, text.size() - 1);
+      lastRow = s.row;
+    }
+    wipe(s, field, 0, text.size());
+    locate(s, lastRow + 1, 1);
+    writeText(s, "Redo from start");
+  }
+}
+
 }  // namespace ms

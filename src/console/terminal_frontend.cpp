@@ -1,0 +1,288 @@
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include "console/terminal_frontend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+
+namespace ms {
+namespace {
+
+constexpr char kTooSmall[] = "MAILSIFT needs a terminal of at least 80x25";
+constexpr int kEscDelayMs = 25;       // Esc must answer at once; sequences arrive faster
+constexpr long long kReadEveryNs = 1'000'000;
+constexpr long long kDrawEveryNs = 20'000'000;  // while busy; a wait always draws
+constexpr int kWaitSliceMs = 100;     // a wait wakes this often, so resizes are seen
+constexpr size_t kQueueLimit = 64;    // beyond it input stays in the terminal's buffer
+
+long long coarseNowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+// exit() and std::terminate skip destructors; the user still has to get a working
+// terminal back, so the open screen is known process-wide.
+SCREEN* gOpenScreen = nullptr;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void restoreTerminal() {
+  if (gOpenScreen && !isendwin()) endwin();
+}
+
+[[noreturn]] void restoreThenTerminate() {
+  restoreTerminal();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
+
+void installRestoreHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(restoreTerminal);
+  gPreviousTerminate = std::set_terminate(restoreThenTerminate);
+}
+
+// The glyphs need a UTF-8 locale; a bare "C" locale gets C.UTF-8, as terminals are
+// UTF-8 nearly everywhere. Other character sets are left as the user chose them.
+void chooseLocale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Each code as one terminal column; what the locale cannot show becomes "?".
+std::array<wchar_t, 256> glyphTable() {
+  std::array<wchar_t, 256> glyphs{};
+  for (int code = 0; code < 256; ++code) {
+    auto w = static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(code)));
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (wcwidth(w) != 1 || std::wcrtomb(bytes, w, &state) == static_cast<size_t>(-1)) w = L'?';
+    glyphs[code] = w;
+  }
+  return glyphs;
+}
+
+class TerminalFrontend final : public Frontend {
+ public:
+  TerminalFrontend(const char* termType, std::FILE* out, std::FILE* in) {
+    if (gOpenScreen) throw std::runtime_error("a terminal front end is open already");
+    chooseLocale();
+    screen_ = newterm(termType, out, in);
+    if (!screen_) {
+      const char* term = termType ? termType : std::getenv("TERM");
+      throw std::runtime_error(std::string("cannot drive the terminal (TERM=") + (term ? term : "") + ")");
+    }
+    gOpenScreen = screen_;
+    installRestoreHooks();
+    set_escdelay(kEscDelayMs);
+    cbreak();
+    noecho();
+    nonl();  // Enter arrives as 13
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    wtimeout(stdscr, 0);
+    curs_set(0);
+    hasColours_ = has_colors();
+    if (hasColours_) {
+      start_color();
+      colours_ = COLORS;
+    }
+    glyphs_ = glyphTable();
+    tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+  }
+
+  ~TerminalFrontend() override {
+    set_term(screen_);
+    endwin();
+    delscreen(screen_);
+    gOpenScreen = nullptr;
+  }
+
+  std::string pollKey(const TextScreen& s) override {
+    long long now = coarseNowNs();
+    if (now - lastReadNs_ >= kReadEveryNs) {
+      lastReadNs_ = now;
+      readInput(s, 0);
+      if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
+    }
+    return popKey();
+  }
+
+  std::string waitKey(const TextScreen& s) override {
+    if (needsDraw(s)) draw(s);
+    while (keys_.empty()) readInput(s, kWaitSliceMs);
+    return popKey();
+  }
+
+  void render(const TextScreen& s) override {
+    if (needsDraw(s)) draw(s);
+  }
+
+  void bell() override { ::beep(); }
+
+  int videoModeByte() const override { return hasColours_ ? 3 : 7; }
+
+ private:
+  bool needsDraw(const TextScreen& s) const { return !shownValid_ || s.generation != shownGeneration_; }
+
+  std::string popKey() {
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  // Everything the terminal has now; the first read may wait `firstWaitMs`. Input
+  // that came together is decoded together, so that ESC sequences stay whole.
+  void readInput(const TextScreen& s, int firstWaitMs) {
+    std::vector<TermInput> batch;
+    wtimeout(stdscr, firstWaitMs);
+    for (;;) {
+      wint_t ch = 0;
+      int got = wget_wch(stdscr, &ch);
+      if (firstWaitMs != 0) {
+        wtimeout(stdscr, 0);
+        firstWaitMs = 0;
+      }
+      if (got == ERR) break;
+      if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
+        resized(s);
+        continue;
+      }
+      if (got == KEY_CODE_YES) {
+        const char* name = static_cast<int>(ch) > KEY_MAX ? keyname(static_cast<int>(ch)) : nullptr;
+        batch.push_back(termKey(static_cast<int>(ch), name ? name : ""));
+      } else {
+        batch.push_back(termCharacter(static_cast<char32_t>(ch)));
+      }
+      if (keys_.size() + batch.size() >= kQueueLimit) break;
+    }
+    // Keys typed while the screen cannot be seen are not taken: they could answer a
+    // question the user never saw.
+    if (tooSmall_) return;
+    for (std::string& key : decodeInput(batch)) keys_.push_back(std::move(key));
+  }
+
+  void resized(const TextScreen& s) {
+    tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+    wclear(stdscr);
+    shownValid_ = false;
+    draw(s);
+  }
+
+  void draw(const TextScreen& s) {
+    lastDrawNs_ = coarseNowNs();
+    if (tooSmall_) {
+      werase(stdscr);
+      mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
+      curs_set(0);
+      wnoutrefresh(stdscr);
+      doupdate();
+      shownValid_ = false;
+      return;
+    }
+    const PageCells& page = s.pages[s.visiblePage];
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenColumns; ++c)
+        if (!shownValid_ || !(page[r][c] == shown_[r][c])) drawCell(r, c, page[r][c]);
+    shown_ = page;
+    shownValid_ = true;
+    shownGeneration_ = s.generation;
+    if (s.cursorVisible) {
+      curs_set(s.cursorStart <= 1 ? 2 : 1);  // a full block, or the underline
+      wmove(stdscr, s.row - 1, std::min(s.column, kScreenColumns) - 1);
+    } else {
+      curs_set(0);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  void drawCell(int r, int c, const Cell& cell) {
+    CursesLook look = cursesLook(cell, colours_, hasColours_);
+    wchar_t text[2] = {look.hidden ? L' ' : glyphs_[cell.ch], L'\0'};
+    attr_t attrs = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) | (look.reverse ? A_REVERSE : 0) |
+                   (look.underline ? A_UNDERLINE : 0);
+    cchar_t cc{};
+    setcchar(&cc, text, attrs, pairFor(look), nullptr);
+    // The bottom right cell answers ERR (the cursor cannot move on) but is drawn.
+    mvwadd_wch(stdscr, r, c, &cc);
+  }
+
+  short pairFor(const CursesLook& look) {
+    if (!hasColours_) return 0;
+    short& pair = pairs_[look.fg & 15][look.bg & 7];
+    if (pair <= 0) {
+      int allocated = alloc_pair(look.fg, look.bg);
+      pair = static_cast<short>(allocated > 0 ? allocated : 0);
+    }
+    return pair;
+  }
+
+  SCREEN* screen_ = nullptr;
+  bool hasColours_ = false;
+  int colours_ = 0;
+  bool tooSmall_ = false;
+  std::array<wchar_t, 256> glyphs_{};
+  std::array<std::array<short, 8>, 16> pairs_{};
+  PageCells shown_{};
+  bool shownValid_ = false;
+  uint64_t shownGeneration_ = 0;
+  long long lastReadNs_ = 0;
+  long long lastDrawNs_ = 0;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace
+
+CursesLook cursesLook(const Cell& cell, int colours, bool hasColours) {
+  // PC order black, blue, green, cyan, red, magenta, brown, light grey; ANSI differs.
+  static constexpr int kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  const int fg = cell.fg & 15;
+  const int bg = cell.bg & 7;
+  const bool bright = fg >= 8;
+  CursesLook look;
+  look.blink = cell.fg >= 16;
+  if (!hasColours) {
+    // A monochrome adapter: a background means reverse video, blue underlines,
+    // black on black hides.
+    look.reverse = bg != 0;
+    look.bold = bright;
+    look.underline = !look.reverse && (fg & 7) == 1;
+    look.hidden = !look.reverse && (fg & 7) == 0;
+    return look;
+  }
+  look.fg = kAnsi[fg & 7] + (bright && colours >= 16 ? 8 : 0);
+  look.bg = kAnsi[bg];
+  look.bold = bright && colours < 16;
+  return look;
+}
+
+std::unique_ptr<Frontend> openTerminalFrontend() { return openTerminalFrontend(nullptr, stdout, stdin); }
+
+std::unique_ptr<Frontend> openTerminalFrontend(const char* termType, std::FILE* out, std::FILE* in) {
+  return std::make_unique<TerminalFrontend>(termType, out, in);
+}
+
+}  // namespace ms

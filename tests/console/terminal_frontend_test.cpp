@@ -1,0 +1,217 @@
+#include "console/terminal_frontend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "console/text_screen.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace ms {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CursesLook, PcColoursInAnsiOrderBrightByColourOrBoldAndBlinkFromThePcForeground) {
+  struct Case {
+    Cell cell;
+    int colours;
+    CursesLook look;
+  };
+  const Case cases[] = {
+      {{'x', 1, 0}, 256, {4, 0}},                               // blue on black
+      {{'x', 6, 3}, 256, {3, 6}},                               // brown on cyan
+      {{'x', 4, 1}, 8, {1, 4}},                                 // red on blue
+      {{'x', 14, 5}, 256, {11, 5}},                             // yellow: bright brown
+      {{'x', 14, 5}, 8, {3, 5, true}},                          // ... in bold on eight colours
+      {{'x', 31, 4}, 16, {15, 1, false, true}},                 // blinking white on red
+      {{'x', 16 + 3, 0}, 8, {6, 0, false, true}},               // blinking cyan
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cursesLook(c.cell, c.colours, true), c.look) << int(c.cell.fg) << " on " << int(c.cell.bg);
+}
+
+TEST(CursesLook, WithoutColoursTheMonochromeAttributes) {
+  auto mono = [](int fg, int bg) { return cursesLook(Cell{'x', uint8_t(fg), uint8_t(bg)}, 0, false); };
+  EXPECT_EQ(mono(7, 0), CursesLook{});
+  EXPECT_EQ(mono(15, 0), (CursesLook{-1, -1, true}));
+  EXPECT_EQ(mono(0, 7), (CursesLook{-1, -1, false, false, true}));
+  EXPECT_EQ(mono(1, 0), (CursesLook{-1, -1, false, false, false, true}));
+  EXPECT_TRUE(mono(0, 0).hidden);
+  EXPECT_TRUE(mono(23, 0).blink);
+}
+
+// A pseudo-terminal of a given size, with what the program writes to it collected.
+class Pty {
+ public:
+  Pty(int columns, int rows) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    grantpt(master_);
+    unlockpt(master_);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+    int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+    out = fdopen(slave, "w");
+    in = fdopen(dup(slave), "r");
+    drain_ = std::thread([this] { collect(); });
+  }
+  ~Pty() {
+    stop_ = true;
+    drain_.join();
+    std::fclose(out);
+    std::fclose(in);
+    close(master_);
+  }
+
+  void type(std::string_view bytes) { EXPECT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // Waits up to a second for the terminal output to hold `text`.
+  bool shows(std::string_view text) {
+    for (int i = 0; i < 100; ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        if (output_.find(text) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  std::FILE* out = nullptr;
+  std::FILE* in = nullptr;
+
+ private:
+  void collect() {
+    char buffer[4096];
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      std::lock_guard lock(mutex_);
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+  int master_ = -1;
+  std::thread drain_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string output_;
+};
+
+class TerminalFrontendOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    setTextMode(screen);
+  }
+  std::unique_ptr<Frontend> open(Pty& pty, const char* type = "xterm-256color") {
+    return openTerminalFrontend(type, pty.out, pty.in);
+  }
+
+  TextScreen screen;
+};
+
+TEST_F(TerminalFrontendOnPty, KeysArriveAsPcKeyTexts) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  struct Case {
+    std::string_view sent;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"\x1bOP", std::string("\0;", 2)},       // F1, known to the terminal description
+      {"\x1b[1;3P", std::string("\0h", 2)},    // Alt+F1
+      {"\x1b[6~", std::string("\0Q", 2)},      // PgDn
+      {"\x1b[1;3A", std::string("\0\x98", 2)}, // Alt+Up, numbered at run time
+      {"\x1b", "\x1b"},                        // Esc on its own
+      {"\r", "\r"},
+      {"\x7f", "\b"},
+      {"\xc3\xa9", "\x82"},                    // UTF-8 e acute: code page 437
+  };
+  for (const Case& c : cases) {
+    pty.type(c.sent);
+    EXPECT_EQ(frontend->waitKey(screen), c.key) << "sent " << c.sent.substr(1);
+  }
+}
+
+TEST_F(TerminalFrontendOnPty, PollNeverWaitsAndPicksUpAKeySoonAfterItArrives) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  EXPECT_EQ(frontend->pollKey(screen), "");
+  pty.type("n");
+  std::string key;
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (key.empty() && std::chrono::steady_clock::now() < deadline) {
+    key = frontend->pollKey(screen);
+    std::this_thread::sleep_for(100us);
+  }
+  EXPECT_EQ(key, "n");
+}
+
+TEST_F(TerminalFrontendOnPty, ShowsCodePage437AsUnicodeAndNeverPassesAControlCode) {
+  Pty pty(100, 30);
+  auto frontend = open(pty);
+  EXPECT_EQ(frontend->videoModeByte(), 3);
+  writeText(screen, "\xc9\xcd\xbb |\x1b[31m| \x03");
+  writeText(screen, "\x7f", false);
+  frontend->render(screen);
+  EXPECT_TRUE(pty.shows("╔═╗ |←[31m| ♥⌂"));
+}
+
+TEST_F(TerminalFrontendOnPty, ATerminalWithoutColoursIsVideoMode7) {
+  Pty pty(80, 25);
+  auto frontend = open(pty, "vt100");
+  EXPECT_EQ(frontend->videoModeByte(), 7);
+}
+
+TEST_F(TerminalFrontendOnPty, ASmallTerminalShowsANoticeAndTakesNoKeys) {
+  Pty pty(60, 20);
+  auto frontend = open(pty);
+  writeText(screen, "hidden");
+  frontend->render(screen);
+  EXPECT_TRUE(pty.shows("MAILSIFT needs a terminal of at least 80x25"));
+  pty.type("y");
+  std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(frontend->pollKey(screen), "");
+}
+
+TEST_F(TerminalFrontendOnPty, OneAtATimeAndClosingGivesTheTerminalBack) {
+  Pty pty(80, 25);
+  {
+    auto frontend = open(pty);
+    EXPECT_THROW(open(pty), std::runtime_error);
+  }
+  EXPECT_TRUE(pty.shows("\x1b[?1049l"));  // left the alternate screen
+  auto again = open(pty);
+  EXPECT_NE(again, nullptr);
+}
+
+TEST_F(TerminalFrontendOnPty, AnUnknownTerminalTypeIsAnError) {
+  Pty pty(80, 25);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler ncursesKeepsItsHalfBuiltScreen;
+#endif
+  EXPECT_THROW(open(pty, "no-such-terminal"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace ms

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/headless_frontend.h"
+
+namespace ms {
+namespace {
+
+class TypedLine : public ::testing::Test {
+ protected:
+  std::string row(int r, int column = 1, int length = 80) {
+    return rowBytes(c.screen, 0, r).substr(column - 1, length);
+  }
+
+  std::unique_ptr<HeadlessConsole> kit = makeHeadlessConsole();
+  Console& c = kit->console;
+};
+
+TEST_F(TypedLine, EchoesAfterThePromptInTheCurrentColoursWithoutTheBlanksAround) {
+  setColours(c.screen, 14, 1);
+  locate(c.screen, 12, 29);
+  kit->keys->pushKeys("  Smith J  \r");
+  EXPECT_EQ(readTypedLine(c, "  "), "Smith J");
+  EXPECT_EQ(row(12, 29, 14), "    Smith J   ");
+  EXPECT_EQ(row(12, 1, 28), std::string(28, ' '));
+  EXPECT_EQ(cellAt(c.screen, 0, 12, 33), (Cell{'S', 14, 1}));
+}
+
+TEST_F(TypedLine, BackspaceAndEscEditWhatIsOnScreen) {
+  locate(c.screen, 5, 10);
+  kit->keys->pushKeys("\babx\bc\x1bzzz\b\bok\r");  // Backspace on nothing does nothing
+  EXPECT_EQ(readTypedLine(c), "zok");
+  EXPECT_EQ(row(5, 10, 8), "zok     ");
+  EXPECT_EQ(c.screen.column, 13);
+}
+
+TEST_F(TypedLine, ExtendedKeysAndControlCodesAreNotTyped) {
+  locate(c.screen, 3, 1);
+  kit->keys->pushExtended(72);
+  kit->keys->pushKeys("\x01\t\x7f" "a\r");
+  EXPECT_EQ(readTypedLine(c), "a");
+  EXPECT_EQ(row(3, 1, 3), "a  ");
+}
+
+TEST_F(TypedLine, ACommaOutsideQuotesIsRefusedOnTheNextRowAndAskedAgainInPlace) {
+  locate(c.screen, 12, 29);
+  kit->keys->pushKeys("Smith, J\rJones\r");
+  EXPECT_EQ(readTypedLine(c, "> "), "Jones");
+  EXPECT_EQ(row(12, 29, 12), "> Jones     ");
+  EXPECT_EQ(row(13, 1, 16), "Redo from start ");
+}
+
+struct CommaCase {
+  const char* typed;
+  bool refused;
+};
+
+class TypedLineCommas : public TypedLine, public ::testing::WithParamInterface<CommaCase> {};
+
+TEST_P(TypedLineCommas, OnlyACommaOutsideDoubleQuotesIsRefused) {
+  locate(c.screen, 10, 1);
+  kit->keys->pushKeys(std::string(GetParam().typed) + "\rok\r");
+  std::string answer = readTypedLine(c);
+  EXPECT_EQ(answer, GetParam().refused ? "ok" : GetParam().typed);
+  EXPECT_EQ(row(11, 1, 15) == "Redo from start", GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedLineCommas,
+                         ::testing::Values(CommaCase{"a,b", true}, CommaCase{",", true},
+                                           CommaCase{"\"a,b\"", false}, CommaCase{"x \"a,b\" y", false},
+                                           CommaCase{"\"a\",b", true}, CommaCase{"\"a,b", false},
+                                           CommaCase{"a;b.c", false}));
+
+TEST_F(TypedLine, OnRow25TheFieldEndsAtColumn80AndAFullFieldBeeps) {
+  locate(c.screen, 25, 75);
+  kit->keys->pushKeys("abcdefgh\b9\r");
+  EXPECT_EQ(readTypedLine(c), "abcde9");
+  EXPECT_EQ(row(25, 75, 6), "abcde9");
+  EXPECT_EQ(kit->sound->beeps, 2);
+  EXPECT_EQ(row(24), std::string(80, ' '));
+}
+
+TEST_F(TypedLine, ALongLineWrapsDownTheTextAreaAndStopsAt255Characters) {
+  locate(c.screen, 12, 1);
+  kit->keys->pushKeys(std::string(300, 'x') + "\r");
+  EXPECT_EQ(readTypedLine(c), std::string(255, 'x'));
+  EXPECT_EQ(row(14), std::string(80, 'x'));
+  EXPECT_EQ(row(15, 1, 16), std::string(15, 'x') + " ");
+  EXPECT_EQ(kit->sound->beeps, 45);
+}
+
+}  // namespace
+}  // namespace ms
