@@ -259,6 +259,19 @@ TEST_F(ConfigurationFile, UnixLineEndsReadTheSameAsTheirCrLfTwin) {
   EXPECT_EQ(dos.addToTable[2], "friends.SFT");
 }
 
+TEST(ConfigurationExample, TheBundledFileReadsItsThreeFormatsAndEightNames) {
+  Configuration config;
+  config.configFileName = MAILSIFT_SOURCE_DIR "/examples/MAILSIFT.DAT";
+  readConfiguration(config);
+  EXPECT_EQ(config.extensionList, " MSG TXT CAP BBS");
+  EXPECT_EQ(config.profiles[0].firstLineMarker, "Msg #");
+  EXPECT_EQ(config.profiles[1].lastLineMarker, "---");
+  EXPECT_EQ(config.profiles[2].firstLineMarker, "=== Message");
+  EXPECT_EQ(addToOf(config), addToEntries({"KEEPERS.TXT", "REPLIES.SFT", "FRIENDS.LOG"}, 4));
+  EXPECT_EQ(configNameCount(config), 8);
+  EXPECT_EQ(config.nameList.front(), "Marla Quince");
+}
+
 TEST(ChooseProfile, FirstProfileWhoseLineOneHoldsTheExtensionExactCase) {
   Configuration config;
   config.profiles[0].extensions = "MSG TXT";
