@@ -1,0 +1,109 @@
+#include "scan/bookmark_marks.h"
+
+#include "console/files.h"
+
+namespace ms {
+namespace {
+
+constexpr size_t kDosBaseLength = 8;
+
+bool endsWithBookmarkMark(const std::string& baseName) {
+  return !baseName.empty() && baseName.back() == kBookmarkMark;
+}
+
+// 0 for a bookmark file that is missing, shorter than its 4 bytes, or unreadable
+// (the failure reported): a position that cannot be used.
+int32_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
+  if (!fileExists(bookmark)) return 0;
+  try {
+    return guarded(errors, [&] { return readBookmark(bookmark); });
+  } catch (const AbandonStep&) {
+    return 0;
+  }
+}
+
+void deleteIfThere(const std::string& dosName, const ErrorRoute& errors) {
+  if (!fileExists(dosName)) return;
+  try {
+    guarded(errors, [&] { deleteFile(dosName); });
+  } catch (const AbandonStep&) {
+  }
+}
+
+void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
+  if (!endsWithBookmarkMark(names.baseName)) return;
+  std::string unmarkedBase = names.baseName.substr(0, names.baseName.size() - 1);
+  std::string unmarkedName = joinFileName(unmarkedBase, names.extension);
+  std::string target = names.downloadPath + unmarkedName;
+  // Another file has the unmarked name: keep the marked one rather than touch it.
+  if (fileExists(target)) return;
+  if (!renameWithoutReplacing(errors, names.downloadFilePath, target)) return;
+  names.baseName = unmarkedBase;
+  names.downloadFileName = unmarkedName;
+  names.downloadFilePath = target;
+}
+
+}  // namespace
+
+std::string baseNameBeforeMark(std::string baseName) {
+  if (baseName.size() == kDosBaseLength) baseName.pop_back();
+  return baseName;
+}
+
+std::string bookmarkFilePath(const DownloadNames& names) {
+  return names.downloadPath + bookmarkFileOf(names.downloadFileName);
+}
+
+bool renameWithoutReplacing(const ErrorRoute& errors, const std::string& from, const std::string& to) {
+  bool renamed = false;
+  try {
+    guarded(errors, [&] {
+      renameFile(from, to);
+      renamed = true;
+    });
+  } catch (const AbandonStep&) {
+  }
+  return renamed;
+}
+
+void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
+  // Key B left the name of a file that carries the mark as it was.
+  bool alreadyMarked = names.baseName.find(kBookmarkMark) != std::string::npos &&
+                       joinFileName(names.baseName, names.extension) == names.downloadFileName;
+  if (alreadyMarked) {
+    settings.findBookmark = FindBookmark::yes;
+    return;
+  }
+  std::string oldFileName = names.downloadFileName;
+  names.baseName += kBookmarkMark;
+  names.downloadFileName = joinFileName(names.baseName, names.extension);
+  std::string target = names.downloadPath + names.downloadFileName;
+  if (renameWithoutReplacing(errors, names.downloadFilePath, target)) {
+    names.downloadFilePath = target;
+    settings.findBookmark = FindBookmark::yes;
+    return;
+  }
+  // The names follow the file, which kept its old name.
+  names.downloadFileName = oldFileName;
+  names.baseName = oldFileName.substr(0, oldFileName.rfind('.'));
+  settings.findBookmark = FindBookmark::none;
+}
+
+int32_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
+  int32_t position = 0;
+  // A name without the mark has no bookmark file: its "bookmark file" would be the
+  // download file itself, which must never be read as one and deleted.
+  if (names.downloadFileName.find(kBookmarkMark) != std::string::npos) {
+    std::string bookmark = bookmarkFilePath(names);
+    position = readPosition(bookmark, errors);
+    deleteIfThere(bookmark, errors);
+    takeMarkOff(names, errors);
+  }
+  if (position <= 0) {
+    position = 0;
+    settings.findBookmark = FindBookmark::none;
+  }
+  return position;
+}
+
+}  // namespace ms
