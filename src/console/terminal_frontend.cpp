@@ -29,6 +29,7 @@ namespace {
 constexpr char kTooSmall[] = "MAILSIFT needs a terminal of at least 80x25";
 constexpr int kEscDelayMs = 25;       // Esc must answer at once; sequences arrive faster
 constexpr long long kReadEveryNs = 1'000'000;
+constexpr unsigned kPollsPerClockLook = 8;  // even the coarse clock costs more than a poll
 constexpr long long kDrawEveryNs = 20'000'000;  // while busy; a wait always draws
 constexpr int kWaitSliceMs = 100;     // a wait wakes this often, so resizes are seen
 constexpr size_t kQueueLimit = 64;    // beyond it input stays in the terminal's buffer
@@ -119,6 +120,7 @@ class TerminalFrontend final : public Frontend {
   }
 
   std::string pollKey(const TextScreen& s) override {
+    if (++polls_ % kPollsPerClockLook != 0) return popKey();
     long long now = coarseNowNs();
     if (now - lastReadNs_ >= kReadEveryNs) {
       lastReadNs_ = now;
@@ -248,6 +250,7 @@ class TerminalFrontend final : public Frontend {
   PageCells shown_{};
   bool shownValid_ = false;
   uint64_t shownGeneration_ = 0;
+  unsigned polls_ = 0;
   long long lastReadNs_ = 0;
   long long lastDrawNs_ = 0;
   std::deque<std::string> keys_;

@@ -1,18 +1,12 @@
 #include "console/terminal_frontend.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "console/pty.h"
 #include "console/text_screen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,69 +46,6 @@ TEST(CursesLook, WithoutColoursTheMonochromeAttributes) {
   EXPECT_TRUE(mono(0, 0).hidden);
   EXPECT_TRUE(mono(23, 0).blink);
 }
-
-// A pseudo-terminal of a given size, with what the program writes to it collected.
-class Pty {
- public:
-  Pty(int columns, int rows) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    grantpt(master_);
-    unlockpt(master_);
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    ioctl(master_, TIOCSWINSZ, &size);
-    int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave, 0);
-    out = fdopen(slave, "w");
-    in = fdopen(dup(slave), "r");
-    drain_ = std::thread([this] { collect(); });
-  }
-  ~Pty() {
-    stop_ = true;
-    drain_.join();
-    std::fclose(out);
-    std::fclose(in);
-    close(master_);
-  }
-
-  void type(std::string_view bytes) { EXPECT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-  // Waits up to a second for the terminal output to hold `text`.
-  bool shows(std::string_view text) {
-    for (int i = 0; i < 100; ++i) {
-      {
-        std::lock_guard lock(mutex_);
-        if (output_.find(text) != std::string::npos) return true;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
-
-  std::FILE* out = nullptr;
-  std::FILE* in = nullptr;
-
- private:
-  void collect() {
-    char buffer[4096];
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      std::lock_guard lock(mutex_);
-      output_.append(buffer, static_cast<size_t>(n));
-    }
-  }
-
-  int master_ = -1;
-  std::thread drain_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string output_;
-};
 
 class TerminalFrontendOnPty : public ::testing::Test {
  protected:
