@@ -1,19 +1,22 @@
 #pragma once
-// The compiled form of the search words: one automaton over the upper-cased words,
-// built once a pass, run over each line once.
+// The compiled form of the search words, built once a pass and run over each line
+// once, without an upper-case copy of the line: bytes are folded as they are read.
+//
+// A word whose first character is a letter can only match where a run of letters
+// begins, and that run must be exactly the word's leading letters (the character
+// before is no letter, and the word goes on with a non-letter or ends). So each run
+// is first tested against a small bit filter and a hash of those leading runs; only
+// a run that passes walks the trie of the words. Words that begin with another
+// character are tried at every such character that follows a non-letter. The work
+// a line is linear in its length, whatever the number of words.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ms {
-
-struct CompiledWords {
-  std::vector<std::string> words;  // as given (upper case); empty ones never match
-};
-
-CompiledWords compileWords(const std::vector<std::string>& upperWords);
 
 // One whole-word occurrence: 0-based column in the line, index of the word.
 struct LineHit {
@@ -22,10 +25,48 @@ struct LineHit {
   bool operator==(const LineHit&) const = default;
 };
 
+struct CompiledWords {
+  std::vector<std::string> words;  // folded to upper case; empty ones never match
+
+  // The trie over the words. Node 0 is the root. The children of node n are
+  // edgeByte/edgeNode[edgeStart[n] .. edgeStart[n + 1]), by byte; the words ending
+  // at n are outputs[outputStart[n] .. outputStart[n + 1]), in list order.
+  std::vector<uint32_t> edgeStart;
+  std::vector<uint8_t> edgeByte;
+  std::vector<uint32_t> edgeNode;
+  std::vector<uint32_t> outputStart;
+  std::vector<uint32_t> outputs;
+
+  // The leading letter runs of the words that begin with a letter, by open
+  // addressing on (first 8 letters, run length); each leads to the trie node reached
+  // after those first letters.
+  struct Anchor {
+    uint64_t prefix = 0;  // folded letters, the first in the low byte
+    uint32_t length = 0;  // 0: a free slot
+    uint32_t node = 0;
+  };
+  std::vector<Anchor> anchors;
+  uint64_t anchorMask = 0;
+  // Bit (min(length, 15), first letter, second letter) of every leading run.
+  std::array<uint64_t, 256> runFilter{};
+
+  // First characters of the words that begin with a non-letter.
+  std::array<bool, 256> otherStart{};
+  bool anyOtherStart = false;
+};
+
+CompiledWords compileWords(const std::vector<std::string>& upperWords);
+
 // Appends the whole-word occurrences in `line` (as the message writes it) to `out`,
 // ordered by column and, at equal columns, by word. With `upperCaseCheck` an
 // occurrence counts only when its first character is not a lower-case letter.
 void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool upperCaseCheck,
                      std::vector<LineHit>& out);
+
+// Letters A to Z in either case: the characters a search word may not be glued to.
+inline bool isAsciiLetter(unsigned char c) { return unsigned((c | 0x20) - 'a') < 26u; }
+inline unsigned char foldUpper(unsigned char c) {
+  return unsigned(c - 'a') < 26u ? static_cast<unsigned char>(c - 32) : c;
+}
 
 }  // namespace ms

@@ -1,0 +1,197 @@
+#include "scan/name_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scan/reader.h"
+#include "scan/word_matcher.h"
+#include "scan_fixture.h"
+
+namespace ms {
+namespace {
+
+using Hits = std::vector<Hit>;
+
+// The hits of one unit made of `lines`, searched for `names` (written as in the
+// configuration file).
+Hits search(std::vector<std::string> names, const std::vector<std::string>& lines, bool upperCaseCheck = true,
+            PassCounters* countersOut = nullptr) {
+  Settings settings;
+  settings.upperCaseCheck = upperCaseCheck;
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  auto buffer = std::make_unique<MessageBuffer>();
+  for (size_t i = 0; i < lines.size(); ++i) fill(*buffer).lines[i + 1] = lines[i];
+  buffer->searchLineCount = int(lines.size());
+  Reader reader;
+  PassCounters counters;
+  testing::QuietHooks hooks;
+  EXPECT_TRUE(searchUnit(words, settings, *buffer, reader, counters, hooks));
+  EXPECT_EQ(reader.unitHitCount, int64_t(fill(*buffer).hits.size()));
+  EXPECT_EQ(counters.namesFound, reader.unitHitCount);
+  if (countersOut) *countersOut = counters;
+  return fill(*buffer).hits;
+}
+
+struct WordCase {
+  const char* text;
+  bool upperCaseCheck;
+  int hits;
+};
+
+TEST(NameSearch, WholeWordsAndTheUpperCaseCheck) {
+  const WordCase cases[] = {
+      {"Smith", true, 1},      {"SMITH", true, 1},       {"smith", true, 0},     {"smith", false, 1},
+      {"Smithers", true, 0},   {"BlackSmith", true, 0},  {"Smith's", true, 1},   {"(Smith)", true, 1},
+      {"Smith2", true, 1},     {"2Smith", true, 1},      {"sMITH", true, 0},     {"sMITH", false, 1},
+      {"Smith\x82", true, 1},  {"\x82Smith", true, 1},   {"_Smith_", true, 1},   {"Smit", true, 0},
+      {"Smith Smith", true, 2}, {"Mr.Smith,Smith.", true, 2},
+  };
+  for (const WordCase& c : cases)
+    EXPECT_EQ(int(search({"Smith"}, {c.text}, c.upperCaseCheck).size()), c.hits) << c.text << " " << c.upperCaseCheck;
+}
+
+TEST(NameSearch, ColumnsOfEachOccurrence) {
+  EXPECT_EQ(search({"jones"}, {"JONES met Jones and JONESY"}), (Hits{{1, 1, 5}, {1, 11, 5}}));
+}
+
+TEST(NameSearch, HitsInLineAndColumnOrderWhateverTheWordOrder) {
+  // The second word lies left of the first; two words begin in the same column.
+  EXPECT_EQ(search({"Quince", "Marla", "Marla Quince"}, {"x", "Marla Quince and Quince"}),
+            (Hits{{2, 1, 5}, {2, 1, 12}, {2, 7, 6}, {2, 18, 6}}));
+}
+
+TEST(NameSearch, OverlappingAndRepeatedWordsEachCount) {
+  // "JOHN SMITH" and "SMITH JOHN" overlap in the text; a name listed twice counts twice.
+  EXPECT_EQ(search({"John Smith", "Smith John", "Smith"}, {"John Smith John"}),
+            (Hits{{1, 1, 10}, {1, 6, 10}, {1, 6, 5}}));
+  EXPECT_EQ(search({"Dell", "Dell"}, {"Dell"}), (Hits{{1, 1, 4}, {1, 1, 4}}));
+}
+
+TEST(NameSearch, WordsThatBeginOrEndWithOtherCharacters) {
+  // Leading blanks of a name stay; the boundary is judged outside the word.
+  EXPECT_EQ(search({" Smith"}, {"Mr Smith", "Mr. Smith", "x  Smith"}), (Hits{{2, 4, 6}, {3, 3, 6}}));
+  EXPECT_EQ(search({"O'Brien", "Co."}, {"O'BRIEN of Co., Co.x"}), (Hits{{1, 1, 7}, {1, 12, 3}}));
+  EXPECT_EQ(search({"#42"}, {"see #42, not a#42"}), (Hits{{1, 5, 3}}));
+}
+
+TEST(NameSearch, LongWordsAndLongLines) {
+  const std::string longName = "Vanderbiltington";
+  std::string line(200, '.');
+  line += "VANDERBILTINGTON VANDERBILTINGTONS vanderbiltington";
+  EXPECT_EQ(search({longName}, {line}), (Hits{{1, 201, 16}}));
+  EXPECT_EQ(search({longName}, {line}, false).size(), 2u);
+}
+
+TEST(NameSearch, EmptyNamesMatchNothingAndEmptyLinesAreSkipped) {
+  EXPECT_TRUE(search({""}, {"", "  ", "a b"}).empty());
+  EXPECT_EQ(search({"", "Ruth"}, {"", "Ruth"}), (Hits{{2, 1, 4}}));
+}
+
+TEST(NameSearch, AUnitWithThousandsOfHitsIsNotCut) {
+  std::vector<std::string> lines(238, std::string(20, ' '));
+  for (auto& l : lines) {
+    l.clear();
+    for (int i = 0; i < 20; ++i) l += "Ann ";
+  }
+  PassCounters counters;
+  EXPECT_EQ(search({"Ann"}, lines, true, &counters).size(), 238u * 20u);
+  EXPECT_EQ(counters.namesFound, 238 * 20);
+}
+
+TEST(NameSearch, SpecialSearchStandsInForNameOneAcrossPasses) {
+  NameList names = {"Marla", "Tobias"};
+  SearchWords words;
+  Settings s;
+  s.specialSearch = true;
+  s.specialSearchText = "garden club";
+  settleSearchWords(names, s, words);
+  EXPECT_EQ(words.words, (std::vector<std::string>{"GARDEN CLUB"}));
+  s.specialSearchText = "swap";
+  settleSearchWords(names, s, words);  // a second pass keeps the first name aside
+  EXPECT_EQ(words.words, (std::vector<std::string>{"SWAP"}));
+  EXPECT_EQ(words.savedFirstName, "Marla");
+  s.specialSearch = false;
+  settleSearchWords(names, s, words);
+  EXPECT_EQ(words.words, (std::vector<std::string>{"MARLA", "TOBIAS"}));
+  EXPECT_FALSE(words.savedFirstName.has_value());
+}
+
+TEST(NameSearch, AnEmptyFirstNameSetAsideComesBackEmpty) {
+  NameList names = {"", "Tobias"};
+  SearchWords words;
+  Settings s;
+  s.specialSearch = true;
+  s.specialSearchText = "x";
+  settleSearchWords(names, s, words);
+  s.specialSearch = false;
+  settleSearchWords(names, s, words);
+  EXPECT_EQ(words.words, (std::vector<std::string>{"", "TOBIAS"}));
+}
+
+TEST(NameSearch, AnAbandonedSearchStopsAtTheLineOfTheKey) {
+  NameList names = {"Ann"};
+  Settings settings;
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  auto buffer = std::make_unique<MessageBuffer>();
+  for (int i = 1; i <= 5; ++i) fill(*buffer).lines[i] = "Ann";
+  buffer->searchLineCount = 5;
+  Reader reader;
+  PassCounters counters;
+  testing::QuietHooks hooks;
+  hooks.rereadAfterPolls = 2;
+  EXPECT_FALSE(searchUnit(words, settings, *buffer, reader, counters, hooks));
+  EXPECT_EQ(counters.namesFound, 2);
+}
+
+// The matcher against the rule written out plainly, on random text over a small
+// alphabet that makes words meet, overlap and touch often.
+std::vector<LineHit> plainRule(const std::vector<std::string>& words, const std::string& line, bool upperCheck) {
+  std::string upper = line;
+  for (char& c : upper) c = char(foldUpper(uint8_t(c)));
+  std::vector<LineHit> hits;
+  for (size_t p = 0; p < line.size(); ++p)
+    for (size_t k = 0; k < words.size(); ++k) {
+      const std::string& w = words[k];
+      if (w.empty() || upper.compare(p, w.size(), w) != 0) continue;
+      if (p > 0 && isAsciiLetter(uint8_t(upper[p - 1]))) continue;
+      if (p + w.size() < line.size() && isAsciiLetter(uint8_t(upper[p + w.size()]))) continue;
+      if (upperCheck && line[p] != upper[p]) continue;
+      hits.push_back({uint32_t(p), uint32_t(k)});
+    }
+  return hits;
+}
+
+TEST(NameSearch, MatcherAgreesWithThePlainRule) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "abAB -.'\t\x9a";
+  auto text = [&](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> words;
+    for (int k = 0, n = 1 + int(rng() % 6); k < n; ++k) {
+      std::string w = text(1 + rng() % 12);
+      for (char& c : w) c = char(foldUpper(uint8_t(c)));
+      words.push_back(w);
+    }
+    const CompiledWords compiled = compileWords(words);
+    for (int l = 0; l < 10; ++l) {
+      const std::string line = text(rng() % 150);
+      for (bool check : {true, false}) {
+        std::vector<LineHit> got;
+        findWordsInLine(compiled, line, check, got);
+        ASSERT_EQ(got, plainRule(words, line, check)) << "round " << round << " line [" << line << "]";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ms

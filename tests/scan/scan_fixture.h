@@ -1,0 +1,107 @@
+#pragma once
+// Small download files for the reader's tests, and hooks that stand in for the
+// message screen: every next message is asked for at once, and the shown units are
+// kept as text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/text_file.h"
+#include "console/temp_dir.h"
+#include "scan/batch_scan.h"
+#include "scan/reader.h"
+
+namespace ms::testing {
+
+// Hooks with no keyboard; a re-read can be asked at a given poll.
+class QuietHooks : public ReadingHooks {
+ public:
+  int polls = 0;
+  int rereadAfterPolls = -1;  // poll number after which a re-read is asked
+  bool reread = false;
+
+  void unitTop(bool) override {}
+  void poll() override {
+    if (++polls == rereadAfterPolls) reread = true;
+  }
+  bool rereadAsked() override { return reread; }
+  bool rereadPending() override { return reread; }
+  bool leavingPass() override { return false; }
+  void continuationStarted() override {}
+  void unitSearched() override {}
+  void waitForNextRequest() override {}
+  void showMessage() override {}
+};
+
+struct Unit {
+  int64_t start = 0;
+  std::vector<std::string> lines;  // 1 to fillLineCount
+  int searchLineCount = 0;
+  std::vector<Hit> hits;
+  bool operator==(const Unit&) const = default;
+};
+
+// The reading loop with the screen's part played by recording every shown unit.
+class RecordingHooks final : public QuietHooks {
+ public:
+  RecordingHooks(MessageBuffer& b, const Reader& r) : buffer_(b), reader_(r) {}
+  std::vector<Unit> shown;
+
+  void showMessage() override {
+    const Slot& slot = fill(buffer_);
+    Unit u{reader_.messageStart, {}, buffer_.searchLineCount, slot.hits};
+    for (int i = 1; i <= buffer_.fillLineCount; ++i) u.lines.push_back(slot.lines[i]);
+    shown.push_back(u);
+    buffer_.fillSlot = displaySlot(buffer_);
+  }
+
+ private:
+  MessageBuffer& buffer_;
+  const Reader& reader_;
+};
+
+struct PassResult {
+  std::vector<Unit> shown;
+  PassCounters counters;
+  Reader reader;
+  Settings settings;
+};
+
+struct PassSetup {
+  Profile profile{"MSG", "Msg #", "", " * Origin:"};
+  Settings settings = [] {
+    Settings s;
+    s.noEchoMode = NoEchoMode::off;
+    return s;
+  }();
+  NameList names = {"Marla Quince", "Tobias"};
+};
+
+// One pass over `bytes` as a download file, from the start of a pass.
+inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
+  TempDir dir;
+  TextFile file;
+  file.openHost(dir.write("PASS.MSG", bytes));
+  SearchWords words;
+  settleSearchWords(setup.names, setup.settings, words);
+  auto buffer = std::make_unique<MessageBuffer>();
+  PassResult result;
+  setEndMarker(result.reader, setup.settings, setup.profile);
+  result.reader.rescanForStart = noEchoOn(setup.settings);
+  RecordingHooks hooks(*buffer, result.reader);
+  ReadingContext ctx{file, *buffer, result.reader, result.counters, setup.settings, setup.profile, words, hooks};
+  readingLoop(ctx);
+  result.shown = hooks.shown;
+  result.settings = setup.settings;
+  return result;
+}
+
+// Lines joined with CR LF, each ended by it.
+inline std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+}  // namespace ms::testing
