@@ -1,0 +1,15 @@
+#pragma once
+// Key B: a bookmark at the message being prepared, then the pass ends.
+
+#include "viewer/hot_keys.h"
+
+namespace ms {
+
+// Beeps at the end of the file (and for a position four bytes cannot hold); otherwise
+// asks "Insert BookMark and Quit? (y/N)" and, on yes, writes the bookmark file,
+// sends the reader to the end of the file and sets phase 7. A download file that
+// already carries the mark keeps its name and its bookmark file gets the new
+// position. A failed write leaves no bookmark and the dispatcher is left.
+KeyOutcome insertBookmark(PassView& pv);
+
+}  // namespace ms

@@ -1,0 +1,208 @@
+#include "viewer/message_screen.h"
+
+#include <algorithm>
+
+#include "app/state/phase.h"
+#include "console/console.h"
+#include "viewer/hot_keys.h"
+#include "viewer/pass_view.h"
+
+namespace ms {
+namespace {
+
+constexpr int kMaxPages = 10;
+constexpr int kHeldPages = 4;  // pages drawn at once onto text pages 0 to 3
+
+// The line number of hit `index` (1-based), or 0 past the last hit.
+int hitLine(const HitTable& hits, int index) {
+  return index >= 1 && index <= static_cast<int>(hits.size()) ? hits[index - 1].line : 0;
+}
+
+void messageColours(MessageView& v) { setColours(v.ui, v.ui.palette.messageText, v.ui.palette.messageBackground); }
+
+void redrawInfoLine(MessageView& v) {
+  if (v.ui.drawInfoLine) v.ui.drawInfoLine();
+}
+
+// Overwrites the hits of `line` on row `row` in reverse colours. The part of a hit past
+// column 80 is not drawn: the console shows nothing of the line there.
+void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line) {
+  TextScreen& s = v.ui.console.screen;
+  const std::string& text = slot.lines[line];
+  setColours(v.ui, v.ui.palette.messageBackground, v.ui.palette.messageText);
+  for (; hitLine(slot.hits, v.screen.hitIndex) == line; ++v.screen.hitIndex) {
+    const Hit& hit = slot.hits[v.screen.hitIndex - 1];
+    if (hit.column < 1 || hit.column > kScreenColumns || hit.column > static_cast<int>(text.size())) continue;
+    int visible = std::min(hit.length, kScreenColumns + 1 - hit.column);
+    locate(s, row, hit.column);
+    writeText(s, std::string_view(text).substr(hit.column - 1, visible));
+  }
+  messageColours(v);
+}
+
+void showTextPage(MessageView& v, int textPage) {
+  setPages(v.ui.console.screen, textPage, textPage);
+  redrawInfoLine(v);
+}
+
+// Draws page `page` on the active text page, continuing from hit `hitIndex`.
+void drawPageAt(MessageView& v, int page) {
+  v.screen.drawEnd = kPageLines * page;
+  v.screen.drawLine = v.screen.drawEnd - kPageLines;
+  drawPage(v);
+}
+
+}  // namespace
+
+void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
+  if (v.ui.phase > phase::lastMessage) return;
+  MessageBuffer& b = v.buffer;
+  b.fillSlot = displaySlot(b);
+  fill(b).slotHasNames = false;
+  MessageScreen& m = v.screen;
+  m.lineCount = std::clamp(b.fillLineCount, 1, kSlotLines);
+  m.hitCount = unitHitCount;
+  if (noEchoOn(v.ui.settings)) {
+    const Slot& shown = display(b);
+    while (m.lineCount > 1 && shown.lines[m.lineCount].empty()) --m.lineCount;
+  }
+  m.pageCount = (m.lineCount + kPageLines - 1) / kPageLines;
+  m.shownMessageStart = messageStart;
+  drawMessage(v);
+}
+
+void drawMessage(MessageView& v) {
+  MessageScreen& m = v.screen;
+  TextScreen& s = v.ui.console.screen;
+  m.drawLine = 0;
+  m.hitIndex = 1;
+  m.pageHitStart[1] = 1;
+  if (v.singlePageDisplay) {
+    m.drawEnd = kPageLines;
+    m.currentPage = 1;
+    drawPage(v);
+    m.pageHitStart[2] = m.hitIndex;
+  } else {
+    m.currentPage = std::min(m.currentPage, kHeldPages);
+    // The old view stays in sight while page 0 is cleared.
+    setPages(s, 0, m.currentPage - 1);
+    messageColours(v);
+    clearTextArea(s);
+    m.currentPage = 1;
+    int d = 1;
+    do {
+      m.drawEnd = kPageLines * d;
+      if (d == kHeldPages && v.helpOnPage3 >= 1 && v.helpOnPage3 <= 3) v.helpOnPage3 += 3;
+      setPages(s, d - 1, 0);
+      drawPage(v);
+      ++d;
+      m.pageHitStart[d] = m.hitIndex;
+    } while (d <= m.pageCount && d <= kHeldPages);
+  }
+  const Settings& settings = v.ui.settings;
+  if (settings.sound && display(v.buffer).slotHasNames && settings.displayMode == DisplayMode::all)
+    playTune(v.ui.console, tunes::foundTune);
+  m.currentPage = 1;
+  setPages(s, 0, 0);
+  if (!m.cleanoutRedraw) {
+    if (m.rereadState == reread::none) m.historyIndex = m.historyIndex % kHistorySize + 1;
+    m.readHistory[m.historyIndex] = m.shownMessageStart;
+    m.rereadState = reread::none;
+  }
+  m.cleanoutRedraw = false;
+}
+
+void drawPage(MessageView& v) {
+  MessageScreen& m = v.screen;
+  TextScreen& s = v.ui.console.screen;
+  const Slot& slot = display(v.buffer);
+  messageColours(v);
+  clearTextArea(s);
+  redrawInfoLine(v);
+  int row = 0;
+  do {
+    ++m.drawLine;
+    ++row;
+    locate(s, row, 1);
+    writeText(s, slot.lines[m.drawLine]);
+    if (m.hitCount != 0 && hitLine(slot.hits, m.hitIndex) == m.drawLine) drawHitsOfLine(v, slot, row, m.drawLine);
+  } while (m.drawLine < m.drawEnd && m.drawLine < m.lineCount && m.drawLine < kSlotLines);
+}
+
+void previousPage(MessageView& v) {
+  MessageScreen& m = v.screen;
+  if (m.currentPage == 1) {
+    playTune(v.ui.console, tunes::alertTune);
+    return;
+  }
+  --m.currentPage;
+  if (v.singlePageDisplay || m.currentPage >= kHeldPages) {
+    m.hitIndex = m.pageHitStart[m.currentPage];
+    drawPageAt(v, m.currentPage);
+  } else {
+    showTextPage(v, m.currentPage - 1);
+  }
+}
+
+void nextPage(MessageView& v) {
+  MessageScreen& m = v.screen;
+  if (m.currentPage >= m.pageCount) {
+    playTune(v.ui.console, tunes::alertTune);
+    return;
+  }
+  ++m.currentPage;
+  if (!v.singlePageDisplay && m.currentPage <= kHeldPages) {
+    showTextPage(v, m.currentPage - 1);
+    return;
+  }
+  drawPageAt(v, m.currentPage);
+  if (m.currentPage < kMaxPages) m.pageHitStart[m.currentPage + 1] = m.hitIndex;
+}
+
+void waitForNextRequest(PassView& pv) {
+  MessageScreen& m = screenOf(pv);
+  Ui& ui = uiOf(pv);
+  m.searching = false;
+  if (m.firstMessage) {
+    m.firstMessage = false;
+    return;
+  }
+  if (!m.nextRequested) {
+    setAction(pv.info, action::waiting, ui.palette.actionText);
+    redrawInfoLine(pv);
+  }
+  for (;;) {
+    std::string keyText = pollKey(ui.console);
+    // Nothing can change until a key comes: wait for it instead of spinning.
+    if (keyText.empty() && !m.nextRequested) keyText = waitKeyText(ui.console);
+    if (!keyText.empty()) {
+      HotKeyResult result = dispatchHotKeys(pv, keyText);
+      if (result.leavePass || ui.phase > phase::reading || m.rereadState > reread::reading) return;
+    }
+    if (m.nextRequested) break;
+  }
+  m.nextRequested = false;
+}
+
+void requestNext(PassView& pv) {
+  MessageScreen& m = screenOf(pv);
+  if (m.searching) {
+    pv.info.actionColour = uiOf(pv).palette.blinkingActionText;
+    redrawInfoLine(pv);
+  }
+  m.nextRequested = true;
+}
+
+void rereadFromHistory(PassView& pv) {
+  MessageScreen& m = screenOf(pv);
+  m.searching = true;
+  requestNext(pv);
+  m.rereadState = reread::asked;
+  if (uiOf(pv).phase == phase::lastMessage) pv.restartReading = true;
+  int64_t start = m.readHistory[m.historyIndex];
+  guarded(pv.errorRoute, [&] { pv.file.seek(start < 0 ? -start : start); });
+  pv.reader.atEnd = false;
+  pv.reader.overflowState = start < 0 ? OverflowState::continuesAtPosition : OverflowState::normal;
+}
+
+}  // namespace ms

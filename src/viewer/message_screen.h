@@ -1,0 +1,78 @@
+#pragma once
+// The message on rows 1 to 24, 24 lines a page, hits in reverse colours. Pages 1 to 4
+// are drawn onto text pages 0 to 3 when a message is shown, so paging among them is a
+// switch of the visible page; pages 5 and later are drawn onto text page 3 when
+// reached. A single-page display draws every page on page 0.
+
+#include <array>
+#include <cstdint>
+
+#include "scan/message_buffer.h"
+#include "viewer/ui.h"
+
+namespace ms {
+
+constexpr int kPageLines = 24;
+constexpr int kHistorySize = 10;
+
+namespace reread {
+constexpr int none = 0;
+constexpr int reading = 1;  // the asked-for message is being read again
+constexpr int asked = 2;    // keys R or E asked for it
+}  // namespace reread
+
+struct MessageScreen {
+  int lineCount = 0;
+  int pageCount = 0;
+  int currentPage = 1;
+  int64_t hitCount = 0;  // 0: no highlighting
+  std::array<int, 12> pageHitStart{};  // [1] to [10]: first hit that can lie on the page
+  int drawLine = 0;  // last line drawn
+  int drawEnd = 0;   // last line of the page being drawn
+  int hitIndex = 1;  // next hit to draw, 1-based
+  // Start positions of the last ten messages shown, a ring; negative: a unit that
+  // continues an overflowed message. 64-bit so files past 2 GiB can be re-read.
+  std::array<int64_t, kHistorySize + 1> readHistory{};  // [1] to [10]
+  int historyIndex = 1;
+  int rereadState = reread::none;
+  bool firstMessage = true;
+  bool nextRequested = false;
+  bool searching = true;
+  bool cleanoutRedraw = false;
+  int64_t shownMessageStart = 0;  // where the message on screen begins
+};
+
+// What the screen draws with during a pass.
+struct MessageView {
+  Ui& ui;
+  MessageBuffer& buffer;
+  MessageScreen& screen;
+  bool singlePageDisplay = false;
+  int& helpOnPage3;  // which help screen text page 3 holds; 4-6 once drawn over
+};
+
+// The prepared unit in the fill slot becomes the display slot and is drawn from page 1.
+void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart);
+// Draws the displayed message from page 1 and settles the history (not while the
+// cleanout redraws).
+void drawMessage(MessageView& v);
+// Lines drawLine+1 to drawEnd on the active text page, with the information line.
+void drawPage(MessageView& v);
+void previousPage(MessageView& v);
+void nextPage(MessageView& v);
+
+struct PassView;
+
+// The prepared unit qualifies. Returns at once for the first message of a pass;
+// otherwise shows " Waiting...  " until the next message is asked for, running the hot
+// keys meanwhile. Returns early when a re-read was asked or the pass is being left.
+// Blocks on the keyboard rather than polling when nothing else can happen.
+void waitForNextRequest(PassView& pv);
+// N and its equivalents: the next message is shown the moment it is ready; while it
+// is still being prepared the action message blinks to acknowledge the key.
+void requestNext(PassView& pv);
+// Repositions the reader on the message recorded at historyIndex so that it is read
+// and shown again (keys R and E).
+void rereadFromHistory(PassView& pv);
+
+}  // namespace ms

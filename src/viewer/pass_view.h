@@ -1,0 +1,53 @@
+#pragma once
+// Everything the message screen and its keys work on during a reading pass, as
+// references into the records that own it: the pass's own records (buffer, screen,
+// information line, reader, counters, the open download file) and the program's
+// (settings, names, add-to table, error route).
+
+#include <functional>
+
+#include "app/state/download_names.h"
+#include "config/configuration.h"
+#include "config/text_file.h"
+#include "console/dos_error.h"
+#include "scan/reader.h"
+#include "viewer/info_line.h"
+#include "viewer/message_screen.h"
+
+namespace ms {
+
+struct PassView;
+
+// The operations of keys that later work builds (print and add, help, cleanout).
+// Empty: the key does nothing visible.
+struct ScreenOperations {
+  // P, F, F1 to F10, Alt+F1 to Alt+F10: `addToIndex` is the add-to table entry,
+  // `keyCode` tells F and f (a form feed at the end) from the others.
+  std::function<void(PassView&, int addToIndex, int keyCode)> sendMessage;
+  std::function<void(PassView&)> showHelp;
+  std::function<void(PassView&)> cleanout;
+};
+
+struct PassView {
+  MessageView view;  // ui, buffer, screen, the page flags
+  InfoLine& info;
+  Reader& reader;
+  PassCounters& counters;
+  TextFile& file;
+  const Profile& profile;
+  DownloadNames& names;
+  const AddToTable& addToTable;
+  const ErrorRoute& errorRoute;
+  bool& restartReading;  // a re-read at the last message: the reading loop is resumed
+  const ScreenOperations& operations;
+};
+
+inline Ui& uiOf(PassView& pv) { return pv.view.ui; }
+inline MessageScreen& screenOf(PassView& pv) { return pv.view.screen; }
+
+// The information line's figures as they stand.
+InfoFigures infoFigures(const PassView& pv);
+// The whole information line on the active text page.
+void redrawInfoLine(PassView& pv);
+
+}  // namespace ms

@@ -1,0 +1,28 @@
+#pragma once
+// The message screen's side of the reading loop: the information line at the top of
+// each unit, the polling points, the scan tick, waiting for N and showing a unit.
+
+#include "scan/reading_hooks.h"
+#include "viewer/pass_view.h"
+
+namespace ms {
+
+class ScreenHooks : public ReadingHooks {
+ public:
+  explicit ScreenHooks(PassView& pv) : pv_(pv) {}
+
+  void unitTop(bool previousUnitHadHits) override;
+  void poll() override;
+  bool rereadAsked() override;
+  bool rereadPending() override;
+  bool leavingPass() override;
+  void continuationStarted() override;
+  void unitSearched() override;
+  void waitForNextRequest() override;
+  void showMessage() override;
+
+ private:
+  PassView& pv_;
+};
+
+}  // namespace ms

@@ -1,0 +1,306 @@
+#include "viewer/hot_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "console/files.h"
+#include "pass_fixture.h"
+
+namespace ms::testing {
+namespace {
+
+class HotKeysTest : public PassFixture {
+ protected:
+  HotKeysTest() {
+    openDownloadFile(std::string(5000, 'x'));
+    operations.sendMessage = [this](PassView&, int index, int code) { sent.push_back({index, code}); };
+    operations.showHelp = [this](PassView&) { ++helps; };
+    operations.cleanout = [this](PassView&) { ++cleanouts; };
+  }
+  // Messages shown one after another, starting at 100, 200, ...
+  void showMessages(int count) {
+    for (int i = 1; i <= count; ++i) show({"message " + std::to_string(i)}, {}, 100 * i);
+  }
+
+  std::vector<std::pair<int, int>> sent;
+  int helps = 0;
+  int cleanouts = 0;
+};
+
+TEST_F(HotKeysTest, KeysTypedAheadAreAllActedOnInOneCall) {
+  show(numberedLines(120));
+  typeKeys({extended(scan::pgDn), extended(scan::pgDn), "3", extended(scan::pgUp)});
+  EXPECT_EQ(screen.currentPage, 3);
+  EXPECT_TRUE(keys().scriptEmpty());
+}
+
+TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
+  for (const std::string& k : std::vector<std::string>{"N", "n", "\r", "2", extended(scan::down)}) {
+    screen.nextRequested = false;
+    typeKey(k);
+    EXPECT_TRUE(screen.nextRequested) << int(k.back());
+  }
+  show(numberedLines(48));
+  for (const std::string& k : std::vector<std::string>{extended(scan::pgDn), extended(scan::right), "3", "6"}) {
+    screen.currentPage = 1;
+    typeKey(k);
+    EXPECT_EQ(screen.currentPage, 2) << int(k.back());
+  }
+  for (const std::string& k : std::vector<std::string>{extended(scan::pgUp), extended(scan::left), "9", "4"}) {
+    screen.currentPage = 2;
+    typeKey(k);
+    EXPECT_EQ(screen.currentPage, 1) << int(k.back());
+  }
+}
+
+TEST_F(HotKeysTest, PrintAddHelpAndCleanoutReachTheirOperations) {
+  for (const std::string& k : std::vector<std::string>{"P", "p", "F", "f"}) typeKey(k);
+  for (int i = 0; i < 10; ++i) typeKey(extended(scan::f1 + i));
+  for (int i = 0; i < 10; ++i) typeKey(extended(scan::altF1 + i));
+  ASSERT_EQ(sent.size(), 24u);
+  EXPECT_EQ(sent[0], std::make_pair(0, int('P')));
+  EXPECT_EQ(sent[3], std::make_pair(0, int('f')));
+  EXPECT_EQ(sent[4], std::make_pair(1, 159));
+  EXPECT_EQ(sent[6], std::make_pair(3, 161));
+  EXPECT_EQ(sent[13], std::make_pair(10, 168));
+  EXPECT_EQ(sent[14], std::make_pair(11, 204));
+  EXPECT_EQ(sent[16], std::make_pair(13, 206));  // Alt+F3 uses entry 13
+  EXPECT_EQ(sent[23], std::make_pair(20, 213));
+  typeKeys({"H", "h", "C", "c"});
+  EXPECT_EQ(helps, 2);
+  EXPECT_EQ(cleanouts, 2);
+}
+
+TEST_F(HotKeysTest, OtherKeysAreIgnored) {
+  show(numberedLines(48));
+  std::string before = visibleText(screenModel());
+  Settings was = settings;
+  // Q and q, Home, End, Shift+F1, Ctrl+F1, and the empty handlers of the next issues.
+  operations = {};
+  typeKeys({"Q", "q", extended(71), extended(79), extended(84), extended(94), "x", "P", extended(scan::f1), "H", "C"});
+  EXPECT_EQ(visibleText(screenModel()), before);
+  EXPECT_EQ(settings.displayMode, was.displayMode);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(tunesPlayed(), 0u);
+}
+
+TEST_F(HotKeysTest, TogglesBeepWhileReadingAndDrawNothing) {
+  show({"a message"});
+  std::string before = visibleText(screenModel());
+  typeKeys({"U", "l", "D"});
+  EXPECT_FALSE(settings.upperCaseCheck);
+  EXPECT_FALSE(settings.lineWrapCheck);
+  EXPECT_EQ(settings.displayMode, DisplayMode::all);
+  EXPECT_EQ(beeps(), 3);
+  EXPECT_EQ(visibleText(screenModel()), before);
+  phase = phase::lastMessage;
+  typeKeys({"u", "L", "d"});
+  EXPECT_TRUE(settings.upperCaseCheck);
+  EXPECT_EQ(beeps(), 3);  // no beep at the last message
+  typeKey("S");
+  EXPECT_TRUE(settings.sound);
+  EXPECT_EQ(tunesPlayed(), 1u);  // switching on plays its tune
+  typeKey("s");
+  EXPECT_FALSE(settings.sound);
+  EXPECT_EQ(tunesPlayed(), 1u);
+}
+
+TEST_F(HotKeysTest, ReverseReadBeepsWithNothingEarlierAndGoesBackAfterTheSecondMessage) {
+  typeKey("R");  // nothing processed yet: nothing at all
+  EXPECT_EQ(beeps(), 0);
+  showMessages(1);
+  restartReading = true;
+  EXPECT_FALSE(typeKey("r").rereadAsked);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_FALSE(restartReading);
+
+  show({"message 2"}, {}, 200);
+  info.actionColour = palette.actionText;
+  HotKeyResult result = typeKey(extended(scan::up));
+  EXPECT_TRUE(result.rereadAsked);
+  EXPECT_EQ(screen.rereadState, reread::asked);
+  EXPECT_EQ(screen.historyIndex, 2);
+  EXPECT_EQ(file.position(), 100);
+  EXPECT_TRUE(reader.rescanForStart);  // NoEcho is on
+  EXPECT_TRUE(screen.nextRequested);
+  EXPECT_EQ(row(0, 25).substr(0, 13), " Searching...");
+  EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.blinkingActionText);
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(HotKeysTest, TheRingGoesBackNineTimesAndTheTenthBeeps) {
+  showMessages(12);
+  for (int i = 1; i <= 9; ++i) {
+    typeKey("8");
+    EXPECT_EQ(file.position(), 100 * (12 - i)) << i;
+  }
+  EXPECT_EQ(beeps(), 0);
+  typeKey("8");
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(file.position(), 300);
+}
+
+TEST_F(HotKeysTest, ReverseReadOfAContinuationAndAtTheLastMessage) {
+  show({"first"}, {}, -300);
+  show({"second"}, {}, 400);
+  phase = phase::lastMessage;
+  reader.atEnd = true;
+  typeKey("R");
+  EXPECT_EQ(file.position(), 300);
+  EXPECT_EQ(reader.overflowState, OverflowState::continuesAtPosition);
+  EXPECT_FALSE(reader.atEnd);
+  EXPECT_TRUE(restartReading);
+}
+
+TEST_F(HotKeysTest, EBeforeAnyMessageTogglesAndBeepsTwice) {
+  profile = {"TXT", "Msg #", "", "--- end"};
+  typeKey("E");
+  EXPECT_EQ(settings.noEchoMode, NoEchoMode::off);
+  EXPECT_EQ(reader.endMarker, "--- end");
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(screen.rereadState, reread::none);
+  // Messages processed but none shown yet: nothing on screen to read again either.
+  counters.messagesProcessed = 3;
+  typeKey("e");
+  EXPECT_EQ(settings.noEchoMode, NoEchoMode::on);
+  EXPECT_EQ(reader.endMarker, "Msg #");
+  EXPECT_EQ(beeps(), 4);
+  EXPECT_EQ(screen.rereadState, reread::none);
+}
+
+TEST_F(HotKeysTest, EReReadsTheMessageOnScreen) {
+  showMessages(2);
+  HotKeyResult result = typeKey("E");
+  EXPECT_TRUE(result.rereadAsked);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(screen.historyIndex, 3);  // not moved
+  EXPECT_EQ(file.position(), 200);
+  EXPECT_TRUE(reader.rescanForStart);
+  EXPECT_EQ(row(0, 25).substr(0, 13), " Processing..");
+  EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.blinkingActionText);
+  EXPECT_FALSE(restartReading);
+  phase = phase::lastMessage;
+  typeKey("e");
+  EXPECT_TRUE(restartReading);
+}
+
+TEST_F(HotKeysTest, ReturnToTheMenusAsksAtColumn23) {
+  showMessages(1);
+  std::string line = row(0, 25);
+  keys().pushKey("n");
+  EXPECT_FALSE(typeKey("M").leavePass);
+  EXPECT_EQ(rowAtLastWait(), std::string(22, ' ') + "Return to File Menu Options? (y/N)" + std::string(24, ' '));
+  EXPECT_TRUE(lastWaitRowInPromptColours());
+  EXPECT_EQ(phase, phase::reading);
+  EXPECT_EQ(row(0, 25), line);
+
+  keys().pushKey("y");
+  HotKeyResult result = typeKey("m");
+  EXPECT_TRUE(result.leavePass);
+  EXPECT_EQ(phase, phase::returnToMenus);
+  EXPECT_EQ(file.position(), file.length() + 1);
+}
+
+TEST_F(HotKeysTest, EscAsksTheExitQuestionAndNoPutsTheInformationLineBack) {
+  showMessages(1);
+  std::string line = row(0, 25);
+  keys().pushKey("N");  // no (any key but y)
+  typeKey("\x1b");
+  EXPECT_EQ(rowAtLastWait().substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
+  EXPECT_EQ(row(0, 25), line);
+  keys().pushKey("y");
+  EXPECT_THROW(typeKey("\x1b"), ProgramEnd);
+}
+
+class BookmarkKeyTest : public HotKeysTest {
+ protected:
+  void name(const std::string& base) {
+    names.downloadPath = dir.dosDir();
+    names.baseName = base;
+    names.extension = "TXT";
+    names.downloadFileName = joinFileName(base, "TXT");
+    names.downloadFilePath = names.downloadPath + names.downloadFileName;
+  }
+  bool exists(const std::string& fileName) { return std::filesystem::exists(dir.path / fileName); }
+};
+
+// At the end of the file, and for a position four bytes cannot hold: a beep, no question.
+TEST_F(BookmarkKeyTest, RefusedWithABeep) {
+  name("MSGS");
+  reader.atEnd = true;
+  typeKey("B");
+  reader.atEnd = false;
+  reader.messageStart = int64_t{1} << 32;
+  typeKey("b");
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(keys().waits, 0);
+  EXPECT_FALSE(exists("MSGS$.TXT"));
+  EXPECT_EQ(phase, phase::reading);
+}
+
+TEST_F(BookmarkKeyTest, NoLeavesEverythingAsItWas) {
+  name("MSGS");
+  showMessages(1);
+  std::string line = row(0, 25);
+  keys().pushKey("n");
+  EXPECT_FALSE(typeKey("b").leavePass);
+  EXPECT_EQ(rowAtLastWait(), std::string(24, ' ') + "Insert BookMark and Quit? (y/N)" + std::string(25, ' '));
+  EXPECT_EQ(row(0, 25), line);
+  EXPECT_FALSE(exists("MSGS$.TXT"));
+  EXPECT_EQ(phase, phase::reading);
+}
+
+TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
+  struct Case {
+    const char* base;
+    FindBookmark findBefore;
+    const char* bookmarkFile;
+    const char* baseAfter;
+    FindBookmark findAfter;
+  };
+  const Case cases[] = {
+      {"MSGS1", FindBookmark::none, "MSGS1$.TXT", "MSGS1", FindBookmark::yes},
+      {"ABCDEFGH", FindBookmark::none, "ABCDEFG$.TXT", "ABCDEFG", FindBookmark::yes},
+      {"READ#", FindBookmark::none, "READ$.TXT", "READ", FindBookmark::yes},
+      // Already marked and kept with Find Bookmark NO: its one bookmark file is reused.
+      {"OLD!", FindBookmark::no, "OLD$.TXT", "OLD!", FindBookmark::no},
+  };
+  for (const Case& c : cases) {
+    name(c.base);
+    phase = phase::reading;
+    settings.findBookmark = c.findBefore;
+    reader.messageStart = 0x01020304;
+    file.seek(10);
+    keys().pushKey("Y");
+    EXPECT_TRUE(typeKey("B").leavePass) << c.base;
+    EXPECT_EQ(phase, phase::bookmarkAndQuit);
+    EXPECT_EQ(readInt32((dir.path / c.bookmarkFile).string()), 0x01020304) << c.base;
+    EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), 4u);
+    EXPECT_EQ(names.baseName, c.baseAfter);
+    EXPECT_EQ(settings.findBookmark, c.findAfter);
+    EXPECT_EQ(file.position(), file.length() + 1);
+  }
+}
+
+TEST_F(BookmarkKeyTest, AFailedWriteSetsNoBookmarkAndLeavesTheDispatcher) {
+  name("MSGS");
+  names.downloadPath = dir.dosDir() + "missing/";
+  std::vector<int> errors;
+  errorRoute.handler = [&](const DosError& e) {
+    errors.push_back(e.number);
+    return Resume::abandonStep;
+  };
+  showMessages(1);
+  keys().pushKey("y");
+  keys().pushKey("S");  // waiting behind the failed bookmark: not acted on
+  HotKeyResult result = typeKey("B");
+  EXPECT_EQ(errors, std::vector<int>{err::pathNotFound});
+  EXPECT_FALSE(result.leavePass);
+  EXPECT_EQ(phase, phase::reading);
+  EXPECT_EQ(settings.findBookmark, FindBookmark::none);
+  EXPECT_FALSE(settings.sound);
+  EXPECT_FALSE(keys().scriptEmpty());
+  EXPECT_EQ(names.baseName, "MSGS");
+}
+
+}  // namespace
+}  // namespace ms::testing

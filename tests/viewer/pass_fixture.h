@@ -1,0 +1,162 @@
+#pragma once
+// A message screen on the headless console with every record of a pass, a download
+// file in a scratch directory, and helpers to put a prepared unit in the fill slot.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/state/phase.h"
+#include "console/cp437.h"
+#include "console/headless_frontend.h"
+#include "viewer/hot_keys.h"
+#include "viewer/pass_view.h"
+
+namespace ms::testing {
+
+// The key text of an extended key: a zero character and the scan code.
+inline std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+namespace scan {
+constexpr int f1 = 59, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81, altF1 = 104;
+}
+
+// A scratch directory removed with the fixture.
+struct ScratchDir {
+  ScratchDir() {
+    static int serial = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("mailsift-viewer-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+    return (path / name).string();
+  }
+  std::string dosDir() const { return path.string() + "/"; }
+  std::filesystem::path path;
+};
+
+// The headless front end that also keeps row 25 as it stood at every wait for a key,
+// so a test can see a question while it was being asked.
+class WatchingFrontend : public HeadlessFrontend {
+ public:
+  std::string waitKey(const TextScreen& screen) override {
+    rowsAtWaits.push_back(screen.pages[screen.activePage][24]);
+    return HeadlessFrontend::waitKey(screen);
+  }
+  std::vector<std::array<Cell, kScreenColumns>> rowsAtWaits;
+};
+
+inline std::string textOf(const std::array<Cell, kScreenColumns>& cells) {
+  std::string bytes;
+  for (const Cell& c : cells) bytes += static_cast<char>(c.ch);
+  return cp437ToUtf8(bytes);
+}
+
+class PassFixture : public ::testing::Test {
+ protected:
+  PassFixture() {
+    auto watching = std::make_unique<WatchingFrontend>();
+    watcher = watching.get();
+    kit->keys = watching.get();
+    kit->console.frontend = std::move(watching);
+    ui.drawInfoLine = [this] { redrawInfoLine(pv); };
+    info.actionColour = palette.blinkingActionText;
+    setTextMode(screenModel());
+  }
+
+  TextScreen& screenModel() { return kit->console.screen; }
+  HeadlessFrontend& keys() { return *kit->keys; }
+  RecordingSink& sound() { return *kit->sound; }
+  int beeps() { return kit->sound->beeps; }
+  size_t tunesPlayed() { return kit->sound->played.size(); }
+  std::string row(int page, int r) { return rowText(screenModel(), page, r); }
+  std::string visibleRow(int r) { return row(screenModel().visiblePage, r); }
+
+  // "line 1", "line 2", ... for a unit of `count` lines.
+  static std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+  }
+
+  // The reader's side: a prepared unit in the fill slot.
+  void prepare(const std::vector<std::string>& lines, const HitTable& hits, int64_t start) {
+    Slot& slot = fill(buffer);
+    for (size_t i = 0; i < lines.size(); ++i) slot.lines[i + 1] = lines[i];
+    slot.hits = hits;
+    slot.slotHasNames = !hits.empty();
+    buffer.fillLineCount = static_cast<int>(lines.size());
+    reader.unitHitCount = static_cast<int64_t>(hits.size());
+    reader.messageStart = start;
+  }
+  // The reading loop's "show": counted, then handed to the screen.
+  void show(const std::vector<std::string>& lines, const HitTable& hits = {}, int64_t start = 1) {
+    prepare(lines, hits, start);
+    ++counters.messagesProcessed;
+    if (screen.rereadState > reread::none) --screen.rereadState;
+    showMessage(pv.view, reader.unitHitCount, reader.messageStart);
+  }
+  // A download file for the re-read keys to seek in.
+  void openDownloadFile(const std::string& bytes) { file.openHost(dir.write("MSGS.TXT", bytes)); }
+
+  // Keys typed ahead: the dispatcher is handed the first and polls for the rest.
+  HotKeyResult typeKeys(const std::vector<std::string>& keyTexts) {
+    for (size_t i = 1; i < keyTexts.size(); ++i) keys().pushKey(keyTexts[i]);
+    return dispatchHotKeys(pv, keyTexts.at(0));
+  }
+  HotKeyResult typeKey(const std::string& keyText) { return typeKeys({keyText}); }
+
+  // Row 25 at the last wait for a key, and whether all of it was in the question colours.
+  std::string rowAtLastWait() { return textOf(watcher->rowsAtWaits.at(watcher->rowsAtWaits.size() - 1)); }
+  bool lastWaitRowInPromptColours() {
+    for (const Cell& c : watcher->rowsAtWaits.back())
+      if (c.fg != palette.infoLineText || c.bg != palette.promptBackground) return false;
+    return true;
+  }
+
+  std::unique_ptr<HeadlessConsole> kit = makeHeadlessConsole();
+  WatchingFrontend* watcher = nullptr;
+  Palette palette = loadPalette(false);
+  Settings settings;
+  int phase = phase::reading;
+  Ui ui{kit->console, palette, settings, phase, {}, {}};
+  MessageBuffer buffer;
+  MessageScreen screen;
+  InfoLine info;
+  Reader reader;
+  PassCounters counters;
+  TextFile file;
+  Profile profile{"TXT", "Msg #", "", "--- end"};
+  DownloadNames names;
+  AddToTable addToTable;
+  ErrorRoute errorRoute;
+  bool restartReading = false;
+  int helpOnPage3 = 0;
+  ScreenOperations operations;
+  ScratchDir dir;
+  PassView pv{MessageView{ui, buffer, screen, false, helpOnPage3},
+              info,
+              reader,
+              counters,
+              file,
+              profile,
+              names,
+              addToTable,
+              errorRoute,
+              restartReading,
+              operations};
+};
+
+}  // namespace ms::testing
