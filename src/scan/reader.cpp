@@ -1,8 +1,155 @@
 #include "scan/reader.h"
 
-namespace ms {
+#include <cstdint>
 
-void readingLoop(ReadingContext&) {}
+#include "scan/reader_steps.h"
+
+namespace ms {
+namespace reading {
+
+bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
+  TextFile& file = ctx.file;
+  for (;;) {
+    if (file.readLine(into, maxKeep)) return true;
+    if (file.position() < file.length()) {
+      // A Ctrl-Z with more text after it: it only ends the line in front of it.
+      file.seek(file.position() + 1);
+      if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
+      continue;
+    }
+    Settings& s = ctx.settings;
+    if (noEchoOn(s) && !ctx.reader.atEnd && s.displayMode == DisplayMode::all)
+      s.noEchoMode = NoEchoMode::finalUnit;  // no first line will end the last unit: show it
+    ctx.reader.atEnd = true;
+    return false;
+  }
+}
+
+int64_t positionInLine(TextFile& file, int64_t lineStart, size_t keptOffset) {
+  if (keptOffset == 0) return lineStart;
+  // Reading the kept characters again counts dropped NUL bytes exactly.
+  std::string skipped;
+  file.seek(lineStart);
+  file.readLine(skipped, keptOffset);
+  if (file.truncated()) return file.position();
+  return lineStart + int64_t(keptOffset);  // nothing of the line is left after it
+}
+
+}  // namespace reading
+
+namespace {
+
+enum class UnitStart { started, empty, abandoned };
+
+bool holdsMarker(const std::string& line, const std::string& marker) {
+  return line.find(marker) != std::string::npos;
+}
+
+constexpr size_t kPiece = size_t(1) << 16;
+
+// The rest of a line read only in part: whether it holds the marker, looked for piece
+// by piece so that skipping a long line takes no more memory than a piece. A line that
+// holds it is a first line and is kept whole.
+bool scanRestOfLine(ReadingContext& ctx, std::string& line, bool found) {
+  TextFile& file = ctx.file;
+  const int64_t start = file.lineStart();
+  const std::string& marker = ctx.profile.firstLineMarker;
+  const size_t keep = marker.empty() ? 0 : marker.size() - 1;
+  std::string window = line, piece;
+  while (!found && file.truncated()) {
+    window.erase(0, window.size() > keep ? window.size() - keep : 0);
+    file.readLine(piece, kPiece);
+    window += piece;
+    found = holdsMarker(window, marker);
+  }
+  if (!found) return false;
+  file.seek(start);
+  file.readLine(line);
+  return true;
+}
+
+// Scans for a line holding the first-line marker.
+UnitStart scanForFirstLine(ReadingContext& ctx) {
+  MessageBuffer& b = ctx.buffer;
+  std::string& line = fill(b).lines[1];
+  const std::string& marker = ctx.profile.firstLineMarker;
+  for (;;) {
+    if (!reading::readLine(ctx, line, kPiece, nullptr)) return UnitStart::empty;
+    bool found = holdsMarker(line, marker);
+    if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
+    ctx.hooks.poll();
+    if (ctx.hooks.rereadAsked() || ctx.hooks.leavingPass()) return UnitStart::abandoned;
+    if (found) break;
+  }
+  size_t lead = 0;
+  while (lead < line.size() && (line[lead] == '\n' || line[lead] == '\r')) ++lead;
+  line.erase(0, lead);
+  ctx.reader.rescanForStart = false;
+  b.fillLineCount = 1;
+  return UnitStart::started;
+}
+
+UnitStart startUnit(ReadingContext& ctx) {
+  Reader& r = ctx.reader;
+  MessageBuffer& b = ctx.buffer;
+  auto& lines = fill(b).lines;
+  if (r.overflowState != OverflowState::normal) {
+    lines[1] = kContinuedFromNotice;
+    lines[2].clear();
+    b.fillLineCount = 2;
+    r.messageStart = r.overflowState == OverflowState::continues ? r.continuationStart : -ctx.file.position();
+    r.overflowState = OverflowState::normal;
+    ctx.hooks.continuationStarted();
+    return UnitStart::started;
+  }
+  if (noEchoOn(ctx.settings) && !r.rescanForStart) {
+    lines[1] = r.carryLine;
+    r.messageStart = r.carryLineStart;
+    b.fillLineCount = 1;
+    return UnitStart::started;
+  }
+  r.messageStart = ctx.file.position();
+  const UnitStart result = scanForFirstLine(ctx);
+  if (result != UnitStart::started) b.fillLineCount = b.searchLineCount = 0;
+  return result;
+}
+
+}  // namespace
+
+void readingLoop(ReadingContext& ctx) {
+  Reader& r = ctx.reader;
+  MessageBuffer& b = ctx.buffer;
+  ReadingHooks& hooks = ctx.hooks;
+  r.atEnd = false;
+  for (;;) {
+    hooks.unitTop(r.unitHitCount > 0);
+    r.unitHitCount = 0;
+    fill(b).slotHasNames = false;
+    const UnitStart start = startUnit(ctx);
+    if (start == UnitStart::started && !r.atEnd) {
+      reading::readUnitLines(ctx);
+      hooks.poll();
+      if (!hooks.rereadAsked()) {
+        searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
+        ++ctx.counters.messagesProcessed;
+        if (r.unitHitCount > 0) fill(b).slotHasNames = true;
+        hooks.unitSearched();
+        if (!fill(b).slotHasNames && ctx.settings.displayMode != DisplayMode::all && !r.atEnd) continue;
+      }
+    }
+    bool show = !r.atEnd || fill(b).slotHasNames;
+    if (ctx.settings.noEchoMode == NoEchoMode::finalUnit) {
+      show = true;
+      ctx.settings.noEchoMode = NoEchoMode::on;
+    }
+    if (show && b.fillLineCount > 0) {
+      hooks.waitForNextRequest();
+      if (!hooks.rereadAsked()) hooks.showMessage();
+    }
+    if (!r.atEnd || hooks.rereadPending()) continue;
+    return;
+  }
+}
 
 void setEndMarker(Reader& reader, const Settings& settings, const Profile& profile) {
   reader.endMarker = noEchoOn(settings) ? profile.firstLineMarker : profile.lastLineMarker;

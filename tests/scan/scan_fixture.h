@@ -8,11 +8,41 @@
 #include <vector>
 
 #include "config/text_file.h"
-#include "console/temp_dir.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include "scan/batch_scan.h"
 #include "scan/reader.h"
 
 namespace ms::testing {
+
+// A scratch directory of download files, removed with them.
+class ScanDir {
+ public:
+  ScanDir() {
+    char name[] = "/tmp/mailsift-scan-XXXXXX";
+    if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~ScanDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScanDir(const ScanDir&) = delete;
+  ScanDir& operator=(const ScanDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const std::string full = path_ + "/" + name;
+    std::ofstream(full, std::ios::binary) << bytes;
+    return full;
+  }
+
+ private:
+  std::string path_;
+};
 
 // Hooks with no keyboard; a re-read can be asked at a given poll.
 class QuietHooks : public ReadingHooks {
@@ -43,7 +73,7 @@ struct Unit {
 };
 
 // The reading loop with the screen's part played by recording every shown unit.
-class RecordingHooks final : public QuietHooks {
+class RecordingHooks : public QuietHooks {
  public:
   RecordingHooks(MessageBuffer& b, const Reader& r) : buffer_(b), reader_(r) {}
   std::vector<Unit> shown;
@@ -80,7 +110,7 @@ struct PassSetup {
 
 // One pass over `bytes` as a download file, from the start of a pass.
 inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
-  TempDir dir;
+  ScanDir dir;
   TextFile file;
   file.openHost(dir.write("PASS.MSG", bytes));
   SearchWords words;

@@ -1,0 +1,67 @@
+#include "scan/batch_scan.h"
+
+#include <memory>
+
+namespace ms {
+namespace {
+
+// The message screen's side of the loop, for a reader that asks for every message.
+class BatchHooks final : public ReadingHooks {
+ public:
+  BatchHooks(MessageBuffer& buffer, const Reader& reader, const Settings& settings, TextFile& file,
+             const ShownUnitSink& shown, const ProgressSink& progress)
+      : buffer_(buffer), reader_(reader), settings_(settings), file_(file), shown_(shown), progress_(progress) {}
+
+  void unitTop(bool) override {
+    if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
+  }
+  void poll() override {}
+  bool rereadAsked() override { return false; }
+  bool rereadPending() override { return false; }
+  bool leavingPass() override { return false; }
+  void continuationStarted() override {}
+  void unitSearched() override {}
+  void waitForNextRequest() override {}
+  void showMessage() override {
+    const Slot& slot = fill(buffer_);
+    if (shown_)
+      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_))});
+    buffer_.fillSlot = displaySlot(buffer_);
+    fill(buffer_).slotHasNames = false;
+  }
+
+ private:
+  MessageBuffer& buffer_;
+  const Reader& reader_;
+  const Settings& settings_;
+  TextFile& file_;
+  const ShownUnitSink& shown_;
+  const ProgressSink& progress_;
+  uint64_t units_ = 0;
+};
+
+}  // namespace
+
+int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
+  int count = fillLineCount;
+  if (noEcho)
+    while (count > 1 && slot.lines[count].empty()) --count;
+  return count;
+}
+
+BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
+                           const SearchWords& words, const ShownUnitSink& shown,
+                           const ProgressSink& progress) {
+  auto buffer = std::make_unique<MessageBuffer>();
+  Reader reader;
+  PassCounters counters;
+  setEndMarker(reader, settings, profile);
+  reader.rescanForStart = noEchoOn(settings);
+  BatchHooks hooks(*buffer, reader, settings, file, shown, progress);
+  ReadingContext ctx{file, *buffer, reader, counters, settings, profile, words, hooks};
+  readingLoop(ctx);
+  if (progress) progress(file.length(), file.length());
+  return {counters, reader.overflowCount};
+}
+
+}  // namespace ms

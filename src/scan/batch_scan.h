@@ -1,0 +1,45 @@
+#pragma once
+// A reading pass without a screen: the reading loop over one download file with hooks
+// that ask for every next message at once. mailsift-scan runs on it, and its figures
+// are those an interactive pass shows.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/state/settings.h"
+#include "config/configuration.h"
+#include "scan/message_buffer.h"
+#include "scan/name_search.h"
+#include "scan/reader.h"
+
+namespace ms {
+
+// A unit the message screen would show, as it would show it.
+struct ShownUnit {
+  int64_t messageStart = 0;  // negative: continues an overflowed message
+  const Slot& slot;
+  int lineCount = 0;  // lines 1 to lineCount of slot.lines
+};
+
+struct BatchPass {
+  PassCounters counters;
+  int64_t overflowCount = 0;
+};
+
+// The lines a shown unit has: fillLineCount, less trailing empty lines in NoEcho mode
+// (line 1 always stays).
+int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho);
+
+using ShownUnitSink = std::function<void(const ShownUnit&)>;
+// Called now and then with the read position and the file length.
+using ProgressSink = std::function<void(int64_t position, int64_t length)>;
+
+// One pass over the open file, as from the start of a pass: a fresh buffer, the end
+// marker for the NoEcho mode in `settings`, and the scan for a first line when NoEcho
+// is on. `settings` may end with a changed noEchoMode, as after an interactive pass.
+BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
+                           const SearchWords& words, const ShownUnitSink& shown,
+                           const ProgressSink& progress = {});
+
+}  // namespace ms

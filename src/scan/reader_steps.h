@@ -1,0 +1,30 @@
+#pragma once
+// The steps of the reading loop, shared by its two source files: the start of a unit
+// and the end of the file (reader.cpp), the lines of a unit with their repair,
+// wrapping and overflow (unit_lines.cpp).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "scan/reader.h"
+
+namespace ms::reading {
+
+// Reads the next line into `into`, keeping at most maxKeep bytes. A Ctrl-Z inside
+// the file is skipped, marking `lastStored` (when given and short) with " {EOF}". At
+// the true end: atEnd, the final-unit NoEcho value when it applies, and false.
+bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+
+// Reads lines 2 on (or 3 on, after the notices of a continuation) until the unit
+// ends: at its end marker, by overflowing at line 239, or at the end of the file.
+void readUnitLines(ReadingContext& ctx);
+
+// Ends the unit at line 239 with the notices, and prepares its continuation.
+void overflow(ReadingContext& ctx);
+
+// The 1-based file position of the character at `keptOffset` (NUL bytes not counted)
+// of the line that begins at `lineStart`. Moves the read position.
+int64_t positionInLine(TextFile& file, int64_t lineStart, size_t keptOffset);
+
+}  // namespace ms::reading

@@ -1,0 +1,22 @@
+#pragma once
+// mailsift-scan: the reading pass of the program for scripts and pipelines. It reads
+// the configuration, runs one pass over each download file named and writes the
+// qualifying messages in the add-to format, their counts, or JSON lines.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ms {
+
+struct ScanTerminal {
+  bool stdoutIsTerminal = false;  // messages are then shown as code page 437 glyphs
+  bool stderrIsTerminal = false;  // a progress line for large files
+};
+
+// Exit status: 0 done, 1 a download file could not be read, 2 a usage error or a
+// configuration that is missing or badly formed.
+int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const ScanTerminal& terminal, const std::string& version);
+
+}  // namespace ms

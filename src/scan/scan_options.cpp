@@ -1,0 +1,133 @@
+#include "scan/scan_options.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+
+namespace ms {
+namespace {
+
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion };
+
+const option kLongOptions[] = {
+    {"config", required_argument, nullptr, 'c'},
+    {"profile", required_argument, nullptr, 'p'},
+    {"all", no_argument, nullptr, 'a'},
+    {"noecho", required_argument, nullptr, kNoEcho},
+    {"no-upper-case-check", no_argument, nullptr, kNoUpperCaseCheck},
+    {"no-line-wrap", no_argument, nullptr, kNoLineWrap},
+    {"special", required_argument, nullptr, kSpecial},
+    {"count", no_argument, nullptr, kCount},
+    {"json", no_argument, nullptr, kJson},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+const char* const kScanManual = R"(NAME
+    mailsift-scan - find the messages of download files that hold the search words
+
+SYNOPSIS
+    mailsift-scan [OPTION]... FILE...
+
+DESCRIPTION
+    Reads each download FILE message by message, as a reading pass of mailsift
+    does, and writes the messages that hold one of the search words: the names of
+    the configuration file, or the text of --special. A word counts only as a
+    whole word, not glued to letters A to Z; with the upper case check its first
+    letter must be written in upper case. The message format is the profile whose
+    extensions hold the file's extension, unless --profile names one.
+
+    Messages are written as the add-to files of mailsift hold them: each line
+    ended by CR LF, each message by LF LF LF LF CR LF. On a terminal the bytes
+    are shown as their code page 437 characters instead, one line a row, so that
+    nothing in a message acts on the terminal.
+
+OPTIONS
+    -c, --config FILE
+        Read the configuration from FILE instead of MAILSIFT.DAT (or, when that
+        is missing, MAILDRAW.DAT) in the current directory.
+    -p, --profile N
+        Use message format N (1 to 5) for every file.
+    -a, --all
+        Write every message, not only those with search words.
+    --noecho on|off
+        With on, a message ends where the next first line begins; with off (the
+        default) it ends at its last-line marker.
+    --no-upper-case-check
+        Count a word whatever the case of its first letter.
+    --no-line-wrap
+        Keep lines as read: no repair of their start, no wrapping at 80 columns.
+    --special TEXT
+        Search for TEXT alone instead of the configuration's names.
+    --count
+        Write for each file the messages processed and the names found, the
+        figures the information line of a reading pass shows.
+    --json
+        Write one JSON object a message: "file", "start" (the 1-based byte
+        position where it begins, negative for the continuation of a message
+        split at 238 lines), "lines" and "hits" as [line, column, length]. With
+        --count, one object a file with "messagesProcessed" and "namesFound".
+    -h, --help
+        Show this text.
+    --version
+        Show the version.
+
+EXIT STATUS
+    0   every file was read.
+    1   a download file could not be read, or no message format fits it.
+    2   a usage error, or the configuration is missing or badly formed.
+)";
+
+ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ScanOptions o;
+  o.settings.noEchoMode = NoEchoMode::off;
+  bool count = false, json = false;
+  optind = 0;  // start afresh: the parse may run more than once in a process
+  opterr = 0;
+  const int argc = int(argv.size()) - 1;
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), ":c:p:ah", kLongOptions, nullptr);
+    if (c == -1) break;
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case 'c': o.configFile = value; break;
+      case 'p': {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end || n < 1 || n > 5) return {{}, "--profile takes a number from 1 to 5"};
+        o.profile = int(n);
+        break;
+      }
+      case 'a': o.settings.displayMode = DisplayMode::all; break;
+      case kNoEcho:
+        if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
+        o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;
+        break;
+      case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
+      case kNoLineWrap: o.settings.lineWrapCheck = false; break;
+      case kSpecial:
+        o.settings.specialSearch = true;
+        o.settings.specialSearchText = value;
+        break;
+      case kCount: count = true; break;
+      case kJson: json = true; break;
+      case 'h': o.help = true; break;
+      case kVersion: o.version = true; break;
+      case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};
+      default: return {{}, "unknown option " + std::string(argv[optind - 1])};
+    }
+  }
+  o.output = count ? (json ? ScanOutput::countJson : ScanOutput::count) : (json ? ScanOutput::json : ScanOutput::messages);
+  for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
+  if (!o.help && !o.version && o.files.empty()) return {{}, "no download file given"};
+  return {o, ""};
+}
+
+}  // namespace ms

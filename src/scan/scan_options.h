@@ -1,0 +1,33 @@
+#pragma once
+// The options of mailsift-scan, parsed with getopt_long.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state/settings.h"
+
+namespace ms {
+
+enum class ScanOutput { messages, count, json, countJson };
+
+struct ScanOptions {
+  std::string configFile;    // empty: MAILSIFT.DAT, else MAILDRAW.DAT
+  int profile = 0;           // 1 to 5; 0: by each file's extension
+  Settings settings;         // display, NoEcho (off, as for the first file picked), checks
+  ScanOutput output = ScanOutput::messages;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+};
+
+// The options, or the text of a usage error.
+struct ParsedScanOptions {
+  std::optional<ScanOptions> options;
+  std::string error;
+};
+ParsedScanOptions parseScanOptions(const std::vector<std::string>& args);
+
+extern const char* const kScanManual;
+
+}  // namespace ms

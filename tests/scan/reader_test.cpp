@@ -1,0 +1,295 @@
+#include "scan/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan_fixture.h"
+
+namespace ms {
+namespace {
+
+using testing::crlf;
+using testing::PassSetup;
+using testing::runPass;
+using Lines = std::vector<std::string>;
+
+// 1-based position of the first occurrence of `text` in `bytes`.
+int64_t at(const std::string& bytes, const std::string& text) { return int64_t(bytes.find(text)) + 1; }
+
+PassSetup allMessages(NoEchoMode noEcho = NoEchoMode::off) {
+  PassSetup s;
+  s.settings.displayMode = DisplayMode::all;
+  s.settings.noEchoMode = noEcho;
+  return s;
+}
+
+TEST(Reader, NoEchoOffSkipsTextAfterTheLastLineAndDoesNotSearchIt) {
+  const std::string file = crlf({"junk before", "Msg #1 Tobias", "body", " * Origin: Tobias", "between Tobias",
+                                 "more junk", "Msg #2", "Marla Quince here", " * Origin: x"});
+  const auto pass = runPass(file);
+  ASSERT_EQ(pass.shown.size(), 2u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1 Tobias", "body", " * Origin: Tobias"}));
+  EXPECT_EQ(pass.shown[0].searchLineCount, 2);
+  EXPECT_EQ(pass.shown[0].hits, (std::vector<Hit>{{1, 8, 6}}));  // not the one on the origin line
+  EXPECT_EQ(pass.shown[0].start, 1);
+  // The scan for the second message starts right after the first one's last line.
+  EXPECT_EQ(pass.shown[1].start, at(file, "between"));
+  EXPECT_EQ(pass.shown[1].lines, (Lines{"Msg #2", "Marla Quince here", " * Origin: x"}));
+  EXPECT_EQ(pass.counters.messagesProcessed, 2);
+  EXPECT_EQ(pass.counters.namesFound, 2);
+}
+
+TEST(Reader, NoEchoOnEndsAUnitWhereTheNextFirstLineBegins) {
+  const std::string file =
+      crlf({"header", "Re: Msg # later", "body 1", " Msg # not at the start", "Msg #2", "body 2", "Msg #3"});
+  const auto pass = runPass(file, allMessages(NoEchoMode::on));
+  ASSERT_EQ(pass.shown.size(), 3u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Re: Msg # later", "body 1", " Msg # not at the start"}));
+  EXPECT_EQ(pass.shown[1].lines, (Lines{"Msg #2", "body 2"}));
+  EXPECT_EQ(pass.shown[1].start, at(file, "Msg #2"));  // exact, from where the carried line began
+  // The final unit, which no first line ends, is shown among all messages.
+  EXPECT_EQ(pass.shown[2].lines, (Lines{"Msg #3"}));
+  EXPECT_EQ(pass.shown[2].start, at(file, "Msg #3"));
+  EXPECT_EQ(pass.settings.noEchoMode, NoEchoMode::on);
+}
+
+TEST(Reader, FinalUnitShownOnlyWhenItQualifies) {
+  struct Case {
+    NoEchoMode noEcho;
+    DisplayMode display;
+    const char* lastBody;
+    size_t shown;
+  };
+  const Case cases[] = {
+      {NoEchoMode::on, DisplayMode::all, "plain", 2},           {NoEchoMode::on, DisplayMode::searchWords, "plain", 1},
+      {NoEchoMode::on, DisplayMode::searchWords, "Tobias", 2},  {NoEchoMode::off, DisplayMode::all, "plain", 1},
+      {NoEchoMode::off, DisplayMode::all, "Tobias", 2},
+  };
+  for (const Case& c : cases) {
+    PassSetup setup;
+    setup.settings.noEchoMode = c.noEcho;
+    setup.settings.displayMode = c.display;
+    // NoEcho off: the second message has no last line, so it runs to the end.
+    const auto pass = runPass(crlf({"Msg #1 Tobias", " * Origin: a", "Msg #2", c.lastBody}), setup);
+    EXPECT_EQ(pass.shown.size(), c.shown) << int(c.noEcho) << " " << int(c.display) << " " << c.lastBody;
+    EXPECT_EQ(pass.counters.messagesProcessed, 2);
+  }
+}
+
+TEST(Reader, AMessageOf500LinesGivesThreeUnits) {
+  Lines message = {"Msg #1"};
+  for (int i = 2; i < 500; ++i) message.push_back("line " + std::to_string(i));
+  message.push_back(" * Origin: end");
+  const std::string file = crlf(message);
+  const auto pass = runPass(file, allMessages());
+  ASSERT_EQ(pass.shown.size(), 3u);
+
+  Lines first(message.begin(), message.begin() + 238);
+  first.insert(first.end(), {"", std::string(kContinuedInNotice)});
+  Lines second = {std::string(kContinuedFromNotice), ""};
+  second.insert(second.end(), message.begin() + 238, message.begin() + 474);
+  second.insert(second.end(), {"", std::string(kContinuedInNotice)});
+  Lines third = {std::string(kContinuedFromNotice), ""};
+  third.insert(third.end(), message.begin() + 474, message.end());
+
+  EXPECT_EQ(pass.shown[0].lines, first);
+  EXPECT_EQ(pass.shown[1].lines, second);
+  EXPECT_EQ(pass.shown[2].lines, third);
+  EXPECT_EQ(pass.shown[0].searchLineCount, 238);
+  EXPECT_EQ(pass.shown[2].searchLineCount, 27);
+  EXPECT_EQ(pass.shown[1].start, -at(file, "line 239\r"));
+  EXPECT_EQ(pass.shown[2].start, -at(file, "line 475\r"));
+  EXPECT_EQ(pass.reader.overflowCount, 2);
+}
+
+struct RepairCase {
+  const char* name;
+  std::string line;
+  Lines stored;
+};
+
+TEST(Reader, LineRepairAndWrapping) {
+  const std::string a80(80, 'a'), b40(40, 'b');
+  const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                            "fifteen sixteen seventeen eighteen nineteen twenty twentyone twentytwo twentythree "
+                            "twentyfour twentyfive twentysix abcd";  // 200 characters
+  const RepairCase cases[] = {
+      {"exactly 80", a80, {a80}},
+      {"200 without blanks", a80 + a80 + b40, {a80, a80, b40}},
+      {"200 with blanks", words,
+       {"one two three four five six seven eight nine ten eleven twelve thirteen ",
+        "fourteen fifteen sixteen seventeen eighteen nineteen twenty twentyone twentytwo ",
+        "twentythree twentyfour twentyfive twentysix abcd"}},
+      {"a remainder of exactly 80 is cut again", a80 + a80, {a80, a80, ""}},
+      {"a blank in column 2", "x " + a80, {"x ", a80, ""}},
+      {"leading TAB", "\tindented\tinside", {"     indented\tinside"}},
+      {"leading LF", "\ntext", {"", "text"}},
+      {"leading LF LF CR", "\n\n\rtext", {"", "", "", "text"}},
+      {"TAB after LF", "\n\tx", {"", "     x"}},
+      {"LF inside stays", "a\nb", {"a\nb"}},
+  };
+  for (const RepairCase& c : cases) {
+    const auto pass = runPass(crlf({"Msg #1", c.line, " * Origin: o"}), allMessages());
+    ASSERT_EQ(pass.shown.size(), 1u) << c.name;
+    Lines expected = {"Msg #1"};
+    expected.insert(expected.end(), c.stored.begin(), c.stored.end());
+    expected.push_back(" * Origin: o");
+    EXPECT_EQ(pass.shown[0].lines, expected) << c.name;
+
+    PassSetup off = allMessages();
+    off.settings.lineWrapCheck = false;
+    EXPECT_EQ(runPass(crlf({"Msg #1", c.line, " * Origin: o"}), off).shown[0].lines,
+              (Lines{"Msg #1", c.line, " * Origin: o"}))
+        << c.name << ", line wrap check off";
+  }
+}
+
+TEST(Reader, LeadingCrAndCrLfInsideALine) {
+  // A CR that follows a LF stays in the line, so a line can begin with LF CR or CR LF.
+  const auto pass = runPass("Msg #1\r\n\n\rx\r\n\r\n\n\r\ny\r\n * Origin: o\r\n", allMessages());
+  ASSERT_EQ(pass.shown.size(), 1u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "", "", "x", "", "", "", "y", " * Origin: o"}));
+}
+
+TEST(Reader, TheFirstLineLosesLeadingLfAndCrButIsNotWrapped) {
+  const std::string longFirst = "Msg #1 " + std::string(100, 'h');
+  const auto pass = runPass("junk\r\n\n\r" + crlf({longFirst, " * Origin: o"}), allMessages());
+  ASSERT_EQ(pass.shown.size(), 1u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{longFirst, " * Origin: o"}));
+}
+
+TEST(Reader, CtrlZInsideTheFileMarksTheLineBeforeAndReadingGoesOn) {
+  const std::string long73(73, 'L');
+  const auto pass = runPass("Msg #1\r\nshort\x1Arest\r\n" + long73 + "\r\n\x1A" + "after\r\n * Origin: o\r\n\x1A",
+                            allMessages());
+  ASSERT_EQ(pass.shown.size(), 1u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "short {EOF}", "rest", long73, "after", " * Origin: o"}));
+}
+
+TEST(Reader, CtrlZAsTheLastByteEndsTheFile) {
+  const auto pass = runPass("Msg #1\r\nbody\x1A", allMessages(NoEchoMode::on));
+  ASSERT_EQ(pass.shown.size(), 1u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "body"}));
+}
+
+TEST(Reader, ASplitAtLine238OverflowsAndTheRestIsReadAgain) {
+  Lines message = {"Msg #1"};
+  for (int i = 2; i < 238; ++i) message.push_back("l" + std::to_string(i));
+  message.push_back("\n\nsplit");  // line 238 would be empty, 239 empty, 240 "split"
+  message.push_back(" * Origin: o");
+  const std::string file = crlf(message);
+  const auto pass = runPass(file, allMessages());
+  ASSERT_EQ(pass.shown.size(), 2u);
+  EXPECT_EQ(pass.shown[0].lines.size(), 240u);
+  EXPECT_EQ(pass.shown[0].lines[237], "");
+  EXPECT_EQ(pass.shown[0].lines[239], kContinuedInNotice);
+  EXPECT_EQ(pass.shown[1].lines, (Lines{std::string(kContinuedFromNotice), "", "", "split", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[1].start, -(at(file, "\n\nsplit") + 1));
+}
+
+TEST(Reader, AWrapThatReachesLine239ContinuesWithTheRestOfTheLine) {
+  Lines message = {"Msg #1"};
+  for (int i = 2; i < 237; ++i) message.push_back("l" + std::to_string(i));
+  const std::string longLine = std::string(80, 'a') + std::string(80, 'b') + std::string(80, 'c') + "dd";
+  message.push_back(longLine);  // line 237: a, 238: b, then the rest goes on
+  message.push_back(" * Origin: o");
+  const std::string file = crlf(message);
+  const auto pass = runPass(file, allMessages());
+  ASSERT_EQ(pass.shown.size(), 2u);
+  EXPECT_EQ(pass.shown[0].lines[236], std::string(80, 'a'));
+  EXPECT_EQ(pass.shown[0].lines[237], std::string(80, 'b'));
+  EXPECT_EQ(pass.shown[1].lines,
+            (Lines{std::string(kContinuedFromNotice), "", std::string(80, 'c'), "dd", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[1].start, -at(file, "cccc"));
+}
+
+TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
+  // 200 000 characters of words: with wrapping on, the units hold the whole text in
+  // order, each piece of 80 characters or less.
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "word" + std::to_string(i % 97) + " ";
+  const auto pass = runPass("Msg #1\r\n" + text, allMessages(NoEchoMode::on));
+  std::string joined;
+  for (size_t u = 0; u < pass.shown.size(); ++u) {
+    const Lines& lines = pass.shown[u].lines;
+    const size_t from = u == 0 ? 1 : 2, to = u + 1 < pass.shown.size() ? lines.size() - 2 : lines.size();
+    for (size_t i = from; i < to; ++i) {
+      ASSERT_LE(lines[i].size(), 80u);
+      joined += lines[i];
+    }
+  }
+  EXPECT_EQ(joined, text);
+  EXPECT_EQ(pass.reader.overflowCount, int64_t(pass.shown.size()) - 1);
+  EXPECT_GT(pass.shown.size(), 10u);
+}
+
+TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
+  // The key comes while junk is skipped; the message at the new position is read whole.
+  const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o"});
+  testing::ScanDir dir;
+  TextFile f;
+  f.openHost(dir.write("R.MSG", file));
+  PassSetup setup = allMessages();
+  SearchWords words;
+  settleSearchWords(setup.names, setup.settings, words);
+  auto buffer = std::make_unique<MessageBuffer>();
+  Reader reader;
+  PassCounters counters;
+  setEndMarker(reader, setup.settings, setup.profile);
+  struct ReReadHooks : testing::RecordingHooks {
+    using RecordingHooks::RecordingHooks;
+    TextFile* file = nullptr;
+    int state = 0;
+    void unitTop(bool) override {
+      if (state > 0) --state;
+    }
+    void poll() override {
+      if (++polls == 1) {
+        file->seek(1 + 6);  // back to the second junk line, as a re-read does
+        state = 2;
+      }
+    }
+    bool rereadAsked() override { return state == 2; }
+    bool rereadPending() override { return state != 0; }
+  } hooks(*buffer, reader);
+  hooks.file = &f;
+  ReadingContext ctx{f, *buffer, reader, counters, setup.settings, setup.profile, words, hooks};
+  readingLoop(ctx);
+  ASSERT_EQ(hooks.shown.size(), 1u);
+  EXPECT_EQ(hooks.shown[0].lines, (Lines{"Msg #1", "body", " * Origin: o"}));
+  EXPECT_EQ(counters.messagesProcessed, 1);
+}
+
+TEST(Reader, OnlyUnitsWithNamesAreShownButAllAreCounted) {
+  const auto pass = runPass(crlf({"Msg #1", "nobody", " * Origin: o", "Msg #2", "Tobias and Tobias", " * Origin: o",
+                                  "Msg #3", "nobody", " * Origin: o"}));
+  ASSERT_EQ(pass.shown.size(), 1u);
+  EXPECT_EQ(pass.shown[0].lines[0], "Msg #2");
+  EXPECT_EQ(pass.counters.messagesProcessed, 3);
+  EXPECT_EQ(pass.counters.namesFound, 2);
+}
+
+TEST(Reader, AFileWithoutAFirstLineProcessesNothing) {
+  const auto pass = runPass(crlf({"a", "b"}), allMessages(NoEchoMode::on));
+  EXPECT_TRUE(pass.shown.empty());
+  EXPECT_EQ(pass.counters.messagesProcessed, 0);
+  EXPECT_TRUE(pass.reader.atEnd);
+}
+
+TEST(Reader, SetEndMarkerFollowsTheNoEchoMode) {
+  const Profile p{"MSG", "first", "", "last"};
+  Reader r;
+  Settings s;
+  s.noEchoMode = NoEchoMode::finalUnit;
+  setEndMarker(r, s, p);
+  EXPECT_EQ(r.endMarker, "first");
+  s.noEchoMode = NoEchoMode::off;
+  setEndMarker(r, s, p);
+  EXPECT_EQ(r.endMarker, "last");
+  EXPECT_EQ(endMarkerLength(r), 4);
+}
+
+}  // namespace
+}  // namespace ms
