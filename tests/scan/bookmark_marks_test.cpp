@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "menus/recording_route.h"
 #include "menus/temp_dir.h"
 
 namespace ms {
@@ -12,18 +13,13 @@ namespace {
 
 using testing::TempDir;
 
-// The chosen file as the menus leave it, and an error route that reports like the
-// program's handler: a failed rename that marks a name takes the mark off again.
+// The chosen file as the menus leave it.
 struct BookmarkFixture : ::testing::Test {
   TempDir dir;
   DownloadNames names;
   Settings settings;
   std::vector<int> reported;
-  ErrorRoute errors{[this](const DosError& e) {
-    reported.push_back(e.number);
-    if (e.number == err::fileAlreadyExists && !names.baseName.empty()) names.baseName.pop_back();
-    return Resume::abandonStep;
-  }};
+  ErrorRoute errors = testing::recordingRoute(reported, names);
 
   void choose(const std::string& base, const std::string& extension) {
     names.downloadPath = dir.dosPath();

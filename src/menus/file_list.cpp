@@ -1,0 +1,111 @@
+#include "menus/file_list.h"
+
+#include <algorithm>
+
+#include "menus/menu_box.h"
+
+namespace ms {
+namespace {
+
+constexpr uint8_t kDirectoryAttribute = 16;
+constexpr int kPathDoesNotExist = 3;
+constexpr uint32_t kLargestExactSize = 99'999'999;  // 8 digits
+
+std::string padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string twoDigits(int n) {
+  std::string text = std::to_string(n % 100);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+std::string shortened(const std::string& text, size_t width) {
+  if (text.size() <= width) return text;
+  return text.substr(0, width - 1) + "~";
+}
+
+}  // namespace
+
+FileNameParts splitFileName(std::string_view name) {
+  size_t point = name.rfind('.');
+  if (point == std::string_view::npos) return {std::string(name), {}};
+  return {std::string(name.substr(0, point)), std::string(name.substr(point + 1))};
+}
+
+std::string nameField(std::string_view hostName) {
+  FileNameParts parts = splitFileName(hostName);
+  std::string field = padded(shortened(shownName(parts.baseName), 8), 9);
+  field += shortened(shownName(parts.extension), 3);
+  return padded(field, 12);
+}
+
+std::string sizeField(uint32_t size) {
+  if (size <= kLargestExactSize) return padded(std::to_string(size), 8);
+  return padded(std::to_string((uint64_t(size) + 1023) / 1024) + "K", 8);
+}
+
+std::string dateField(uint16_t date) {
+  int day = date % 32;
+  int month = (date / 32) % 16;
+  int year = 1980 + date / 512;
+  return padded(std::to_string(month) + "-" + twoDigits(day) + "-" + twoDigits(year), 8);
+}
+
+std::string timeField(uint16_t time) {
+  int minutes = (time / 32) % 64;
+  int hour = time / 2048;
+  bool afternoon = hour >= 12;
+  int shownHour = hour % 12 == 0 ? 12 : hour % 12;
+  return padded(std::to_string(shownHour) + ":" + twoDigits(minutes) + (afternoon ? "p" : "a"), 6);
+}
+
+std::string fileListLine(const DirectoryEntry& entry) {
+  return nameField(entry.name) + " " + sizeField(entry.size) + "  " + dateField(entry.date) + "  " +
+         timeField(entry.time);
+}
+
+DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::string_view pattern,
+                                 std::string_view extensionList) {
+  DirectoryEntry found;
+  DirectoryStep step;
+  step.result = first ? search.findFirst(pattern, kDirectoryAttribute, found) : search.findNext(found);
+  if (step.result != 0) return step;
+  if (found.attribute & kDirectoryAttribute) return step;
+  std::string extension = upperCasedAscii(splitFileName(found.name).extension);
+  if (extension.empty() || found.name.find('$') != std::string::npos ||
+      extensionList.find(extension) == std::string_view::npos)
+    return step;
+  step.accepted = true;
+  step.entry = {fileListLine(found), found.name};
+  return step;
+}
+
+Listing readFileList(std::string_view pattern, std::string_view extensionList, const ErrorRoute& errors) {
+  Listing listing;
+  DirectorySearch search;
+  auto next = [&](bool first) {
+    return guarded(errors, [&] { return readDirectoryEntry(search, first, pattern, extensionList); });
+  };
+  try {
+    DirectoryStep step = next(true);
+    if (step.result == kPathDoesNotExist) listing.pathMissing = true;
+    while (step.result == 0) {
+      if (step.accepted) listing.files.push_back(std::move(step.entry));
+      step = next(false);
+    }
+  } catch (const AbandonStep&) {
+    // The files found so far are listed.
+  }
+  return listing;
+}
+
+void sortFileList(FileList& files) {
+  std::sort(files.begin(), files.end(), [](const FileListEntry& a, const FileListEntry& b) {
+    if (a.line != b.line) return a.line < b.line;
+    return a.hostName < b.hostName;
+  });
+}
+
+}  // namespace ms

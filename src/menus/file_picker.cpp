@@ -1,0 +1,161 @@
+#include "menus/file_picker.h"
+
+#include "app/state/phase.h"
+#include "menus/file_menu.h"
+#include "menus/menu_box.h"
+#include "viewer/prompts.h"
+
+namespace ms {
+namespace {
+
+constexpr int kFirstRow = 12;
+constexpr int kLastRow = 22;
+constexpr int kWindowRows = kLastRow - kFirstRow + 1;
+constexpr int kLineColumn = 20;
+constexpr char kUpMark = 24;
+constexpr char kDownMark = 25;
+
+std::string framed(char left, char fill, char right) {
+  std::string row(1, left);
+  row += std::string(41, fill);
+  row += right;
+  return row;
+}
+
+void drawBox(Ui& ui, const std::string& label, bool showLabel) {
+  const Palette& p = ui.palette;
+  int fg = p.accent, bg = p.boxText;
+  writeAt(ui, 8, 19, framed(box::topLeft, box::horizontal, box::topRight), fg, bg);
+  writeAt(ui, 9, 19, std::string(1, box::vertical) + "      Select File and Press <ENTER>      " + box::vertical, fg, bg);
+  writeAt(ui, 10, 19, framed(box::vertical, ' ', box::vertical), fg, bg);
+  if (showLabel) writeAt(ui, 10, 40 - int(label.size()) / 2, label, fg, bg);
+  writeAt(ui, 11, 19, framed(box::teeLeft, box::thin, box::teeRight), fg, bg);
+  for (int row = kFirstRow; row <= kLastRow; ++row) writeAt(ui, row, 19, framed(box::vertical, ' ', box::vertical), fg, bg);
+  writeAt(ui, 23, 19, framed(box::bottomLeft, box::horizontal, box::bottomRight), fg, bg);
+}
+
+void showPathInvalid(Ui& ui) {
+  const Palette& p = ui.palette;
+  TextScreen& s = ui.console.screen;
+  if (ui.settings.sound) playTune(ui.console, tunes::alertTune);
+  locate(s, 25, 1);
+  setColours(s, p.infoLineText, p.promptBackground);
+  tabToColumn(s, 13);
+  writeText(s, "DRIVE or PATH specified is INVALID!");
+  setColours(s, p.blinkingActionText, p.promptBackground);
+  writeText(s, " - <ENTER> to continue...");
+  tabToColumn(s, 80);
+  writeText(s, " ");
+  setColours(s, p.messageText, p.messageBackground);
+  waitKey(ui);
+  restoreBottomLine(ui);
+}
+
+// The list on screen and the bar over one of its lines.
+struct Selection {
+  Ui& ui;
+  const FileList& files;
+  int selectedIndex = 1;  // 1-based line under the bar
+  int selectedRow = kFirstRow;
+
+  int count() const { return static_cast<int>(files.size()); }
+
+  void drawLine(int row, int index, bool bar) {
+    const Palette& p = ui.palette;
+    std::string text = " " + files[index - 1].line + " ";
+    if (bar) writeAt(ui, row, kLineColumn, text, p.boxText, p.accent);
+    else writeAt(ui, row, kLineColumn, text, p.accent, p.boxText);
+  }
+
+  void drawFirstWindow() {
+    drawLine(kFirstRow, 1, true);
+    if (count() == 1) writeAt(ui, 13, 29, std::string(24, ' '), ui.palette.accent, ui.palette.boxText);
+    for (int i = 2; i <= std::min(count(), kWindowRows); ++i) drawLine(kFirstRow + i - 1, i, false);
+  }
+
+  void drawScrollMarks() {
+    if (count() <= kWindowRows) return;
+    bool above = selectedIndex - selectedRow + kFirstRow > 1;
+    bool below = kLastRow - selectedRow < count() - selectedIndex;
+    std::string marks{above ? kUpMark : ' ', below ? kDownMark : ' '};
+    writeAt(ui, 9, 58, marks, ui.palette.accent, ui.palette.boxText);
+  }
+
+  void moveBar(int d) {
+    selectedIndex += d;
+    selectedRow += d;
+    drawLine(selectedRow, selectedIndex, true);
+    drawLine(selectedRow - d, selectedIndex - d, false);
+  }
+
+  void down() {
+    if (selectedIndex >= count()) return beep(ui.console);
+    if (selectedRow < kLastRow) return moveBar(1);
+    for (int k = 0; k < kWindowRows - 1; ++k) drawLine(kFirstRow + k, selectedIndex - 9 + k, false);
+    ++selectedIndex;
+    drawLine(kLastRow, selectedIndex, true);
+  }
+
+  void up() {
+    if (selectedIndex <= 1) return beep(ui.console);
+    if (selectedRow > kFirstRow) return moveBar(-1);
+    --selectedIndex;
+    drawLine(kFirstRow, selectedIndex, true);
+    for (int k = 1; k < kWindowRows; ++k) drawLine(kFirstRow + k, selectedIndex + k, false);
+  }
+};
+
+void takePick(Ui& ui, DownloadNames& names, const FileListEntry& entry) {
+  FileNameParts parts = splitFileName(entry.hostName);
+  names.baseName = parts.baseName;
+  names.extension = parts.extension;
+  names.downloadFileName = joinFileName(names.baseName, names.extension);
+  ui.phase = phase::filePicked;
+  closePicker(ui, names);
+  bool bookmarked = names.baseName.find('!') != std::string::npos;
+  ui.settings.findBookmark = bookmarked ? FindBookmark::yes : FindBookmark::none;
+}
+
+}  // namespace
+
+void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, const ErrorRoute& errors) {
+  const Palette& p = ui.palette;
+  setColours(ui, p.accent, p.boxText);
+  std::string label = names.downloadPath.empty() ? "(default directory)" : shownName(names.downloadPath);
+  drawBox(ui, label, names.downloadPath.size() < 42);
+  writeAt(ui, 13, 29, "Standby...loading files!", p.blinkingNotice, p.boxText);
+  renderNow(ui.console);  // a big directory takes a while: show the notice meanwhile
+
+  Listing listing = readFileList(names.downloadPath + "*.*", extensionList, errors);
+  if (listing.pathMissing) showPathInvalid(ui);
+  sortFileList(listing.files);
+
+  setColours(ui, p.accent, p.boxText);
+  Selection sel{ui, listing.files};
+  if (listing.files.empty()) {
+    writeAt(ui, 13, 29, "No download files found!", p.accent, p.boxText);
+    writeAt(ui, 14, 29, "Press a key to continue...", p.accent, p.boxText);
+  } else {
+    sel.drawFirstWindow();
+  }
+
+  for (;;) {
+    sel.drawScrollMarks();
+    std::string keyText;
+    waitKey(ui, keyText);
+    int code = keyCodeOf(keyText);
+    if (listing.files.empty() || code == key::esc) return closePicker(ui, names);
+    if (code == key::down || code == '2') sel.down();
+    else if (code == key::up || code == '8') sel.up();
+    else if (code == key::enter) return takePick(ui, names, listing.files[sel.selectedIndex - 1]);
+  }
+}
+
+void closePicker(Ui& ui, const DownloadNames& names) {
+  const Palette& p = ui.palette;
+  for (int row = 23; row >= 18; --row) writeAt(ui, row, 19, std::string(43, ' '), p.menuBackdrop, p.menuBackdrop);
+  setColours(ui, p.boxText, p.boxBackground);
+  drawFileMenu(ui, names);
+}
+
+}  // namespace ms

@@ -1,0 +1,91 @@
+#include "menus/menu_box.h"
+
+#include "console/cp437.h"
+
+namespace ms {
+
+std::string boxBlankLine() { return boxLine({}); }
+
+std::string boxLine(std::string_view inner) {
+  std::string line = " ";
+  line += box::vertical;
+  std::string padded(inner.substr(0, kBoxInnerWidth));
+  padded.resize(kBoxInnerWidth, ' ');
+  line += padded;
+  line += box::vertical;
+  line += ' ';
+  return line;
+}
+
+std::string boxBottomLine() {
+  std::string line = " ";
+  line += box::bottomLeft;
+  line += std::string(kBoxInnerWidth, box::horizontal);
+  line += box::bottomRight;
+  line += ' ';
+  return line;
+}
+
+void writeAt(Ui& ui, int row, int column, std::string_view text, int fg, int bg) {
+  TextScreen& s = ui.console.screen;
+  setColours(s, fg, bg);
+  locate(s, row, column);
+  writeText(s, text);
+}
+
+void drawBoxRow(Ui& ui, int row, std::string_view inner) {
+  writeAt(ui, row, 2, boxLine(inner), ui.palette.boxText, ui.palette.boxBackground);
+}
+
+int headingColumn(int fixedLength, int nameLength) {
+  int sum = fixedLength + nameLength;
+  int half = sum / 2;
+  if (sum % 2 != 0 && half % 2 != 0) ++half;  // x.5 goes to the even neighbour
+  return 40 - half;
+}
+
+void drawHeading(Ui& ui, std::string_view fixedText, std::string_view name) {
+  int fixed = static_cast<int>(fixedText.size());
+  std::string shown = shownName(name);
+  // The longest name whose heading still starts at column 4 or later and ends by 77.
+  size_t fits = shown.size();
+  while (fits > 3 && (headingColumn(fixed, int(fits)) < 4 ||
+                      headingColumn(fixed, int(fits)) + fixed + int(fits) - 1 > 77))
+    --fits;
+  shown = keepEnd(shown, fits);
+  int column = headingColumn(fixed, int(shown.size()));
+  drawBoxRow(ui, 8, {});
+  writeAt(ui, 8, column, fixedText, ui.palette.boxText, ui.palette.boxBackground);
+  setColours(ui, ui.palette.highlight, ui.palette.boxBackground);
+  writeText(ui.console.screen, shown);
+}
+
+std::string readFieldInBox(Ui& ui, std::string_view prompt) {
+  TextScreen& s = ui.console.screen;
+  PageCells& page = s.pages[s.activePage];
+  const int row = s.row;
+  PageCells before = page;
+  std::string text = readTypedLine(ui.console, prompt);
+  page[row - 1][0] = before[row - 1][0];
+  page[row - 1][kScreenColumns - 1] = before[row - 1][kScreenColumns - 1];
+  for (int r = row + 1; r <= kScreenRows; ++r) page[r - 1] = before[r - 1];
+  ++s.generation;
+  return text;
+}
+
+std::string keepEnd(std::string_view text, size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width <= 3) return std::string(text.substr(text.size() - width));
+  return "..." + std::string(text.substr(text.size() - (width - 3)));
+}
+
+std::string shownName(std::string_view name) { return utf8ToCp437(name); }
+
+std::string upperCasedAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
+
+}  // namespace ms

@@ -1,0 +1,198 @@
+#include "menus/setup_menu.h"
+
+#include "menus/menu_box.h"
+#include "viewer/prompts.h"
+
+namespace ms {
+namespace {
+
+constexpr int kValueColumn = 31;
+constexpr int kRightValueColumn = 67;
+// From column 31 to the border at 78.
+constexpr size_t kSearchTextWidth = 77 - kValueColumn + 1;
+
+// A special search text longer than its field keeps its start, cut at the border,
+// so the rows under it stay whole.
+std::string searchTextShown(const std::string& text) {
+  std::string shown = shownName(text);
+  if (shown.size() <= kSearchTextWidth) return shown;
+  return shown.substr(0, kSearchTextWidth - 3) + "...";
+}
+
+void highlightAt(Ui& ui, int row, int column, std::string_view text) {
+  writeAt(ui, row, column, text, ui.palette.highlight, ui.palette.boxBackground);
+}
+
+void drawSearchRow(Ui& ui) {
+  drawBoxRow(ui, 12, "  (I)nput Special Search:  ");
+  highlightAt(ui, 12, 7, "I");
+  if (ui.settings.specialSearch) highlightAt(ui, 12, kValueColumn, searchTextShown(ui.settings.specialSearchText));
+  else writeAt(ui, 12, kValueColumn, "NO", ui.palette.boxText, ui.palette.boxBackground);
+}
+
+void drawCaseAndSoundRow(Ui& ui) {
+  std::string inner = "      (U)pper Case Check:  ";
+  inner += ui.settings.upperCaseCheck ? "YES" : "NO ";
+  inner.resize(57 - 4, ' ');
+  inner += "(S)ound:  O";
+  inner += ui.settings.sound ? "N" : "FF";
+  drawBoxRow(ui, 13, inner);
+  highlightAt(ui, 13, 11, "U");
+  highlightAt(ui, 13, 58, "S");
+}
+
+void drawWrapAndBookmarkRow(Ui& ui) {
+  std::string inner = "       (L)ine Wrap Check:  ";
+  inner += ui.settings.lineWrapCheck ? "YES" : "NO";
+  bool bookmark = ui.settings.findBookmark != FindBookmark::none;
+  if (bookmark) {
+    inner.resize(49 - 4, ' ');
+    inner += "Find (B)ookmark:  ";
+    inner += ui.settings.findBookmark == FindBookmark::yes ? "YES" : "NO ";
+  }
+  drawBoxRow(ui, 14, inner);
+  highlightAt(ui, 14, 12, "L");
+  if (bookmark) highlightAt(ui, 14, 55, "B");
+}
+
+void drawNoEchoRow(Ui& ui) {
+  std::string value = noEchoOn(ui.settings) ? "ON" : "OFF";
+  std::string inner = "           No(E)cho Mode:  " + value + std::string(20, ' ') + "<Esc> to terminate!";
+  drawBoxRow(ui, 15, inner);
+  highlightAt(ui, 15, 18, "E");
+  highlightAt(ui, 15, kValueColumn + int(value.size()) + 21, "Esc");
+}
+
+void drawHelpRow(Ui& ui) {
+  drawBoxRow(ui, 16, std::string(53, ' ') + "< > for  elp");
+  highlightAt(ui, 16, 58, "H");
+  highlightAt(ui, 16, 65, "H");
+}
+
+void drawStartRow(Ui& ui) {
+  std::string row = " ";
+  row += box::bottomLeft;
+  row += std::string(26, box::horizontal);
+  row += box::tabLeft;
+  row += "  <     > to START!  ";
+  row += box::tabRight;
+  row += std::string(25, box::horizontal);
+  row += box::bottomRight;
+  row += ' ';
+  writeAt(ui, 17, 2, row, ui.palette.boxText, ui.palette.boxBackground);
+  highlightAt(ui, 17, 34, "Enter");
+}
+
+// The value a toggle produced, over the old one, with a line end.
+void writeSettingText(Ui& ui, int row, int column, bool highlighted = false) {
+  const Palette& p = ui.palette;
+  setColours(ui, highlighted ? p.highlight : p.boxText, p.boxBackground);
+  locate(ui.console.screen, row, column);
+  std::string text = highlighted ? searchTextShown(ui.settings.settingText) : ui.settings.settingText;
+  writeText(ui.console.screen, text, true);
+}
+
+}  // namespace
+
+void drawSetUpMenu(Ui& ui, const DownloadNames& names) {
+  drawBoxRow(ui, 7, {});
+  drawHeading(ui, "Set Up Menu for:  ", names.downloadFilePath);
+  drawBoxRow(ui, 9, std::string(15, ' ') + "(Press highlighted keys to change settings)");
+  drawBoxRow(ui, 10, {});
+  std::string display = ui.settings.displayMode == DisplayMode::all ? "ALL Messages" : "Messages containing SEARCH WORDS";
+  drawBoxRow(ui, 11, std::string(15, ' ') + "(D)isplay:  " + display);
+  highlightAt(ui, 11, 20, "D");
+  drawSearchRow(ui);
+  drawCaseAndSoundRow(ui);
+  drawWrapAndBookmarkRow(ui);
+  drawNoEchoRow(ui);
+  drawHelpRow(ui);
+  drawStartRow(ui);
+}
+
+void enterSpecialSearch(Ui& ui) {
+  TextScreen& s = ui.console.screen;
+  const Palette& p = ui.palette;
+  setCursorShape(s, true, 0, 7);
+  locate(s, 12, kValueColumn);
+  writeText(s, "  ");
+  setColours(s, p.highlight, p.boxBackground);
+  locate(s, 12, 29);
+  std::string text = readFieldInBox(ui, "  ");
+  setColours(s, p.boxText, p.boxBackground);
+  if (text.empty()) {
+    clearSpecialSearch(ui.settings);
+  } else {
+    ui.settings.specialSearchText = text;
+    ui.settings.specialSearch = true;
+    ui.settings.settingText = text;
+  }
+  setCursorShape(s, false, 3, 3);
+  locate(s, 12, kValueColumn);
+}
+
+void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
+  Settings& st = ui.settings;
+  for (;;) {
+    int code = waitKey(ui);
+    if (code == key::enter) return;
+    setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
+    switch (code) {
+      case 'D':
+      case 'd':
+        toggleDisplayMode(st, ui.phase, ui.console);
+        writeSettingText(ui, 11, kValueColumn);
+        break;
+      case 'I':
+      case 'i':
+        if (!st.specialSearch) {
+          enterSpecialSearch(ui);
+          drawSearchRow(ui);  // a long text ran over the border
+          writeSettingText(ui, 12, kValueColumn, st.specialSearch);
+        } else {
+          clearSpecialSearch(st);
+          writeSettingText(ui, 12, kValueColumn);
+        }
+        break;
+      case 'U':
+      case 'u':
+        toggleUpperCaseCheck(st, ui.phase, ui.console);
+        writeSettingText(ui, 13, kValueColumn);
+        break;
+      case 'S':
+      case 's':
+        toggleSound(st, ui.console);
+        writeSettingText(ui, 13, kRightValueColumn);
+        break;
+      case 'L':
+      case 'l':
+        toggleLineWrapCheck(st, ui.phase, ui.console);
+        writeSettingText(ui, 14, kValueColumn);
+        break;
+      case 'B':
+      case 'b':
+        if (st.findBookmark != FindBookmark::none) {
+          toggleFindBookmark(st);
+          writeSettingText(ui, 14, kRightValueColumn);
+        }
+        break;
+      case 'E':
+      case 'e':
+        toggleNoEchoMode(st, ui.phase, ui.console);
+        if (hooks.noEchoChanged) hooks.noEchoChanged();
+        writeSettingText(ui, 15, kValueColumn);
+        break;
+      case 'H':
+      case 'h':
+        if (hooks.showHelp) hooks.showHelp();
+        break;
+      case key::esc:
+        askExit(ui);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace ms

@@ -1,0 +1,19 @@
+#pragma once
+// The title box across the top of the menu screen (rows 2 to 6), under which the
+// file menu or the set-up menu stands.
+
+#include <string_view>
+
+#include "app/state/download_names.h"
+#include "viewer/ui.h"
+
+namespace ms {
+
+// The notice in the 48 columns 17 to 64 of row 6, centred.
+constexpr std::string_view kVersionNotice = "Download file reader  -  version 0.1";
+
+// Clears the screen and draws the title box, then the set-up menu when `phase` is -1,
+// else the file menu.
+void drawTitleScreen(Ui& ui, const DownloadNames& names);
+
+}  // namespace ms

@@ -1,0 +1,218 @@
+#include "menus/file_picker.h"
+
+#include <gtest/gtest.h>
+
+#include "menus/file_list.h"
+#include "menus/file_menu.h"
+#include "menus/menu_fixture.h"
+#include "menus/temp_dir.h"
+#include "menus/title_screen.h"
+
+namespace ms {
+namespace {
+
+using testing::MenuFixture;
+using testing::TempDir;
+
+constexpr char kUp = 24, kDown = 25;
+
+struct Picker : MenuFixture {
+  TempDir dir;
+
+  Picker() { names.downloadPath = dir.dosPath(); }
+
+  // What the box's line shows from column 20: " " + line + " ".
+  std::string shownAt(const TextScreen& s, int r) { return rowBytes(s, 0, r).substr(19, 41); }
+  std::string marks(const TextScreen& s) { return rowBytes(s, 0, 9).substr(57, 2); }
+  void pick(std::string_view keysThenEnd) {
+    drawTitleScreen(ui, names);
+    for (char c : keysThenEnd) {
+      if (c == 'v') keys->pushExtended(80);
+      else if (c == '^') keys->pushExtended(72);
+      else keys->pushKey(std::string(1, c));
+    }
+    pickFile(ui, names, config.extensionList, errors);
+  }
+  void twelveFiles() {
+    for (int i = 1; i <= 12; ++i) dir.writeSized((i < 10 ? "F0" : "F") + std::to_string(i) + ".MSG", 10, {2020, 1, 2, 3, 4});
+  }
+  std::string fileLine(int i) {
+    return std::string(i < 10 ? " F0" : " F") + std::to_string(i) + "      MSG 10        1-02-20   3:04a  ";
+  }
+};
+
+TEST(FileListLine, FieldsAsTheDirectoryEntryPacksThem) {
+  auto line = [](std::string name, uint32_t size, int y, int mo, int d, int h, int mi) {
+    DirectoryEntry e;
+    e.name = std::move(name);
+    e.size = size;
+    e.date = uint16_t((y - 1980) * 512 + mo * 32 + d);
+    e.time = uint16_t(h * 2048 + mi * 32 + 7);
+    return fileListLine(e);
+  };
+  EXPECT_EQ(line("NEWS.MSG", 512, 1992, 3, 1, 0, 5), "NEWS     MSG 512       3-01-92   12:05a");
+  EXPECT_EQ(line("ABCDEFGH.MSG", 12345678, 2005, 12, 31, 12, 30), "ABCDEFGH MSG 12345678  12-31-05  12:30p");
+  EXPECT_EQ(line("LATE.QWK", 0, 2024, 7, 4, 13, 7), "LATE     QWK 0         7-04-24   1:07p ");
+  EXPECT_EQ(line("README.TXT", 70, 1980, 1, 1, 9, 5), "README   TXT 70        1-01-80   9:05a ");
+  EXPECT_EQ(line("a-long-host-name.message", 5, 1999, 10, 10, 23, 59), "a-long-~ me~ 5         10-10-99  11:59p");
+  // Nine digits and more: kilobytes, so the figure is not cut to a wrong one.
+  EXPECT_EQ(sizeField(123456789), "120564K ");
+  EXPECT_EQ(sizeField(99999999), "99999999");
+  EXPECT_EQ(line("X.MSG", 1, 1999, 1, 1, 0, 0).size(), size_t(kFileListLineLength));
+}
+
+TEST_F(Picker, ListsOnlyDownloadFilesOfTheFormatsSortedByLine) {
+  dir.writeSized("NEWS.MSG", 512, {1992, 3, 1, 0, 5});
+  dir.writeSized("ABCDEFGH.MSG", 1000, {2005, 12, 31, 12, 30});
+  dir.writeSized("LATE.QWK", 70, {2024, 7, 4, 13, 7});
+  dir.writeSized("EARLY.msg", 3, {2001, 2, 3, 9, 5});
+  dir.writeSized("a-long-host-name.msg", 1, {2001, 2, 3, 9, 5});
+  for (const char* skipped : {"README.TXT", "NOEXT", "NEWS$.MSG", ".hidden.msg", "trailing."}) dir.write(skipped, "x");
+  dir.makeDirectory("SUB.MSG");
+
+  Listing listing = readFileList(names.downloadPath + "*.*", config.extensionList, errors);
+  sortFileList(listing.files);
+  std::vector<std::string> lines, hostNames;
+  for (const FileListEntry& e : listing.files) {
+    lines.push_back(e.line);
+    hostNames.push_back(e.hostName);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "ABCDEFGH MSG 1000      12-31-05  12:30p",
+                       "EARLY    msg 3         2-03-01   9:05a ",
+                       "LATE     QWK 70        7-04-24   1:07p ",
+                       "NEWS     MSG 512       3-01-92   12:05a",
+                       "a-long-~ msg 1         2-03-01   9:05a ",
+                   }));
+  EXPECT_EQ(hostNames.back(), "a-long-host-name.msg");
+  EXPECT_FALSE(listing.pathMissing);
+}
+
+TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
+  for (int i = 0; i < 305; ++i) dir.write("N" + std::to_string(1000 + i) + ".MSG", "");
+  EXPECT_EQ(readFileList(names.downloadPath + "*.*", config.extensionList, errors).files.size(), 305u);
+}
+
+TEST_F(Picker, TheBoxTheBarAndThePickOfALongHostName) {
+  dir.writeSized("NEWS.MSG", 512, {1992, 3, 1, 0, 5});
+  dir.writeSized("a-long-host-name.msg", 1, {2001, 2, 3, 9, 5});
+  pick("v\r");
+  const TextScreen& listed = keys->atWaits.at(0);
+  EXPECT_EQ(rowBytes(listed, 0, 8).substr(18, 43), "\xC9" + std::string(41, '\xCD') + "\xBB");
+  EXPECT_EQ(rowBytes(listed, 0, 9).substr(18, 43), "\xBA      Select File and Press <ENTER>      \xBA");
+  std::string label = names.downloadPath;  // centred: 21 characters from column 30
+  EXPECT_EQ(rowBytes(listed, 0, 10).substr(18, 43), "\xBA" + std::string(10, ' ') + label + std::string(10, ' ') + "\xBA");
+  EXPECT_EQ(rowBytes(listed, 0, 11).substr(18, 43), "\xC7" + std::string(41, '\xC4') + "\xB6");
+  EXPECT_EQ(rowBytes(listed, 0, 23).substr(18, 43), "\xC8" + std::string(41, '\xCD') + "\xBC");
+  EXPECT_EQ(shownAt(listed, 12), " NEWS     MSG 512       3-01-92   12:05a ");
+  EXPECT_EQ(shownAt(listed, 13), " a-long-~ msg 1         2-03-01   9:05a  ");
+  EXPECT_EQ(shownAt(listed, 14), std::string(41, ' '));  // no Standby notice left
+  EXPECT_EQ(cellAt(listed, 0, 12, 20).fg, palette.boxText);
+  EXPECT_EQ(cellAt(listed, 0, 12, 20).bg, palette.accent);
+  EXPECT_EQ(cellAt(listed, 0, 13, 60).fg, palette.accent);
+  EXPECT_EQ(cellAt(listed, 0, 13, 60).bg, palette.boxText);
+  EXPECT_EQ(marks(listed), "  ");
+  // The bar moved down: the lines swap colours.
+  EXPECT_EQ(cellAt(keys->atWaits.at(1), 0, 12, 30).bg, palette.boxText);
+  EXPECT_EQ(cellAt(keys->atWaits.at(1), 0, 13, 30).bg, palette.accent);
+
+  EXPECT_EQ(names.baseName, "a-long-host-name");
+  EXPECT_EQ(names.extension, "msg");
+  EXPECT_EQ(names.downloadFileName, "a-long-host-name.msg");
+  EXPECT_EQ(phase, phase::filePicked);
+  EXPECT_EQ(settings.findBookmark, FindBookmark::none);
+  // Closed: the menu shows the file and the tab, the rows under the box are backdrop.
+  EXPECT_NE(row(8).find("a-long-host-name.msg"), std::string::npos);
+  EXPECT_NE(row(17).find("SET-UP"), std::string::npos);
+  for (int r = 18; r <= 23; ++r) {
+    EXPECT_EQ(row(r), "") << r;
+    EXPECT_TRUE(colours(r, 19, palette.menuBackdrop, palette.menuBackdrop)) << r;
+  }
+}
+
+TEST_F(Picker, TheDefaultDirectoryLabelAndTheStandbyNoticeWhileLoading) {
+  names.downloadPath = "";
+  pick("\x1b");
+  ASSERT_EQ(keys->rendered.size(), 1u);
+  const TextScreen& loading = keys->rendered[0];
+  EXPECT_EQ(rowBytes(loading, 0, 10).substr(30, 19), "(default directory)");
+  EXPECT_EQ(rowBytes(loading, 0, 13).substr(28, 24), "Standby...loading files!");
+  EXPECT_EQ(cellAt(loading, 0, 13, 29).fg, palette.blinkingNotice);
+  EXPECT_EQ(cellAt(loading, 0, 13, 29).bg, palette.boxText);
+}
+
+TEST_F(Picker, ABookmarkedNameSetsFindBookmarkAndEscapeChangesNothing) {
+  dir.write("NEWS!.MSG", "");
+  names.downloadFileName = "OLD.MSG";
+  phase = phase::returnToMenus;
+  pick("\x1b");
+  EXPECT_EQ(names.downloadFileName, "OLD.MSG");
+  EXPECT_EQ(phase, phase::returnToMenus);
+
+  pick("\r");
+  EXPECT_EQ(names.downloadFileName, "NEWS!.MSG");
+  EXPECT_EQ(settings.findBookmark, FindBookmark::yes);
+  EXPECT_EQ(phase, phase::filePicked);
+}
+
+TEST_F(Picker, TwelveFilesScrollWithTheirMarksAndBeepAtTheEnds) {
+  twelveFiles();
+  // 10 down to the last row, 1 more scrolls, 1 beeps; then back up the same way.
+  pick("vvvvvvvvvvvv^^^^^^^^^^^^\x1b");
+  const auto& at = keys->atWaits;
+  ASSERT_EQ(at.size(), 25u);
+  EXPECT_EQ(marks(at[0]), std::string(" ") + kDown);
+  EXPECT_EQ(shownAt(at[0], 22), fileLine(11));
+  EXPECT_EQ(marks(at[10]), std::string(" ") + kDown);  // bar on row 22, line 11
+  EXPECT_EQ(cellAt(at[10], 0, 22, 20).bg, palette.accent);
+
+  EXPECT_EQ(marks(at[11]), std::string(1, kUp) + " ");  // scrolled to line 12
+  EXPECT_EQ(shownAt(at[11], 12), fileLine(2));
+  EXPECT_EQ(shownAt(at[11], 21), fileLine(11));
+  EXPECT_EQ(shownAt(at[11], 22), fileLine(12));
+  EXPECT_EQ(cellAt(at[11], 0, 22, 20).bg, palette.accent);
+  EXPECT_EQ(cellAt(at[11], 0, 21, 20).bg, palette.boxText);
+  EXPECT_EQ(visibleText(at[12]), visibleText(at[11]));  // Down at the last line
+
+  EXPECT_EQ(shownAt(at[22], 12), fileLine(2));  // bar back on row 12
+  EXPECT_EQ(marks(at[22]), std::string(1, kUp) + " ");
+  EXPECT_EQ(marks(at[23]), std::string(" ") + kDown);  // scrolled back to line 1
+  EXPECT_EQ(shownAt(at[23], 12), fileLine(1));
+  EXPECT_EQ(shownAt(at[23], 22), fileLine(11));
+  EXPECT_EQ(cellAt(at[23], 0, 12, 20).bg, palette.accent);
+  EXPECT_EQ(cellAt(at[23], 0, 13, 20).bg, palette.boxText);
+  EXPECT_EQ(visibleText(at[24]), visibleText(at[23]));  // Up at the first line
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(phase, phase::startUp);
+}
+
+TEST_F(Picker, ElevenFilesHaveNoScrollMarksAndTwoAndEightMoveTheBar) {
+  twelveFiles();
+  std::filesystem::remove(dir.host("F12.MSG"));
+  pick("22222222222" "82\r");
+  EXPECT_EQ(marks(keys->atWaits.at(0)), "  ");
+  EXPECT_EQ(beeps(), 1);  // the 11th 2, on the last line
+  EXPECT_EQ(names.downloadFileName, "F11.MSG");
+}
+
+TEST_F(Picker, AnInvalidPathSaysSoOnRow25ThenListsNothing) {
+  names.downloadPath = "\\NO-SUCH-DIRECTORY-AT-ALL\\";
+  settings.sound = true;
+  pick("\rx");
+  const auto& at = keys->atWaits;
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(rowAt(at[0], 25), std::string(12, ' ') + "DRIVE or PATH specified is INVALID! - <ENTER> to continue...");
+  EXPECT_EQ(cellAt(at[0], 0, 25, 13).fg, palette.infoLineText);
+  EXPECT_EQ(cellAt(at[0], 0, 25, 13).bg, palette.promptBackground);
+  EXPECT_EQ(cellAt(at[0], 0, 25, 50).fg, palette.blinkingActionText);
+  EXPECT_EQ(cellAt(at[0], 0, 25, 80).bg, palette.promptBackground);
+  EXPECT_EQ(tunesPlayed(), 1u);
+  EXPECT_EQ(rowAt(at[1], 25), "");
+  EXPECT_EQ(rowBytes(at[1], 0, 13).substr(28, 24), "No download files found!");
+  EXPECT_EQ(rowBytes(at[1], 0, 14).substr(28, 26), "Press a key to continue...");
+  EXPECT_EQ(phase, phase::startUp);
+  EXPECT_EQ(names.downloadFileName, "");
+}
+
+}  // namespace
+}  // namespace ms

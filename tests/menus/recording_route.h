@@ -1,0 +1,21 @@
+#pragma once
+// An error route that reports like the program's handler where the menus and the
+// bookmarks meet it: it keeps each number, takes off the mark that a failed rename
+// had just appended to the base name, and gives the step up.
+
+#include <vector>
+
+#include "app/state/download_names.h"
+#include "console/dos_error.h"
+
+namespace ms::testing {
+
+inline ErrorRoute recordingRoute(std::vector<int>& reported, DownloadNames& names) {
+  return ErrorRoute{[&reported, &names](const DosError& e) {
+    reported.push_back(e.number);
+    if (e.number == err::fileAlreadyExists && !names.baseName.empty()) names.baseName.pop_back();
+    return Resume::abandonStep;
+  }};
+}
+
+}  // namespace ms::testing
