@@ -31,6 +31,7 @@ constexpr int kEscDelayMs = 25;       // Esc must answer at once; sequences arri
 constexpr long long kReadEveryNs = 1'000'000;
 constexpr unsigned kPollsPerClockLook = 8;  // even the coarse clock costs more than a poll
 constexpr long long kDrawEveryNs = 20'000'000;  // while busy; a wait always draws
+constexpr int kClosedInputRuns = 200;
 constexpr int kWaitSliceMs = 100;     // a wait wakes this often, so resizes are seen
 constexpr size_t kQueueLimit = 64;    // beyond it input stays in the terminal's buffer
 
@@ -132,7 +133,20 @@ class TerminalFrontend final : public Frontend {
 
   std::string waitKey(const TextScreen& s) override {
     if (needsDraw(s)) draw(s);
-    while (keys_.empty()) readInput(s, kWaitSliceMs);
+    // A closed input (a hung-up terminal, stdin at its end) answers every wait at
+    // once with nothing: after a run of such answers the program cannot go on.
+    int emptyAtOnce = 0;
+    while (keys_.empty()) {
+      timespec start{};
+      clock_gettime(CLOCK_MONOTONIC, &start);
+      readInput(s, kWaitSliceMs);
+      if (!keys_.empty()) break;
+      timespec end{};
+      clock_gettime(CLOCK_MONOTONIC, &end);
+      long long waitedNs = (end.tv_sec - start.tv_sec) * 1'000'000'000LL + (end.tv_nsec - start.tv_nsec);
+      emptyAtOnce = waitedNs < 1'000'000 ? emptyAtOnce + 1 : 0;
+      if (emptyAtOnce > kClosedInputRuns) throw std::runtime_error("the terminal's input has ended");
+    }
     return popKey();
   }
 

@@ -85,6 +85,12 @@ bool hasUnquotedComma(const std::string& text) {
   return false;
 }
 
+// A text typed in double quotes is taken without them: that is how a comma gets in.
+std::string withoutEnclosingQuotes(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
 }  // namespace
 
 std::string readTypedLine(Console& c, std::string_view prompt) {
@@ -97,7 +103,7 @@ std::string readTypedLine(Console& c, std::string_view prompt) {
     Field field = fieldAtCursor(s);
     std::string text = editField(c, field);
     std::string answer = withoutBlanks(text);
-    if (!hasUnquotedComma(answer)) return answer;
+    if (!hasUnquotedComma(answer)) return withoutEnclosingQuotes(answer);
     int lastRow = row;
     if (!text.empty()) {
       moveTo(s, field, text.size() - 1);

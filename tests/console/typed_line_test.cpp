@@ -53,6 +53,7 @@ TEST_F(TypedLine, ACommaOutsideQuotesIsRefusedOnTheNextRowAndAskedAgainInPlace) 
 struct CommaCase {
   const char* typed;
   bool refused;
+  const char* taken = nullptr;  // the answer when it differs from what was typed
 };
 
 class TypedLineCommas : public TypedLine, public ::testing::WithParamInterface<CommaCase> {};
@@ -61,13 +62,14 @@ TEST_P(TypedLineCommas, OnlyACommaOutsideDoubleQuotesIsRefused) {
   locate(c.screen, 10, 1);
   kit->keys->pushKeys(std::string(GetParam().typed) + "\rok\r");
   std::string answer = readTypedLine(c);
-  EXPECT_EQ(answer, GetParam().refused ? "ok" : GetParam().typed);
+  const char* taken = GetParam().taken ? GetParam().taken : GetParam().typed;
+  EXPECT_EQ(answer, GetParam().refused ? "ok" : taken);
   EXPECT_EQ(row(11, 1, 15) == "Redo from start", GetParam().refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedLineCommas,
                          ::testing::Values(CommaCase{"a,b", true}, CommaCase{",", true},
-                                           CommaCase{"\"a,b\"", false}, CommaCase{"x \"a,b\" y", false},
+                                           CommaCase{"\"a,b\"", false, "a,b"}, CommaCase{"x \"a,b\" y", false},
                                            CommaCase{"\"a\",b", true}, CommaCase{"\"a,b", false},
                                            CommaCase{"a;b.c", false}));
 
