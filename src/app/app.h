@@ -40,6 +40,11 @@ struct App {
   std::function<void()> drawInfoLine;
   // Closes every file open at the program's end.
   std::function<void()> closeFiles;
+
+  // --- The menus' choices for the coming pass (app/menus_step.*) ---
+  int profileNumber = 0;  // 1-based into configuration.profiles; 0 before the first choice
+  // H in the set-up menu: the help screens. Empty: H does nothing.
+  std::function<void()> showSetUpHelp;
 };
 
 }  // namespace ms

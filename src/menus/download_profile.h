@@ -1,0 +1,16 @@
+#pragma once
+// The message format of the chosen download file: the first profile whose
+// extensions hold the file's extension (upper-cased, as the configuration writes
+// them).
+
+#include "app/state/download_names.h"
+#include "config/configuration.h"
+#include "viewer/ui.h"
+
+namespace ms {
+
+// 1-based profile number; 0 when no format takes the extension, after saying so on
+// row 25 and waiting for a key, so the menu can go on.
+int chooseDownloadProfile(Ui& ui, const DownloadNames& names, const Configuration& config);
+
+}  // namespace ms
