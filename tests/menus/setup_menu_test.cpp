@@ -148,7 +148,7 @@ TEST_F(SetUpMenu, ASpecialSearchIsTypedAtColumn31AndAnUnquotedCommaIsRefused) {
   EXPECT_TRUE(typing.cursorVisible);
   EXPECT_EQ(typing.cursorStart, 0);
   EXPECT_EQ(typing.cursorEnd, 7);
-  EXPECT_EQ(settings.specialSearchText, "\"A,B\"");
+  EXPECT_EQ(settings.specialSearchText, "A,B");  // the quotes only protect the comma
   // The refusal left nothing on the rows below.
   EXPECT_EQ(row(13), boxRowText("      (U)pper Case Check:  YES" + std::string(23, ' ') + "(S)ound:  OFF"));
   EXPECT_EQ(rowText(screen(), 0, 13).substr(0, 1), " ");
