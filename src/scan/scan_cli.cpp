@@ -31,7 +31,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       readConfiguration(config);
     }
   } catch (const DosError& e) {
-    if (e.number == err::fileNotFound)
+    if (e.number == err::fileNotFound || e.number == err::pathNotFound)
       err << "mailsift-scan: cannot find the configuration "
           << (o.configFile.empty() ? "MAILSIFT.DAT or MAILDRAW.DAT" : printableName(o.configFile)) << "\n";
     else if (e.number == err::readPastEnd)

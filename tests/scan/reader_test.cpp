@@ -228,9 +228,10 @@ TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
 TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   // The key comes while junk is skipped; the message at the new position is read whole.
   const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o"});
-  testing::ScanDir dir;
+  testing::TempDir dir;
+  dir.write("R.MSG", file);
   TextFile f;
-  f.openHost(dir.write("R.MSG", file));
+  f.openHost(dir.host("R.MSG"));
   PassSetup setup = allMessages();
   SearchWords words;
   settleSearchWords(setup.names, setup.settings, words);

@@ -8,41 +8,11 @@
 #include <vector>
 
 #include "config/text_file.h"
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include "menus/temp_dir.h"
 #include "scan/batch_scan.h"
 #include "scan/reader.h"
 
 namespace ms::testing {
-
-// A scratch directory of download files, removed with them.
-class ScanDir {
- public:
-  ScanDir() {
-    char name[] = "/tmp/mailsift-scan-XXXXXX";
-    if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~ScanDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScanDir(const ScanDir&) = delete;
-  ScanDir& operator=(const ScanDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string full = path_ + "/" + name;
-    std::ofstream(full, std::ios::binary) << bytes;
-    return full;
-  }
-
- private:
-  std::string path_;
-};
 
 // Hooks with no keyboard; a re-read can be asked at a given poll.
 class QuietHooks : public ReadingHooks {
@@ -110,9 +80,10 @@ struct PassSetup {
 
 // One pass over `bytes` as a download file, from the start of a pass.
 inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
-  ScanDir dir;
+  TempDir dir;
+  dir.write("PASS.MSG", bytes);
   TextFile file;
-  file.openHost(dir.write("PASS.MSG", bytes));
+  file.openHost(dir.host("PASS.MSG"));
   SearchWords words;
   settleSearchWords(setup.names, setup.settings, words);
   auto buffer = std::make_unique<MessageBuffer>();

@@ -1,0 +1,245 @@
+#include "app/reading_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "app/error_handler.h"
+#include "app/headless_app.h"
+#include "console/cp437.h"
+#include "console/files.h"
+
+namespace ms {
+namespace {
+
+std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+constexpr int kPgDn = 81, kUp = 72;
+
+// A message of the test format; with a name it mentions Ann Ward in its body.
+std::string message(int number, bool withName, int bodyLines = 2) {
+  std::string m = "Msg #" + std::to_string(number) + "\r\nFrom: Sam\r\nTo: All\r\n\r\n";
+  for (int i = 1; i <= bodyLines; ++i) m += "body " + std::to_string(number) + "." + std::to_string(i) + "\r\n";
+  if (withName) m += "Greetings to Ann Ward\r\n";
+  return m + " * Origin: Test\r\n\r\n";
+}
+
+class ReadingPassTest : public ::testing::Test {
+ protected:
+  ReadingPassTest() {
+    App& app = h.app;
+    app.palette = loadPalette(false);
+    app.configuration.nameList = {"Ann Ward", "Bo Lind"};
+    app.errorRoute.handler = [&app](const DosError& e) { return handleError(app, e); };
+    app.phase = phase::filePicked;
+    app.settings.noEchoMode = NoEchoMode::off;
+    // H stands for a look at the screen at that moment (help is not built here).
+    operations.showHelp = [this](PassView& pv) {
+      const TextScreen& s = pv.view.ui.console.screen;
+      looks.push_back(s);
+    };
+  }
+  // Runs the pass on `bytes`; the status of the ProgramEnd, or -1 when it returned.
+  int pass(const std::string& bytes) {
+    dir.write("MSGS.TXT", bytes);
+    return h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile, operations); });
+  }
+  std::string firstLine(const TextScreen& s) { return rowText(s, s.visiblePage, 1); }
+  std::string row25(const TextScreen& s) { return rowText(s, s.visiblePage, 25); }
+  std::string firstLineAtWait(size_t n) { return firstLine(h.atWait(n)); }
+  std::string row25AtWait(size_t n) { return row25(h.atWait(n)); }
+  int beeps() { return h.sound->beeps; }
+  // Keys typed only once the program waits for one: the reader's polls pass them by.
+  void typeAtWaits(std::string_view chars) {
+    for (char c : chars) typeAtWait(std::string(1, c));
+  }
+  void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, kNever); }
+  static constexpr long kNever = 1L << 40;
+
+  ScratchDir dir;
+  HeadlessApp h;
+  Profile profile{"TXT", "Msg #", "", " * Origin:"};
+  ScreenOperations operations;
+  std::vector<TextScreen> looks;
+};
+
+TEST_F(ReadingPassTest, InformationLineAtTheStartOfAPass) {
+  h.keys->pushKey("H");  // looks at the screen while the first line is scanned
+  typeAtWaits("My");
+  pass(message(1, true));
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(row25(looks[0]),
+            " Searching...║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║ MS = 0    NF = 0    ║ Pg 1 of 0   ");
+  EXPECT_EQ(cellAt(looks[0], 0, 25, 2).fg, h.app.palette.blinkingActionText);
+  EXPECT_EQ(firstLine(looks[0]), std::string(80, ' '));
+}
+
+TEST_F(ReadingPassTest, FirstMessageWithoutNLaterOnesOnlyAfterN) {
+  typeAtWaits("NN");
+  typeAtWaits("My");
+  pass(message(1, true) + message(2, false) + message(3, true) + message(4, true));
+  // Wait 0: message 3 is ready while 1 is on screen.
+  EXPECT_EQ(firstLineAtWait(0).substr(0, 7), "Msg #1 ");
+  EXPECT_EQ(row25AtWait(0).substr(0, 13), " Waiting...  ");
+  EXPECT_EQ(rowBytes(h.atWait(0), 0, 25).substr(50, 6), " 3    ");
+  EXPECT_EQ(firstLineAtWait(1).substr(0, 7), "Msg #3 ");
+  // At the last message (4), M and y go back to the menus.
+  EXPECT_EQ(h.app.phase, phase::returnToMenus);
+  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #4 ");
+  EXPECT_EQ(row25AtWait(2).substr(0, 13), " Last Message");
+  EXPECT_EQ(h.app.console.screen.visiblePage, 0);
+}
+
+TEST_F(ReadingPassTest, SkippingMessagesWithoutHitsChangesOnlyColumns51To56) {
+  std::string bytes = message(1, true);
+  for (int i = 2; i <= 80; ++i) bytes += message(i, false);
+  bytes += message(81, true);
+  h.keys->pushKey("H", 60);
+  h.keys->pushKey("H", 200);
+  typeAtWaits("My");
+  pass(bytes);
+  ASSERT_EQ(looks.size(), 2u);
+  std::string before = rowBytes(looks[0], 0, 25), after = rowBytes(looks[1], 0, 25);
+  EXPECT_NE(before.substr(50, 6), after.substr(50, 6));
+  EXPECT_EQ(before.substr(0, 50), after.substr(0, 50));
+  EXPECT_EQ(before.substr(56), after.substr(56));
+  EXPECT_EQ(before.substr(0, 13), " Searching...");
+  EXPECT_EQ(cellAt(looks[0], 0, 25, 2).fg, h.app.palette.actionText);  // steady after the first
+}
+
+TEST_F(ReadingPassTest, RAfterTheSecondShowsTheFirstAndNTheOneAfterIt) {
+  typeAtWaits("N");  // shows 2
+  typeAtWait("R");  // while 3 waits: back to 1
+  typeAtWaits("N");  // 2 again
+  typeAtWaits("N");  // 3
+  typeAtWaits("My");
+  pass(message(1, true) + message(2, true) + message(3, true) + message(4, true));
+  EXPECT_EQ(firstLineAtWait(1).substr(0, 7), "Msg #2 ");
+  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #1 ");
+  EXPECT_EQ(firstLineAtWait(3).substr(0, 7), "Msg #2 ");
+  EXPECT_EQ(firstLineAtWait(4).substr(0, 7), "Msg #3 ");
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ReadingPassTest, TenBackThenABeep) {
+  std::string bytes;
+  for (int i = 1; i <= 12; ++i) bytes += message(i, true);
+  for (int i = 0; i < 11; ++i) typeAtWaits("N");
+  for (int i = 0; i < 9; ++i) typeAtWait(extended(kUp));
+  typeAtWaits("8");
+  typeAtWaits("My");
+  pass(bytes);
+  // Up at the last message resumes reading: each one shows the message before.
+  for (int back = 1; back <= 9; ++back) {
+    std::string shown = "Msg #" + std::to_string(12 - back) + " ";
+    EXPECT_EQ(firstLineAtWait(11 + back).substr(0, shown.size()), shown) << back;
+  }
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(firstLineAtWait(21).substr(0, 7), "Msg #3 ");
+}
+
+TEST_F(ReadingPassTest, EBeforeAnyMessageBeepsTwice) {
+  h.keys->pushKey("E");
+  typeAtWaits("My");
+  pass(message(1, true));
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on);
+}
+
+TEST_F(ReadingPassTest, EscAndNoPutTheInformationLineBack) {
+  typeAtWaits("\x1bn");
+  typeAtWaits("N");
+  typeAtWaits("My");
+  pass(message(1, true) + message(2, true) + message(3, true));
+  EXPECT_EQ(row25AtWait(1).substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
+  EXPECT_EQ(row25AtWait(2), row25AtWait(0));
+  EXPECT_EQ(row25AtWait(2).substr(0, 13), " Waiting...  ");
+}
+
+TEST_F(ReadingPassTest, PgDnWhileTheReaderSkipsPagesAtOnce) {
+  std::string bytes = message(1, true, 40);
+  for (int i = 2; i <= 300; ++i) bytes += message(i, false);
+  bytes += message(301, true);
+  h.keys->pushKey(extended(kPgDn), 100);
+  h.keys->pushKey("H", 5);
+  typeAtWaits("My");
+  pass(bytes);
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0].visiblePage, 1);
+  EXPECT_EQ(rowBytes(looks[0], 1, 25).substr(66, 11), "\xBA Pg 2 of 2");
+}
+
+TEST_F(ReadingPassTest, EndOfPassHints) {
+  struct Case {
+    std::string bytes;
+    const char* hint;  // from column 15
+  };
+  const Case cases[] = {
+      {"no message start in here\r\nat all\r\n", "...Check FIRST LINE Parameter!"},
+      {message(1, true), "...Check LAST LINE Parameter!"},  // 1 - 1 <= 0 overflows
+      {message(1, true) + message(2, true), nullptr},
+  };
+  for (const Case& c : cases) {
+    h.keys->atWaits.clear();
+    h.app.settings.sound = true;
+    h.app.phase = phase::filePicked;
+    if (c.hint == nullptr) typeAtWaits("N");
+    typeAtWaits("Qn");  // Q asks the exit question at the last message
+    typeAtWaits("My");
+    pass(c.bytes);
+    size_t last = h.keys->atWaits.size() - 4;  // at the last message, before Q
+    const TextScreen& s = h.atWait(last);
+    EXPECT_EQ(row25(s).substr(0, 13), " Last Message");
+    if (c.hint) {
+      EXPECT_EQ(rowBytes(s, 0, 25).substr(14, std::string(c.hint).size()), c.hint);
+      EXPECT_EQ(cellAt(s, 0, 25, 15).fg, h.app.palette.blinkingActionText);
+    } else {
+      EXPECT_EQ(rowBytes(s, 0, 25).substr(13, 3), "\xBA F");
+    }
+    EXPECT_EQ(row25AtWait(last + 1).substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
+  }
+}
+
+TEST_F(ReadingPassTest, EscAtTheLastMessageEndsTheProgram) {
+  typeAtWaits("\x1by");
+  EXPECT_EQ(pass(message(1, true)), 0);
+}
+
+TEST_F(ReadingPassTest, AReReadAtTheLastMessageResumesReading) {
+  typeAtWaits("N");
+  typeAtWaits("r");  // at 2, the last: back to 1, reading resumes
+  typeAtWaits("N");  // 2 again, the last message once more
+  typeAtWaits("My");
+  pass(message(1, true) + message(2, true));
+  EXPECT_EQ(row25AtWait(1).substr(0, 13), " Last Message");
+  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #1 ");
+  EXPECT_EQ(firstLineAtWait(3).substr(0, 7), "Msg #2 ");
+  EXPECT_EQ(row25AtWait(3).substr(0, 13), " Last Message");
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
+  std::string bytes = message(1, true) + message(2, true) + message(3, true);
+  typeAtWaits("By");  // while 2 waits: the bookmark is 2's start
+  pass(bytes);
+  EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "MSGS!.TXT"));
+  // Message 2's unit starts where the scan for it began: the blank line after 1's end.
+  EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1 - 2));
+  EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::yes);
+
+  h.keys->atWaits.clear();
+  typeAtWaits("My");
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runReadingPass(app, profile, operations); }), -1);
+  EXPECT_EQ(firstLineAtWait(0).substr(0, 7), "Msg #2 ");
+  EXPECT_EQ(h.app.names.downloadFileName, "MSGS.TXT");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "MSGS$.TXT"));
+  EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::none);
+}
+
+TEST_F(ReadingPassTest, AMissingFileIsReportedAndTheMenusComeBack) {
+  typeAtWaits("\r");
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "GONE.TXT", profile, operations); }), -1);
+  EXPECT_EQ(row25AtWait(0).substr(14, 29), "Unable to find FILE specified");
+  EXPECT_EQ(h.app.console.screen.visiblePage, 0);
+}
+
+}  // namespace
+}  // namespace ms

@@ -1,0 +1,170 @@
+#include "scan/scan_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/configuration.h"
+#include "scan/scan_output.h"
+#include "scan_fixture.h"
+
+namespace ms {
+namespace {
+
+const std::string kExamples = std::string(MAILSIFT_SOURCE_DIR) + "/examples/";
+
+struct CliRun {
+  int status = 0;
+  std::string out, err;
+};
+
+CliRun runCli(std::vector<std::string> args, ScanTerminal terminal = {}) {
+  args.insert(args.begin(), "mailsift-scan");
+  std::ostringstream out, err;
+  CliRun r;
+  r.status = runScanCli(args, out, err, terminal, "9.9");
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+// The figures of an interactive pass: the reading loop with hooks that ask for each
+// next message at once.
+PassCounters interactivePass(const std::string& file, NoEchoMode noEcho, DisplayMode display) {
+  Configuration config;
+  config.configFileName = kExamples + "MAILSIFT.DAT";
+  readConfiguration(config);
+  testing::PassSetup setup;
+  const std::string ext = file.substr(file.find('.') + 1);
+  setup.profile = config.profiles[size_t(chooseProfile(config, ext) - 1)];
+  setup.names = config.nameList;
+  setup.settings.noEchoMode = noEcho;
+  setup.settings.displayMode = display;
+  std::ifstream in(kExamples + file, std::ios::binary);
+  return testing::runPass(std::string(std::istreambuf_iterator<char>(in), {}), setup).counters;
+}
+
+TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
+  const std::vector<std::string> files = {"DEC14.MSG", "GARDEN.TXT", "NIGHTOWL.BBS", "SWAPMEET.CAP"};
+  for (const char* noEcho : {"off", "on"}) {
+    std::vector<std::string> args = {"--config", kExamples + "MAILSIFT.DAT", "--count", "--json", "--noecho", noEcho};
+    for (const auto& f : files) args.push_back(kExamples + f);
+    const CliRun run = runCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    size_t i = 0;
+    for (; std::getline(lines, line); ++i) {
+      ASSERT_LT(i, files.size());
+      const std::string head = "{\"file\":" + jsonString(kExamples + files[i]) + ",\"messagesProcessed\":";
+      ASSERT_EQ(line.substr(0, head.size()), head) << line;
+      const size_t names = line.find(",\"namesFound\":");
+      ASSERT_NE(names, std::string::npos) << line;
+      const PassCounters pass =
+          interactivePass(files[i], std::string(noEcho) == "on" ? NoEchoMode::on : NoEchoMode::off, DisplayMode::searchWords);
+      EXPECT_GT(pass.messagesProcessed, 5) << files[i];
+      EXPECT_GT(pass.namesFound, 0) << files[i];
+      EXPECT_EQ(std::stoll(line.substr(head.size())), pass.messagesProcessed) << files[i] << " noecho " << noEcho;
+      EXPECT_EQ(std::stoll(line.substr(names + 14)), pass.namesFound) << files[i] << " noecho " << noEcho;
+    }
+    EXPECT_EQ(i, files.size());
+  }
+}
+
+class CliFiles : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  std::string config, download;
+  void SetUp() override {
+    dir.write("MAILSIFT.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "Marla Quince", "Tobias"}));
+    config = dir.host("MAILSIFT.DAT");
+    dir.write("A.MSG", testing::crlf({"Msg #1", "hello Tobias \x1b[2J", " * Origin: o", "Msg #2", "nobody",
+                                      " * Origin: o"}));
+    download = dir.host("A.MSG");
+  }
+};
+
+TEST_F(CliFiles, MessagesInTheAddToFormat) {
+  const CliRun run = runCli({"-c", config, download});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Msg #1\r\nhello Tobias \x1b[2J\r\n * Origin: o\r\n\n\n\n\n\r\n");
+  const CliRun all = runCli({"-c", config, "--all", download});
+  EXPECT_NE(all.out.find("nobody\r\n"), std::string::npos);
+}
+
+TEST_F(CliFiles, OnATerminalNoByteOfAMessageActsAsAControl) {
+  const CliRun run = runCli({"-c", config, download}, {true, false});
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_NE(run.out.find("hello Tobias \xe2\x86\x90[2J\n"), std::string::npos);  // ESC as its glyph
+}
+
+TEST_F(CliFiles, JsonLinesOfUnits) {
+  const CliRun run = runCli({"-c", config, "--json", "--special", "nobody", "--no-upper-case-check", "--all", download});
+  EXPECT_EQ(run.out, "{\"file\":" + jsonString(download) + ",\"start\":1,\"lines\":3,\"hits\":[]}\n" +
+                         "{\"file\":" + jsonString(download) + ",\"start\":42,\"lines\":3,\"hits\":[[2,1,6]]}\n");
+}
+
+TEST_F(CliFiles, OptionsReachThePass) {
+  dir.write("B.MSG", testing::crlf({"Msg #1", "tobias", "\tMarla Quince", "Msg #2", "x"}));
+  const std::string b = dir.host("B.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--count", b}).out, b + ": 1 messages processed, 1 names found\n");
+  EXPECT_EQ(runCli({"-c", config, "--count", "--no-upper-case-check", b}).out, b + ": 1 messages processed, 2 names found\n");
+  EXPECT_EQ(runCli({"-c", config, "--count", "--noecho", "on", b}).out, b + ": 2 messages processed, 1 names found\n");
+  const std::string kept = runCli({"-c", config, "--no-line-wrap", "--all", b}).out;
+  EXPECT_NE(kept.find("\tMarla"), std::string::npos);
+  EXPECT_EQ(kept.find("     Marla"), std::string::npos);
+  dir.write("B.TXT", testing::crlf({"Msg #1", "Tobias"}));
+  EXPECT_EQ(runCli({"-c", config, "--count", "--profile", "1", dir.host("B.TXT")}).out,
+            dir.host("B.TXT") + ": 1 messages processed, 1 names found\n");
+}
+
+TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"-c", "/nonexistent/MAILSIFT.DAT", "x.MSG"}, 2, "cannot find the configuration"},
+      {{"-c", config, dir.host("MISSING.MSG")}, 1, "MISSING.MSG: cannot open: no such file"},
+      {{"-c", config, dir.host("A.XYZ")}, 1, "no message format"},
+      {{"-c", config}, 2, "no download file given"},
+      {{"--profile", "6", "x"}, 2, "--profile takes a number from 1 to 5"},
+      {{"--noecho", "maybe", "x"}, 2, "--noecho takes on or off"},
+      {{"--frobnicate", "x"}, 2, "unknown option --frobnicate"},
+      {{"x", "--config"}, 2, "--config needs a value"},
+  };
+  dir.write("A.XYZ", "Msg #1\r\n");
+  for (const Case& c : cases) {
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.status, c.status) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  dir.write("BAD.DAT", "MSG\r\nMsg #\r\n");
+  const CliRun bad = runCli({"-c", dir.host("BAD.DAT"), download});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("bad format"), std::string::npos);
+  // A missing file does not stop the others.
+  const CliRun mixed = runCli({"-c", config, "--count", dir.host("MISSING.MSG"), download});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_NE(mixed.out.find("A.MSG: 2 messages processed"), std::string::npos);
+}
+
+TEST(ScanCli, HelpAndVersion) {
+  const CliRun help = runCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "--no-upper-case-check"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(runCli({"--version"}).out, "mailsift-scan 9.9\n");
+}
+
+TEST(ScanCli, JsonStringsEscapeWhatJsonCannotHold) {
+  EXPECT_EQ(jsonString("a\"b\\c"), R"("a\"b\\c")");
+  EXPECT_EQ(jsonString("\x01\x7f"), R"("\u0001\u007f")");
+  EXPECT_EQ(jsonString("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
+  EXPECT_EQ(jsonString("\xe9t\xe9"), R"("\u00e9t\u00e9")");
+}
+
+}  // namespace
+}  // namespace ms
