@@ -1,0 +1,114 @@
+#!/bin/sh
+# The typical road through the built program in an 80x25 tmux pane, on copies of the
+# example files: start, L, pick the first file, Enter, Enter, the first message, N,
+# M back to the file menu, mark the file, Esc, y. Checks the screens on the way and
+# the marked name on disk.
+# Usage: road_tmux.sh PATH-TO-MAILSIFT [EXAMPLES-DIR]. Exits 77 (skipped) without
+# tmux or without the program.
+set -u
+program=${1:-}
+examples=${2:-$(dirname "$0")/../../examples}
+command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
+[ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+[ -f "$examples/MAILSIFT.DAT" ] || { echo "no examples at '$examples': skipped"; exit 77; }
+
+work=$(mktemp -d /tmp/mailsift-road-XXXXXX)
+socket="mailsift-road-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+printf 'set -g status off\n' >"$work/tmux.conf"
+cp "$examples"/* "$work/"
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
+row() { screen | sed -n "${1}p"; }
+send() { tmux -L "$socket" send-keys -t t "$@"; }
+
+# Waits up to five seconds for the pane to show the text $1; stops the walk if not.
+wait_for() {
+  for _ in $(seq 50); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed: $1"
+  screen
+  exit 1
+}
+
+status() {
+  for _ in $(seq 30); do
+    [ -s "$work/status" ] && { cat "$work/status"; return; }
+    sleep 0.1
+  done
+  echo running
+}
+
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
+  "cd '$work' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; exit 1; }
+
+# Start: the title box and the file menu.
+wait_for "M A I L S I F T"
+wait_for "(L)ist File Names in:  (default directory)"
+[ "$(row 4)" = "  ║                            M A I L S I F T                               ║" ] ||
+  fail "title row: '$(row 4)'"
+screen | grep -qF "for SET-UP" && fail "a SET-UP tab before a file is chosen"
+
+# L: the picker lists the example files sorted; Enter picks the first.
+send l
+wait_for "Select File and Press <ENTER>"
+wait_for "DEC14    MSG"
+row 12 | grep -qF "║ DEC14    MSG " || fail "first line of the list: '$(row 12)'"
+screen | grep -qF "GARDEN   TXT" || fail "GARDEN.TXT not listed"
+send Enter
+wait_for "File Menu Options (file name):  DEC14.MSG"
+wait_for "<Enter> for SET-UP"
+
+# Enter: the set-up menu with the values of a first pick.
+send Enter
+wait_for "Set Up Menu for:  DEC14.MSG"
+screen | grep -qF "(D)isplay:  Messages containing SEARCH WORDS" || fail "display value"
+screen | grep -qF "No(E)cho Mode:  OFF" || fail "NoEcho is not off for the first pick"
+
+# Enter: the pass; the first message with a search word comes without a key.
+send Enter
+wait_for "MS ="
+wait_for "Msg #"
+message1=$(row 1)
+
+# N: the next qualifying message.
+send n
+for _ in $(seq 50); do
+  [ "$(row 1)" != "$message1" ] && break
+  sleep 0.1
+done
+[ "$(row 1)" != "$message1" ] || fail "N did not show another message"
+
+# M: back to the file menu, which now offers Mark and Delete.
+send m
+wait_for "Return to File Menu Options? (y/N)"
+send y
+wait_for "(M)ark File"
+wait_for "(D)elete File"
+
+# Mark: the file gets its "#" on disk and in the menu.
+send m
+wait_for "Mark DEC14.MSG? (y/N)"
+send y
+wait_for "File Menu Options (file name):  DEC14#.MSG"
+[ -f "$work/DEC14#.MSG" ] || fail "DEC14#.MSG not on disk"
+[ ! -e "$work/DEC14.MSG" ] || fail "DEC14.MSG still on disk"
+screen | grep -qF "(M)ark File" && fail "the mark is offered again"
+
+# Esc, y: the exit question ends the program.
+send Escape
+wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
+send y
+s=$(status)
+[ "$s" = 0 ] || fail "exit status $s, expected 0"
+
+[ "$failures" -eq 0 ] && echo "passed"
+[ "$failures" -eq 0 ]
