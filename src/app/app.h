@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/dos_error.h"
 #include "console/palette.h"
+#include "scan/name_search.h"
 
 namespace ms {
 
@@ -40,6 +41,12 @@ struct App {
   std::function<void()> drawInfoLine;
   // Closes every file open at the program's end.
   std::function<void()> closeFiles;
+
+  // --- Kept for the reading passes (app/reading_pass.*) ---
+  // The search words in force, settled at the start of every pass. It lives here, not
+  // in the pass, because the first name set aside for the special search must
+  // survive from one pass to the next.
+  SearchWords searchWords;
 
   // --- The menus' choices for the coming pass (app/menus_step.*) ---
   int profileNumber = 0;  // 1-based into configuration.profiles; 0 before the first choice

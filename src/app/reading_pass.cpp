@@ -10,16 +10,6 @@
 namespace ms {
 namespace {
 
-// The records a pass creates fresh and drops at its end.
-struct PassState {
-  MessageBuffer buffer;
-  MessageScreen screen;
-  InfoLine info;
-  Reader reader;
-  PassCounters counters;
-  TextFile file;
-};
-
 // While the pass runs, row 25 is put back as its information line and the program's
 // end closes its download file; both are handed back when the pass ends.
 class PassHookup {
@@ -129,7 +119,7 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
 
 void runReadingPass(App& app, const Profile& profile, const ScreenOperations& operations) {
   settleSearchWords(app.configuration.nameList, app.settings, app.searchWords);
-  auto state = std::make_unique<PassState>();
+  auto state = std::make_unique<PassRecords>();
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
   app.restartReading = false;

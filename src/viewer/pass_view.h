@@ -16,6 +16,16 @@
 
 namespace ms {
 
+// The records a pass creates fresh and drops at its end.
+struct PassRecords {
+  MessageBuffer buffer;
+  MessageScreen screen;
+  InfoLine info;
+  Reader reader;
+  PassCounters counters;
+  TextFile file;  // the download file, open for the whole pass
+};
+
 struct PassView;
 
 // The operations of keys that later work builds (print and add, help, cleanout).

@@ -21,6 +21,13 @@ std::string message(int number, bool withName, int bodyLines = 2) {
   return m + " * Origin: Test\r\n\r\n";
 }
 
+// Messages 1 to `count`, each with the name.
+std::string withNames(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += message(i, true);
+  return bytes;
+}
+
 class ReadingPassTest : public ::testing::Test {
  protected:
   ReadingPassTest() {
@@ -43,7 +50,15 @@ class ReadingPassTest : public ::testing::Test {
   }
   std::string firstLine(const TextScreen& s) { return rowText(s, s.visiblePage, 1); }
   std::string row25(const TextScreen& s) { return rowText(s, s.visiblePage, 25); }
-  std::string firstLineAtWait(size_t n) { return firstLine(h.atWait(n)); }
+  // The number of the message on screen at each wait for a key; 0 for none.
+  std::vector<int> shownAtWaits() {
+    std::vector<int> numbers;
+    for (const TextScreen& s : h.keys->atWaits) {
+      std::string line = firstLine(s);
+      numbers.push_back(line.rfind("Msg #", 0) == 0 ? std::stoi(line.substr(5)) : 0);
+    }
+    return numbers;
+  }
   std::string row25AtWait(size_t n) { return row25(h.atWait(n)); }
   int beeps() { return h.sound->beeps; }
   // Keys typed only once the program waits for one: the reader's polls pass them by.
@@ -76,13 +91,11 @@ TEST_F(ReadingPassTest, FirstMessageWithoutNLaterOnesOnlyAfterN) {
   typeAtWaits("My");
   pass(message(1, true) + message(2, false) + message(3, true) + message(4, true));
   // Wait 0: message 3 is ready while 1 is on screen.
-  EXPECT_EQ(firstLineAtWait(0).substr(0, 7), "Msg #1 ");
   EXPECT_EQ(row25AtWait(0).substr(0, 13), " Waiting...  ");
   EXPECT_EQ(rowBytes(h.atWait(0), 0, 25).substr(50, 6), " 3    ");
-  EXPECT_EQ(firstLineAtWait(1).substr(0, 7), "Msg #3 ");
   // At the last message (4), M and y go back to the menus.
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
-  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #4 ");
+  EXPECT_EQ(shownAtWaits(), (std::vector<int>{1, 3, 4, 4}));
   EXPECT_EQ(row25AtWait(2).substr(0, 13), " Last Message");
   EXPECT_EQ(h.app.console.screen.visiblePage, 0);
 }
@@ -110,29 +123,22 @@ TEST_F(ReadingPassTest, RAfterTheSecondShowsTheFirstAndNTheOneAfterIt) {
   typeAtWaits("N");  // 2 again
   typeAtWaits("N");  // 3
   typeAtWaits("My");
-  pass(message(1, true) + message(2, true) + message(3, true) + message(4, true));
-  EXPECT_EQ(firstLineAtWait(1).substr(0, 7), "Msg #2 ");
-  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #1 ");
-  EXPECT_EQ(firstLineAtWait(3).substr(0, 7), "Msg #2 ");
-  EXPECT_EQ(firstLineAtWait(4).substr(0, 7), "Msg #3 ");
+  pass(withNames(4));
+  EXPECT_EQ(shownAtWaits(), (std::vector<int>{1, 2, 1, 2, 3, 3}));
   EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ReadingPassTest, TenBackThenABeep) {
-  std::string bytes;
-  for (int i = 1; i <= 12; ++i) bytes += message(i, true);
   for (int i = 0; i < 11; ++i) typeAtWaits("N");
   for (int i = 0; i < 9; ++i) typeAtWait(extended(kUp));
   typeAtWaits("8");
   typeAtWaits("My");
-  pass(bytes);
-  // Up at the last message resumes reading: each one shows the message before.
-  for (int back = 1; back <= 9; ++back) {
-    std::string shown = "Msg #" + std::to_string(12 - back) + " ";
-    EXPECT_EQ(firstLineAtWait(11 + back).substr(0, shown.size()), shown) << back;
-  }
+  pass(withNames(12));
+  // 1 to 12 with N; then at the last message Up resumes reading, and each Up shows
+  // the message before, down to 3; the tenth only beeps.
+  EXPECT_EQ(shownAtWaits(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,  //
+                                              11, 10, 9, 8, 7, 6, 5, 4, 3, 3, 3}));
   EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(firstLineAtWait(21).substr(0, 7), "Msg #3 ");
 }
 
 TEST_F(ReadingPassTest, EBeforeAnyMessageBeepsTwice) {
@@ -147,7 +153,7 @@ TEST_F(ReadingPassTest, EscAndNoPutTheInformationLineBack) {
   typeAtWaits("\x1bn");
   typeAtWaits("N");
   typeAtWaits("My");
-  pass(message(1, true) + message(2, true) + message(3, true));
+  pass(withNames(3));
   EXPECT_EQ(row25AtWait(1).substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
   EXPECT_EQ(row25AtWait(2), row25AtWait(0));
   EXPECT_EQ(row25AtWait(2).substr(0, 13), " Waiting...  ");
@@ -174,7 +180,7 @@ TEST_F(ReadingPassTest, EndOfPassHints) {
   const Case cases[] = {
       {"no message start in here\r\nat all\r\n", "...Check FIRST LINE Parameter!"},
       {message(1, true), "...Check LAST LINE Parameter!"},  // 1 - 1 <= 0 overflows
-      {message(1, true) + message(2, true), nullptr},
+      {withNames(2), nullptr},
   };
   for (const Case& c : cases) {
     h.keys->atWaits.clear();
@@ -207,18 +213,16 @@ TEST_F(ReadingPassTest, AReReadAtTheLastMessageResumesReading) {
   typeAtWaits("r");  // at 2, the last: back to 1, reading resumes
   typeAtWaits("N");  // 2 again, the last message once more
   typeAtWaits("My");
-  pass(message(1, true) + message(2, true));
+  pass(withNames(2));
+  EXPECT_EQ(shownAtWaits(), (std::vector<int>{1, 2, 1, 2, 2}));
   EXPECT_EQ(row25AtWait(1).substr(0, 13), " Last Message");
-  EXPECT_EQ(firstLineAtWait(2).substr(0, 7), "Msg #1 ");
-  EXPECT_EQ(firstLineAtWait(3).substr(0, 7), "Msg #2 ");
   EXPECT_EQ(row25AtWait(3).substr(0, 13), " Last Message");
   EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
-  std::string bytes = message(1, true) + message(2, true) + message(3, true);
   typeAtWaits("By");  // while 2 waits: the bookmark is 2's start
-  pass(bytes);
+  pass(withNames(3));
   EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "MSGS!.TXT"));
   // Message 2's unit starts where the scan for it began: the blank line after 1's end.
@@ -228,7 +232,7 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   h.keys->atWaits.clear();
   typeAtWaits("My");
   EXPECT_EQ(h.endStatusOf([&](App& app) { runReadingPass(app, profile, operations); }), -1);
-  EXPECT_EQ(firstLineAtWait(0).substr(0, 7), "Msg #2 ");
+  EXPECT_EQ(shownAtWaits().at(0), 2);
   EXPECT_EQ(h.app.names.downloadFileName, "MSGS.TXT");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "MSGS$.TXT"));
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::none);
