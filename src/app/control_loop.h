@@ -9,8 +9,4 @@ namespace ms {
 
 [[noreturn]] void runControlLoop(App& app);
 
-// The menus, until the user starts a pass. Until the menus exist it says so on row 1
-// and Esc ends the program.
-void runMenus(App& app);
-
 }  // namespace ms
