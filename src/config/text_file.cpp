@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -24,7 +27,6 @@ namespace {
 
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
-constexpr size_t kBlock = TextFile::kBlockBytes;
 // Room past a full block, so the scanner may load whole vectors at its end.
 constexpr size_t kSlack = 64;
 constexpr size_t kUnixProbe = 64 * 1024;
@@ -32,28 +34,87 @@ constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr char kCtrlZ = 26;
 
-// The first byte of p[0, n) that is the line end, a NUL or a Ctrl-Z; n when none is.
-// May look at up to 15 bytes past n, which the slack keeps inside the buffer.
-size_t findStop(const char* p, size_t n, char lineEnd) {
+// Bit k of stops[k / 64] is set when p[k] stops a stretch of line bytes: the line
+// end, a NUL or a Ctrl-Z. Bit n is set as a sentinel; later bits are clear. Reads
+// whole 64-byte chunks, up to 63 bytes past n, which the slack keeps in the buffer.
+using MarkStops = void (*)(const char* p, size_t n, char lineEnd, uint64_t* stops);
+
+void finishStops(size_t n, uint64_t* stops) {
+  uint64_t sentinel = uint64_t(1) << (n % 64);
+  stops[n / 64] = (stops[n / 64] & (sentinel - 1)) | sentinel;
+  stops[n / 64 + 1] = 0;
+}
+
+void markStopsPortable(const char* p, size_t n, char lineEnd, uint64_t* stops) {
+  for (size_t w = 0; w <= n / 64; ++w) {
+    const char* chunk = p + w * 64;
+    uint64_t bits = 0;
 #if defined(__SSE2__)
-  const __m128i end = _mm_set1_epi8(lineEnd);
-  const __m128i nul = _mm_setzero_si128();
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  for (size_t i = 0; i < n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, nul)),
-                               _mm_cmpeq_epi8(v, ctrlZ));
-    if (unsigned bits = unsigned(_mm_movemask_epi8(hit))) {
-      size_t k = i + size_t(__builtin_ctz(bits));
-      return k < n ? k : n;
+    const __m128i end = _mm_set1_epi8(lineEnd);
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    for (int q = 0; q < 4; ++q) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * q));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, nul)),
+                                 _mm_cmpeq_epi8(v, ctrlZ));
+      bits |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << (16 * q);
     }
-  }
-  return n;
 #else
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] == lineEnd || p[i] == 0 || p[i] == kCtrlZ) return i;
-  return n;
+    for (int k = 0; k < 64; ++k)
+      if (chunk[k] == lineEnd || chunk[k] == 0 || chunk[k] == kCtrlZ) bits |= uint64_t(1) << k;
 #endif
+    stops[w] = bits;
+  }
+  finishStops(n, stops);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void markStopsAvx2(const char* p, size_t n, char lineEnd,
+                                                    uint64_t* stops) {
+  const __m256i end = _mm256_set1_epi8(lineEnd);
+  const __m256i nul = _mm256_setzero_si256();
+  const __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
+  for (size_t w = 0; w <= n / 64; ++w) {
+    uint64_t bits = 0;
+    for (int h = 0; h < 2; ++h) {
+      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + w * 64 + 32 * h));
+      __m256i hit = _mm256_or_si256(
+          _mm256_or_si256(_mm256_cmpeq_epi8(v, end), _mm256_cmpeq_epi8(v, nul)),
+          _mm256_cmpeq_epi8(v, ctrlZ));
+      bits |= uint64_t(uint32_t(_mm256_movemask_epi8(hit))) << (32 * h);
+    }
+    stops[w] = bits;
+  }
+  finishStops(n, stops);
+}
+#endif
+
+MarkStops chooseMarkStops() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return markStopsAvx2;
+#endif
+  return markStopsPortable;
+}
+
+const MarkStops markStops = chooseMarkStops();
+
+// The first stop at or after `from` (at most the sentinel). Two words are looked at
+// without a branch, which covers nearly every line.
+inline size_t nextStop(const uint64_t* stops, size_t from) {
+  size_t i = from / 64;
+  uint64_t w0 = stops[i] & (~uint64_t(0) << (from % 64));
+  uint64_t w1 = stops[i + 1];
+  // w0 when it has a stop, else w1 and 64 more, by masks: a branch here would be
+  // mispredicted on every other line.
+  uint64_t second = uint64_t(0) - uint64_t(w0 == 0);
+  uint64_t w = w0 | (w1 & second);
+  if (w == 0) [[unlikely]] {
+    i += 2;
+    while (!stops[i]) ++i;
+    return i * 64 + size_t(std::countr_zero(stops[i]));
+  }
+  return i * 64 + (second & 64) + size_t(std::countr_zero(w));
 }
 
 }  // namespace
@@ -61,7 +122,9 @@ size_t findStop(const char* p, size_t n, char lineEnd) {
 struct TextFile::Impl {
   int fd = -1;
   std::string path;
-  char* buf = nullptr;     // kBlock + kSlack bytes, page-aligned
+  size_t block = TextFile::kBlockBytes;
+  char* buf = nullptr;     // block + kSlack bytes, page-aligned
+  uint64_t* stops = nullptr;  // the stop bits of the block (markStops)
   int64_t bufStart = 0;    // file offset of buf[0]
   size_t bufLen = 0;
   size_t cur = 0;          // next byte: buf[cur], file offset bufStart + cur
@@ -74,14 +137,19 @@ struct TextFile::Impl {
 
   void allocate() {
     if (buf) return;
-    buf = static_cast<char*>(std::aligned_alloc(4096, kBlock + 4096));
+    size_t bytes = (block + kSlack + 4095) / 4096 * 4096;
+    buf = static_cast<char*>(std::aligned_alloc(4096, bytes));
     if (!buf) throw std::bad_alloc();
     // Defined bytes throughout, so vector loads past the data read no garbage.
-    std::memset(buf, 0, kBlock + kSlack);
+    std::memset(buf, 0, bytes);
+    size_t words = block / 64 + 2;  // one bit a byte, the sentinel, a spare word
+    stops = static_cast<uint64_t*>(std::aligned_alloc(64, (words * 8 + 63) / 64 * 64));
+    if (!stops) throw std::bad_alloc();
   }
   ~Impl() {
     closeFd();
     std::free(buf);
+    std::free(stops);
   }
 
   int64_t offset() const { return bufStart + int64_t(cur); }
@@ -94,17 +162,34 @@ struct TextFile::Impl {
   // Moves the block on; false at the end of the file (the block is kept then).
   bool refill() {
     int64_t next = bufStart + int64_t(bufLen);
+    char lastByte = bufLen > 0 ? buf[bufLen - 1] : byteBeforeBuf;
     ssize_t n;
     do {
-      n = ::pread(fd, buf, kBlock, off_t(next));
+      n = ::pread(fd, buf, block, off_t(next));
     } while (n < 0 && errno == EINTR);
     if (n < 0) throwErrno(errno, path);
     if (n == 0) return false;
-    if (bufLen > 0) byteBeforeBuf = buf[bufLen - 1];
+    byteBeforeBuf = lastByte;
     bufStart = next;
     bufLen = size_t(n);
     cur = 0;
+    markStops(buf, bufLen, unixLineEnds ? kLf : kCr, stops);
     return true;
+  }
+
+  // No CR but a LF in the first 64 KiB; read apart from the block when it is smaller.
+  bool writtenOnUnix() {
+    std::string own;
+    const char* probe = buf;
+    size_t n = bufLen < kUnixProbe ? bufLen : kUnixProbe;
+    if (block < kUnixProbe && int64_t(bufLen) < length) {
+      own.resize(kUnixProbe);
+      ssize_t got = ::pread(fd, own.data(), kUnixProbe, 0);
+      if (got < 0) throwErrno(errno, path);
+      probe = own.data();
+      n = size_t(got);
+    }
+    return n > 0 && !std::memchr(probe, kCr, n) && std::memchr(probe, kLf, n);
   }
 
   bool haveByte() { return cur < bufLen || refill(); }
@@ -120,15 +205,31 @@ struct TextFile::Impl {
 
   void endLine() { textLineBegin = offset(); }
 
+  // Most lines lie whole in the block and end in a line end that is not kept: they
+  // take this path, with no loop. False leaves everything to scanLine.
+  bool quickLine(std::string& out, size_t maxKeep) {
+    size_t from = cur;
+    if (from >= bufLen || bufStart + int64_t(from) != textLineBegin) return false;
+    size_t end = nextStop(stops, from);
+    if (end + 1 >= bufLen || end - from > maxKeep) return false;
+    char c = buf[end];
+    if (unixLineEnds ? c != kLf : c != kCr || (end > from && buf[end - 1] == kLf)) return false;
+    out.append(buf + from, end - from);
+    cur = end + 1;
+    if (!unixLineEnds && buf[cur] == kLf) ++cur;
+    lastLineStart = bufStart + int64_t(from) + 1;
+    endLine();
+    return true;
+  }
+
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
     if (atEndOrCtrlZ()) return false;
     size_t kept = 0;
-    const char lineEnd = unixLineEnds ? kLf : kCr;
     for (;;) {
       if (cur == bufLen && !refill()) break;
       const char* p = buf + cur;
-      size_t stop = findStop(p, bufLen - cur, lineEnd);
+      size_t stop = nextStop(stops, cur) - cur;
       size_t room = maxKeep - kept;
       if (stop > room) {
         if (out) out->append(p, room);
@@ -165,7 +266,9 @@ struct TextFile::Impl {
   }
 };
 
-TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
+TextFile::TextFile(size_t blockBytes) : impl_(std::make_unique<Impl>()) {
+  impl_->block = blockBytes > 0 ? blockBytes : 1;
+}
 TextFile::~TextFile() = default;
 TextFile::TextFile(TextFile&&) noexcept = default;
 TextFile& TextFile::operator=(TextFile&&) noexcept = default;
@@ -195,8 +298,8 @@ void TextFile::openHost(const std::string& hostPath) {
   f.path = hostPath;
   f.length = st.st_size;
   f.refill();
-  size_t probe = f.bufLen < kUnixProbe ? f.bufLen : kUnixProbe;
-  f.unixLineEnds = probe > 0 && !std::memchr(f.buf, kCr, probe) && std::memchr(f.buf, kLf, probe);
+  f.unixLineEnds = f.writtenOnUnix();
+  if (f.unixLineEnds) markStops(f.buf, f.bufLen, kLf, f.stops);
 }
 
 void TextFile::close() {
@@ -213,8 +316,9 @@ void TextFile::close() {
 bool TextFile::isOpen() const { return impl_ && impl_->fd >= 0; }
 
 namespace {
-void requireOpen(const TextFile& file) {
-  if (!file.isOpen()) throw std::logic_error("text file used while not open");
+inline void requireOpen(const TextFile& file) {
+  if (!file.isOpen()) [[unlikely]]
+    throw std::logic_error("text file used while not open");
 }
 }  // namespace
 
@@ -229,6 +333,7 @@ bool TextFile::readLine(std::string& out, size_t maxKeep) {
   out.clear();
   Impl& f = *impl_;
   f.truncated = false;
+  if (f.quickLine(out, maxKeep)) return true;
   int64_t start = f.offset() + 1;
   if (!f.scanLine(&out, maxKeep)) return false;
   f.lastLineStart = start;

@@ -28,12 +28,15 @@ class TextFile {
   // The reading block: one read() call brings this many bytes.
   static constexpr size_t kBlockBytes = size_t(1) << 20;
 
-  TextFile();
+  // A smaller block only serves tests, which put many block edges in a small file.
+  explicit TextFile(size_t blockBytes = kBlockBytes);
   ~TextFile();
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;
 
-  // Opens a DOS name (see hostPath); throws DosError (53, 76, 70, ...).
+  // Opens a DOS name (see hostPath); throws DosError (53, 76, 70, ...): a drive
+  // letter is 76, a directory, pipe or device 64. Reading a closed file is a
+  // programming error (std::logic_error).
   void open(const std::string& dosName);
   // Opens a host path as it stands.
   void openHost(const std::string& hostPath);
@@ -45,18 +48,20 @@ class TextFile {
   // The fast form: the line into `out` (its capacity reused); false instead of the
   // error. At most `maxKeep` bytes are kept: a longer line leaves `truncated()` true
   // and the position right after the kept bytes, so the caller can skip the rest
-  // (skipRestOfLine) or read on from there.
+  // (skipRestOfLine) or read on from there: the next piece goes on with the same
+  // text line, so a CR after a kept LF still stays in it.
   bool readLine(std::string& out, size_t maxKeep = SIZE_MAX);
   bool truncated() const;
   void skipRestOfLine();
 
   // 1-based position of the next byte to read.
   int64_t position() const;
-  // 1-based position of the first byte of the last line read.
+  // 1-based position of the first byte of the last line (or piece) read.
   int64_t lineStart() const;
   // Moves the read position; throws DosError 63 for a position of 0 or less. A
   // position past the end makes the next read fail as at the end.
   void seek(int64_t position);
+  // The size of the file when it was opened.
   int64_t length() const;
   // True when the next read would meet the end of the file or a Ctrl-Z.
   bool atEndOrCtrlZ();

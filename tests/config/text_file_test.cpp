@@ -1,7 +1,10 @@
 #include "config/text_file.h"
 
 #include <fcntl.h>
+#include <random>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +30,10 @@ std::string visible(const std::string& line) {
   return out;
 }
 
+std::string describe(const std::string& line, int64_t start, int64_t next) {
+  return visible(line) + "@" + std::to_string(start) + ">" + std::to_string(next);
+}
+
 // Every line as "text@start>position", reading on past a Ctrl-Z inside the file the
 // way the error handler does ("^Z@position"), up to the true end.
 std::vector<std::string> readAll(TextFile& file) {
@@ -34,8 +41,7 @@ std::vector<std::string> readAll(TextFile& file) {
   std::string line;
   for (;;) {
     if (file.readLine(line)) {
-      seen.push_back(visible(line) + "@" + std::to_string(file.lineStart()) + ">" +
-                     std::to_string(file.position()));
+      seen.push_back(describe(line, file.lineStart(), file.position()));
     } else if (file.position() < file.length()) {
       seen.push_back("^Z@" + std::to_string(file.position()));
       file.seek(file.position() + 1);
@@ -43,6 +49,60 @@ std::vector<std::string> readAll(TextFile& file) {
       return seen;
     }
   }
+}
+
+struct RuleLine {
+  std::string text;
+  int64_t start = 0;
+  int64_t next = 0;
+  bool ctrlZ = false;  // a Ctrl-Z inside the file, at `start`, skipped
+};
+
+// The rule applied a byte at a time to the bytes from `from` (0-based), reading on
+// past a Ctrl-Z inside the file.
+std::vector<RuleLine> ruleLines(const std::string& d, size_t from, bool unixEnds) {
+  std::vector<RuleLine> lines;
+  size_t i = from;
+  while (i < d.size()) {
+    if (d[i] == 26) {
+      if (i + 1 < d.size()) lines.push_back({"", int64_t(i) + 1, int64_t(i) + 2, true});
+      ++i;
+      continue;
+    }
+    RuleLine line{"", int64_t(i) + 1};
+    size_t begin = i;
+    while (i < d.size() && d[i] != 26) {
+      char c = d[i++];
+      if (c == 0) continue;
+      bool endsLine = unixEnds ? c == '\n' : c == '\r' && !(i - 1 > begin && d[i - 2] == '\n');
+      if (endsLine) {
+        if (!unixEnds && i < d.size() && d[i] == '\n') ++i;
+        break;
+      }
+      line.text += c;
+    }
+    line.next = int64_t(i) + 1;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> described(const std::vector<RuleLine>& lines) {
+  std::vector<std::string> out;
+  for (const RuleLine& l : lines)
+    out.push_back(l.ctrlZ ? "^Z@" + std::to_string(l.start) : describe(l.text, l.start, l.next));
+  return out;
+}
+
+// The first place where two readings differ, or "" when they agree.
+std::string firstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& want) {
+  for (size_t k = 0; k < std::max(got.size(), want.size()); ++k) {
+    std::string g = k < got.size() ? got[k] : "(none)";
+    std::string w = k < want.size() ? want[k] : "(none)";
+    if (g != w) return "item " + std::to_string(k) + ": got " + g + ", want " + w;
+  }
+  return "";
 }
 
 struct LineCase {
@@ -81,15 +141,90 @@ class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRule, SplitsAndPositions) {
   TempDir dir;
-  TextFile file;
-  file.openHost(dir.write("f.txt", GetParam().bytes));
-  EXPECT_FALSE(file.unixLineEnds());
-  EXPECT_EQ(file.length(), int64_t(GetParam().bytes.size()));
-  EXPECT_THAT(readAll(file), ElementsAreArray(GetParam().lines));
+  std::string path = dir.write("f.txt", GetParam().bytes);
+  // Tiny blocks put a block edge between every pair of bytes.
+  for (size_t block : {size_t(1), size_t(2), size_t(3), TextFile::kBlockBytes}) {
+    TextFile file(block);
+    file.openHost(path);
+    EXPECT_FALSE(file.unixLineEnds());
+    EXPECT_EQ(file.length(), int64_t(GetParam().bytes.size()));
+    EXPECT_THAT(readAll(file), ElementsAreArray(GetParam().lines)) << "block " << block;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, LineRule, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file from its start in pieces of at most maxKeep bytes: even-numbered lines are
+// read on piece by piece, odd ones skipped after their first piece ("..." marks a
+// skip that dropped bytes).
+std::vector<std::string> readInPieces(TextFile& file, size_t maxKeep) {
+  std::vector<std::string> seen;
+  std::string piece;
+  file.seek(1);
+  for (int lineNumber = 0;;) {
+    if (!file.readLine(piece, maxKeep)) {
+      if (file.position() >= file.length()) return seen;
+      file.seek(file.position() + 1);
+      continue;
+    }
+    int64_t start = file.lineStart();
+    std::string line = piece;
+    if (lineNumber++ % 2 == 0) {
+      while (file.truncated()) {
+        if (piece.size() != maxKeep) line += "(short piece)";
+        if (!file.readLine(piece, maxKeep)) line += "(lost)";
+        line += piece;
+      }
+    } else if (file.truncated()) {
+      line += "...";
+      file.skipRestOfLine();
+    }
+    seen.push_back(describe(line, start, file.position()));
+  }
+}
+
+// What readInPieces gives for the rule's lines.
+std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t maxKeep) {
+  std::vector<std::string> want;
+  int lineNumber = 0;
+  for (const RuleLine& l : lines) {
+    if (l.ctrlZ) continue;
+    std::string text = l.text;
+    if (lineNumber++ % 2 == 1 && text.size() > maxKeep) text = text.substr(0, maxKeep) + "...";
+    want.push_back(describe(text, l.start, l.next));
+  }
+  return want;
+}
+
+// Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
+// in cut pieces, at block sizes that put block edges everywhere.
+TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
+  TempDir dir;
+  std::mt19937 random(1992);
+  for (int trial = 0; trial < 24; ++trial) {
+    bool unixEnds = trial % 4 == 3;
+    const std::string alphabet = unixEnds ? "aab\n\0\x1a"s : "aab\r\n\0\x1a"s;
+    std::string bytes(2000 + random() % 2000, ' ');
+    for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+    std::string path = dir.write("random", bytes);
+    for (size_t block : {size_t(1), size_t(5), size_t(64), size_t(100), size_t(4096)}) {
+      SCOPED_TRACE("trial " + std::to_string(trial) + ", block " + std::to_string(block));
+      TextFile file(block);
+      file.openHost(path);
+      ASSERT_EQ(file.unixLineEnds(), unixEnds);
+      EXPECT_EQ(firstDifference(readAll(file), described(ruleLines(bytes, 0, unixEnds))), "");
+
+      size_t from = random() % bytes.size();
+      file.seek(int64_t(from) + 1);
+      EXPECT_EQ(firstDifference(readAll(file), described(ruleLines(bytes, from, unixEnds))), "");
+
+      size_t maxKeep = 1 + random() % 4;
+      std::vector<std::string> want = cutLines(ruleLines(bytes, 0, unixEnds), maxKeep);
+      EXPECT_EQ(firstDifference(readInPieces(file, maxKeep), want), "") << "maxKeep " << maxKeep;
+    }
+  }
+}
 
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
   TempDir dir;
