@@ -1,0 +1,148 @@
+#!/bin/bash
+# A reading pass of the built program in an 80x25 tmux pane over a generated capture
+# of at least 100 MB, with keys sent while the reader searches it.
+#
+# The file: a first message of three pages holding the one search name, then at
+# least 100 MB of messages without it, then a last message with it. The first
+# message shows at once; the reader then searches the rest while it is on screen.
+# Measured, each from the moment tmux was handed the key:
+#   PgDn  until the pane shows "Pg 2 of 3" (the key acted in the middle of the search)
+#   N     until " Searching..." blinks on row 25 (the key was taken at once)
+#   the search: from the first message to the last one appearing with no further key
+# A key counts as answered "within a frame or two" when it shows in at most
+# LIMIT_MS (default 100: the front end draws at most every 20 ms while busy, and a
+# capture of the pane costs some milliseconds itself).
+#
+# Usage: pass_tmux.sh PATH-TO-MAILSIFT [CAPTURE_GEN] [MEGABYTES]
+#   CAPTURE_GEN: bench/capture_gen from a build with -DMAILSIFT_BENCH=ON, for
+#   realistic filler (long lines, tabs, names glued to words); without it the filler
+#   is a block of plain messages made here and repeated.
+# Exits 77 (skipped) without tmux or without the program.
+set -u
+program=${1:-}
+capture_gen=${2:-}
+megabytes=${3:-110}
+limit_ms=${LIMIT_MS:-100}
+command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
+[ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+
+work=$(mktemp -d /tmp/mailsift-pass-XXXXXX)
+socket="mailsift-pass-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+printf 'set -g status off\n' >"$work/tmux.conf"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# --- The download file and the configuration ---
+name="Zebulon Quackenbush"
+printf 'MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\n%s\r\n' "$name" >"$work/MAILSIFT.DAT"
+{
+  printf 'Msg #0 FIRST\r\nFrom: %s\r\nTo: All\r\nSubj: three pages\r\n\r\n' "$name"
+  for i in $(seq 1 64); do printf 'first message, body line %d\r\n' "$i"; done
+  printf ' * Origin: Test (1:1/1)\r\n\r\n'
+} >"$work/BIG.MSG"
+if [ -n "$capture_gen" ] && [ -x "$capture_gen" ]; then
+  "$capture_gen" capture "$work/filler" $((megabytes * 1000000)) 1989 || { fail "capture_gen failed"; exit 1; }
+  cat "$work/filler" >>"$work/BIG.MSG"
+  rm -f "$work/filler"
+else
+  awk 'BEGIN {
+    for (m = 1; m <= 2500; m++) {
+      printf "Msg #%d of 999999  Date: 06-01-89 17:42\r\nFrom: Ottis Crane\r\nTo: Casey Lindqvist\r\nSubj: Modem troubles\r\n\r\n", m
+      for (l = 1; l <= 6; l++) printf "The sysop says the file area will be down on Saturday night, line %d.\r\n", l
+      printf "\r\n--- QuickPost 1.2\r\n * Origin: Lakeside Board (1:234/%d)\r\n\r\n", m % 900
+    }
+  }' >"$work/block"
+  block=$(stat -c %s "$work/block")
+  for _ in $(seq 1 $(((megabytes * 1000000 + block - 1) / block))); do cat "$work/block"; done >>"$work/BIG.MSG"
+  rm -f "$work/block"
+fi
+printf 'Msg #999999 LAST\r\nFrom: %s\r\nTo: All\r\n\r\nthe last one\r\n * Origin: Test (1:1/1)\r\n' "$name" >>"$work/BIG.MSG"
+size=$(stat -c %s "$work/BIG.MSG")
+echo "download file: $((size / 1000000)) MB"
+
+# --- The pane ---
+screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
+row() { screen | sed -n "${1}p"; }
+send() { tmux -L "$socket" send-keys -t t "$@"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never showed: $1"
+  screen
+  exit 1
+}
+# Milliseconds from `start` until `test_cmd` succeeds, looking at the pane every few
+# milliseconds (a tighter loop would take the CPU from the program it measures);
+# -1 after `timeout` ms (default 5000).
+latency_until() {
+  local start=$1 test_cmd=$2 timeout=${3:-5000}
+  while :; do
+    if eval "$test_cmd"; then
+      echo $(($(now_ms) - start))
+      return
+    fi
+    [ $(($(now_ms) - start)) -gt "$timeout" ] && { echo -1; return; }
+    sleep 0.005
+  done
+}
+# Row 25 starts with " Searching..." drawn blinking (SGR 5 among the codes before it).
+row25_blinks_searching() {
+  tmux -L "$socket" capture-pane -e -p -t t | sed -n '25p' |
+    grep -qE $'^(\e\\[[0-9;]*m)*\e\\[([0-9]+;)*5(;[0-9]+)*m(\e\\[[0-9;]*m)* Searching'
+}
+
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
+  "cd '$work' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; exit 1; }
+
+# The road to the pass: L, pick the one file, Enter for the set-up menu, Enter.
+wait_for "M A I L S I F T"
+send l
+wait_for "BIG      MSG"
+send Enter
+wait_for "<Enter> for SET-UP"
+send Enter
+wait_for "Set Up Menu for:  BIG.MSG"
+send Enter
+wait_for "Msg #0 FIRST"
+shown_ms=$(now_ms)
+row 25 | grep -qF " Searching..." || fail "row 25 does not say Searching...: '$(row 25)'"
+
+# PgDn while the reader searches.
+sent=$(now_ms)
+send PgDn
+pgdn_ms=$(latency_until "$sent" 'row 25 | grep -qF "Pg 2 of 3"')
+row 25 | grep -qF " Searching..." || fail "the search had ended before PgDn was answered"
+
+# N while it still searches: the action message blinks, and the last message comes
+# the moment it is ready, with no further key.
+sent=$(now_ms)
+send n
+n_ms=$(latency_until "$sent" 'row25_blinks_searching || row 1 | grep -qF "Msg #999999 LAST"')
+if row 1 | grep -qF "Msg #999999 LAST"; then searching_at_n=no; else searching_at_n=yes; fi
+last_ms=$(latency_until "$shown_ms" 'row 1 | grep -qF "Msg #999999 LAST"' 300000)
+
+echo "PgDn answered in ${pgdn_ms} ms"
+echo "N answered in ${n_ms} ms (blinking while the search went on: $searching_at_n)"
+echo "search of the file after the first message: ${last_ms} ms"
+[ "$pgdn_ms" -ge 0 ] && [ "$pgdn_ms" -le "$limit_ms" ] || fail "PgDn took ${pgdn_ms} ms (limit ${limit_ms})"
+[ "$n_ms" -ge 0 ] && [ "$n_ms" -le "$limit_ms" ] || fail "N took ${n_ms} ms (limit ${limit_ms})"
+[ "$searching_at_n" = yes ] || fail "the search ended before N was seen blinking (a larger file: MEGABYTES)"
+[ "$last_ms" -ge 0 ] || fail "the last message never came"
+row 25 | grep -qF " Last Message" || fail "row 25 at the end: '$(row 25)'"
+
+# Esc, y: the program ends.
+send Escape
+wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
+send y
+for _ in $(seq 30); do [ -s "$work/status" ] && break; sleep 0.1; done
+[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status '$(cat "$work/status" 2>/dev/null)'"
+
+[ "$failures" -eq 0 ] && echo "passed"
+[ "$failures" -eq 0 ]
