@@ -25,6 +25,9 @@ megabytes=${3:-110}
 limit_ms=${LIMIT_MS:-100}
 command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
 [ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+# The pane starts in the scratch directory: the paths must not be relative.
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+[ -n "$capture_gen" ] && capture_gen=$(cd "$(dirname "$capture_gen")" && pwd)/$(basename "$capture_gen")
 
 work=$(mktemp -d /tmp/mailsift-pass-XXXXXX)
 socket="mailsift-pass-$$"
