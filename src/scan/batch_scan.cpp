@@ -16,6 +16,7 @@ class BatchHooks final : public ReadingHooks {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
   }
   void poll() override {}
+  bool hasKeyboard() override { return false; }
   bool rereadAsked() override { return false; }
   bool rereadPending() override { return false; }
   bool leavingPass() override { return false; }

@@ -38,19 +38,26 @@ bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffe
   Slot& slot = fill(buffer);
   slot.hits.clear();
   reader.unitHitCount = 0;
+  if (!words.compiled) return true;
+  const bool polls = hooks.hasKeyboard();
+  const bool upperCaseCheck = settings.upperCaseCheck;
   std::vector<LineHit> found;
   for (int i = 1; i <= buffer.searchLineCount; ++i) {
     const std::string& line = slot.lines[i];
-    if (!line.empty() && words.compiled) {
+    if (!line.empty()) {
       found.clear();
-      findWordsInLine(*words.compiled, line, settings.upperCaseCheck, found);
-      for (const LineHit& h : found)
-        slot.hits.push_back({i, int(h.column) + 1, int(words.words[h.word].size())});
-      reader.unitHitCount += int64_t(found.size());
-      counters.namesFound += int64_t(found.size());
+      findWordsInLine(*words.compiled, line, polls ? settings.upperCaseCheck : upperCaseCheck, found);
+      if (!found.empty()) {
+        for (const LineHit& h : found)
+          slot.hits.push_back({i, int(h.column) + 1, int(words.words[h.word].size())});
+        reader.unitHitCount += int64_t(found.size());
+        counters.namesFound += int64_t(found.size());
+      }
     }
-    hooks.poll();
-    if (hooks.rereadAsked() || hooks.leavingPass()) return false;
+    if (polls) {
+      hooks.poll();
+      if (hooks.rereadAsked() || hooks.leavingPass()) return false;
+    }
   }
   return true;
 }

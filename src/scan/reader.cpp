@@ -77,8 +77,10 @@ UnitStart scanForFirstLine(ReadingContext& ctx) {
     if (!reading::readLine(ctx, line, kPiece, nullptr)) return UnitStart::empty;
     bool found = holdsMarker(line, marker);
     if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
-    ctx.hooks.poll();
-    if (ctx.hooks.rereadAsked() || ctx.hooks.leavingPass()) return UnitStart::abandoned;
+    if (ctx.hooks.hasKeyboard()) {
+      ctx.hooks.poll();
+      if (ctx.hooks.rereadAsked() || ctx.hooks.leavingPass()) return UnitStart::abandoned;
+    }
     if (found) break;
   }
   size_t lead = 0;

@@ -54,6 +54,7 @@ struct Reader {
   bool continuationPreset = false;
   int64_t overflowCount = 0;
   int64_t unitHitCount = 0;  // hits of the unit being prepared
+  std::string repairText;    // scratch of the line repair, kept for its capacity
 };
 
 // Everything the loop reads and changes. The hot keys (through the hooks) may change

@@ -14,6 +14,9 @@ class ReadingHooks {
   virtual void unitTop(bool previousUnitHadHits) = 0;
   // A polling point: when a key is waiting, run the hot keys on every waiting key.
   virtual void poll() = 0;
+  // False when no key can ever come (a batch pass): the loop then skips the polls of
+  // every line, and the questions after them.
+  virtual bool hasKeyboard() { return true; }
   // A re-read was asked for: the unit being prepared is given up.
   virtual bool rereadAsked() = 0;
   // A re-read is asked for or under way (the re-read state is not 0): the loop does

@@ -13,7 +13,9 @@ constexpr int kOverflowLine = kUnitTextLines + 1;  // 239
 constexpr char kLf = 10, kCr = 13, kTab = 9;
 
 bool beginsWith(std::string_view line, std::string_view marker) {
-  return line.size() >= marker.size() && std::memcmp(line.data(), marker.data(), marker.size()) == 0;
+  if (marker.empty()) return true;
+  return line.size() >= marker.size() && line[0] == marker[0] &&
+         std::memcmp(line.data(), marker.data(), marker.size()) == 0;
 }
 
 // The most of a line that lines n to 238 can hold after wrapping, and a little more:
@@ -27,7 +29,7 @@ size_t keepFor(int n) { return size_t(kWrapColumn) * size_t(kSlotLines - n) + 16
 // (shift: what the TAB expansions inserted), except the five blanks of the last TAB,
 // which stand for the TAB at tabKept.
 struct Repair {
-  std::string text;
+  std::string& text;
   size_t at = 0;
   size_t shift = 0;
   size_t tabBlock = std::string::npos;
@@ -166,7 +168,7 @@ void readUnitLines(ReadingContext& ctx) {
   MessageBuffer& b = ctx.buffer;
   Reader& r = ctx.reader;
   auto& lines = fill(b).lines;
-  Repair repair;
+  Repair repair{r.repairText};
   for (;;) {
     int n = ++b.fillLineCount;
     if (n == kOverflowLine) {
@@ -174,13 +176,15 @@ void readUnitLines(ReadingContext& ctx) {
       return;
     }
     const bool wrapOn = ctx.settings.lineWrapCheck;
-    if (!readLine(ctx, lines[n], wrapOn ? keepFor(n) : SIZE_MAX, &lines[n - 1])) {
+    const size_t keep = wrapOn ? keepFor(n) : SIZE_MAX;
+    if (!readLine(ctx, lines[n], keep, &lines[n - 1])) {
       b.fillLineCount = b.searchLineCount = n - 1;
       return;
     }
     const bool repaired = wrapOn && needsRepair(lines[n]);
+    const bool cut = lines[n].size() >= keep && ctx.file.truncated();
     if (repaired && repairLine(ctx, n, repair) == Placed::overflowed) return;
-    if (ctx.file.truncated()) ctx.file.skipRestOfLine();  // not met: such a line overflows
+    if (cut && ctx.file.truncated()) ctx.file.skipRestOfLine();  // not met: such a line overflows
     if (beginsWith(lines[n], r.endMarker)) {
       if (noEchoOn(ctx.settings)) {
         // The marker line opens the next unit.

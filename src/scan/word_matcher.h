@@ -36,6 +36,14 @@ struct CompiledWords {
   std::vector<uint32_t> edgeNode;
   std::vector<uint32_t> outputStart;
   std::vector<uint32_t> outputs;
+  // A node with one child and no word ending at it starts a chain: up to 8 bytes that
+  // the text must hold to go on, compared at once. chainBytes holds them (first in the
+  // low byte), chainMask 0xDF over letters (the text is folded by it), 0xFF over other
+  // bytes and 0 past the chain; chainEnd is the node after them. A mask of 0: no chain.
+  std::vector<uint64_t> chainBytes;
+  std::vector<uint64_t> chainMask;
+  std::vector<uint32_t> chainEnd;
+  std::vector<uint8_t> chainLength;
 
   // The leading letter runs of the words that begin with a letter, by open
   // addressing on (first 8 letters, run length); each leads to the trie node reached
