@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
-constexpr int64_t kProgressFrom = int64_t(64) << 20;  // files smaller than this read quickly
 
 std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostream& err) {
   Configuration config;
@@ -110,7 +109,7 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
     shown = [&](const ShownUnit& u) { writeUnitJson(out, path, u); };
   std::optional<Progress> progress;
   ProgressSink progressSink;
-  if (terminal.stderrIsTerminal && file.length() >= kProgressFrom) {
+  if (terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }

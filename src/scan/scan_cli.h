@@ -3,6 +3,7 @@
 // the configuration, runs one pass over each download file named and writes the
 // qualifying messages in the add-to format, their counts, or JSON lines.
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace ms {
 struct ScanTerminal {
   bool stdoutIsTerminal = false;  // messages are then shown as code page 437 glyphs
   bool stderrIsTerminal = false;  // a progress line for large files
+  int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
 };
 
 // Exit status: 0 done, 1 a download file could not be read, 2 a usage error or a

@@ -99,6 +99,18 @@ TEST_F(CliFiles, OnATerminalNoByteOfAMessageActsAsAControl) {
   EXPECT_NE(run.out.find("hello Tobias \xe2\x86\x90[2J\n"), std::string::npos);  // ESC as its glyph
 }
 
+TEST_F(CliFiles, ProgressOnATerminalForLargeFilesIsClearedAtTheEnd) {
+  ScanTerminal terminal;
+  terminal.stderrIsTerminal = true;
+  terminal.progressFrom = 10;
+  const CliRun run = runCli({"-c", config, "--count", download}, terminal);
+  EXPECT_EQ(run.err.rfind("\r" + download + ": ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - 1), "\r");
+  EXPECT_EQ(run.err.find('\n'), std::string::npos);
+  terminal.progressFrom = 1 << 20;
+  EXPECT_EQ(runCli({"-c", config, "--count", download}, terminal).err, "");
+}
+
 TEST_F(CliFiles, JsonLinesOfUnits) {
   const CliRun run = runCli({"-c", config, "--json", "--special", "nobody", "--no-upper-case-check", "--all", download});
   EXPECT_EQ(run.out, "{\"file\":" + jsonString(download) + ",\"start\":1,\"lines\":3,\"hits\":[]}\n" +
