@@ -39,25 +39,21 @@ bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffe
   slot.hits.clear();
   reader.unitHitCount = 0;
   if (!words.compiled) return true;
-  const bool polls = hooks.hasKeyboard();
-  const bool upperCaseCheck = settings.upperCaseCheck;
-  std::vector<LineHit> found;
+  const CompiledWords& compiled = *words.compiled;
+  auto record = [&](size_t found) {
+    reader.unitHitCount += int64_t(found);
+    counters.namesFound += int64_t(found);
+  };
+  if (!hooks.hasKeyboard()) {
+    record(findWordsInLines(compiled, slot.lines.data(), 1, buffer.searchLineCount, settings.upperCaseCheck,
+                            slot.hits));
+    return true;
+  }
   for (int i = 1; i <= buffer.searchLineCount; ++i) {
-    const std::string& line = slot.lines[i];
-    if (!line.empty()) {
-      found.clear();
-      findWordsInLine(*words.compiled, line, polls ? settings.upperCaseCheck : upperCaseCheck, found);
-      if (!found.empty()) {
-        for (const LineHit& h : found)
-          slot.hits.push_back({i, int(h.column) + 1, int(words.words[h.word].size())});
-        reader.unitHitCount += int64_t(found.size());
-        counters.namesFound += int64_t(found.size());
-      }
-    }
-    if (polls) {
-      hooks.poll();
-      if (hooks.rereadAsked() || hooks.leavingPass()) return false;
-    }
+    // The hot keys may change the upper case check between two lines.
+    record(findWordsInLines(compiled, slot.lines.data(), i, i, settings.upperCaseCheck, slot.hits));
+    hooks.poll();
+    if (hooks.rereadAsked() || hooks.leavingPass()) return false;
   }
   return true;
 }

@@ -7,14 +7,14 @@
 namespace ms {
 namespace reading {
 
-bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
+bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
   TextFile& file = ctx.file;
   for (;;) {
-    if (file.readLine(into, maxKeep)) return true;
     if (file.position() < file.length()) {
       // A Ctrl-Z with more text after it: it only ends the line in front of it.
       file.seek(file.position() + 1);
       if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
+      if (file.readLine(into, maxKeep)) return true;
       continue;
     }
     Settings& s = ctx.settings;

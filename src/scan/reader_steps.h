@@ -11,10 +11,16 @@
 
 namespace ms::reading {
 
-// Reads the next line into `into`, keeping at most maxKeep bytes. A Ctrl-Z inside
-// the file is skipped, marking `lastStored` (when given and short) with " {EOF}". At
-// the true end: atEnd, the final-unit NoEcho value when it applies, and false.
-bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+// A read that met a Ctrl-Z or the end of the file: a Ctrl-Z inside the file is
+// skipped, marking `lastStored` (when given and short) with " {EOF}", and the line is
+// read again; at the true end: atEnd, the final-unit NoEcho value when it applies,
+// and false.
+bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+
+// Reads the next line into `into`, keeping at most maxKeep bytes.
+inline bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
+  return ctx.file.readLine(into, maxKeep) || readLineAtStop(ctx, into, maxKeep, lastStored);
+}
 
 // Reads lines 2 on (or 3 on, after the notices of a continuation) until the unit
 // ends: at its end marker, by overflowing at line 239, or at the end of the file.

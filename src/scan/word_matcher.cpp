@@ -217,10 +217,8 @@ void scanOtherStarts(const CompiledWords& c, std::string_view line, std::vector<
     if (c.otherStart[b.s[p]] && (p == 0 || !isAsciiLetter(b.s[p - 1]))) walkFrom(c, b, p, p, 0, out);
 }
 
-}  // namespace
-
-void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
-                     std::vector<LineHit>& out) {
+inline void findInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
+                       std::vector<LineHit>& out) {
   const size_t first = out.size();
   if (!c.anchors.empty()) scanRuns(c, line, upperCaseCheck, out);
   if (!c.anyOtherStart) return;
@@ -229,6 +227,28 @@ void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCa
   if (fromRuns != first && out.size() != fromRuns)
     std::stable_sort(out.begin() + first, out.end(),
                      [](const LineHit& a, const LineHit& b) { return a.column < b.column; });
+}
+
+}  // namespace
+
+void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
+                     std::vector<LineHit>& out) {
+  findInLine(c, line, upperCaseCheck, out);
+}
+
+size_t findWordsInLines(const CompiledWords& c, const std::string* lines, int first, int last,
+                        bool upperCaseCheck, HitTable& hits) {
+  std::vector<LineHit> found;
+  size_t count = 0;
+  for (int i = first; i <= last; ++i) {
+    if (lines[i].empty()) continue;
+    findInLine(c, lines[i], upperCaseCheck, found);
+    if (found.empty()) continue;
+    for (const LineHit& h : found) hits.push_back({i, int(h.column) + 1, int(c.words[h.word].size())});
+    count += found.size();
+    found.clear();
+  }
+  return count;
 }
 
 }  // namespace ms

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/message_buffer.h"
+
 namespace ms {
 
 // One whole-word occurrence: 0-based column in the line, index of the word.
@@ -70,6 +72,11 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords);
 // occurrence counts only when its first character is not a lower-case letter.
 void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool upperCaseCheck,
                      std::vector<LineHit>& out);
+
+// The hits of lines[first] to lines[last] (numbered as the unit numbers them) in line
+// and column order, appended to `hits`; returns how many were found.
+size_t findWordsInLines(const CompiledWords& compiled, const std::string* lines, int first, int last,
+                        bool upperCaseCheck, HitTable& hits);
 
 // Letters A to Z in either case: the characters a search word may not be glued to.
 inline bool isAsciiLetter(unsigned char c) { return unsigned((c | 0x20) - 'a') < 26u; }
