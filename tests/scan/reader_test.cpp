@@ -205,6 +205,48 @@ TEST(Reader, AWrapThatReachesLine239ContinuesWithTheRestOfTheLine) {
   EXPECT_EQ(pass.shown[1].start, -at(file, "cccc"));
 }
 
+TEST(Reader, ContinuationsBeginExactlyWhereTheRestOfARepairedLineIs) {
+  struct Case {
+    const char* name;
+    int fillers;        // lines after line 1 before the long one
+    std::string line;   // the long one
+    std::string rest;   // where the continuation begins reading
+    Lines continued;    // its text lines
+  };
+  const std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
+  const Case cases[] = {
+      // TAB at the very start: its blanks are inserted, the rest lies 4 further on.
+      {"TAB first", 235, "\t" + a + b + c, a.substr(80) + b + c,
+       {a.substr(80) + b.substr(0, 60), b.substr(60) + c.substr(0, 40), c.substr(40)}},
+      // TAB after four LF: its blanks are written over them.
+      {"TAB after LF", 232, "\n\n\n\n\t" + a + a, a + a, {a.substr(0, 80), a.substr(80) + a.substr(0, 60), a.substr(60)}},
+  };
+  for (const Case& k : cases) {
+    Lines message = {"Msg #1"};
+    for (int i = 0; i < k.fillers; ++i) message.push_back("f" + std::to_string(i));
+    message.push_back(k.line);
+    message.push_back(" * Origin: o");
+    const std::string file = testing::crlf(message);
+    const auto pass = runPass(file, allMessages());
+    ASSERT_EQ(pass.shown.size(), 2u) << k.name;
+    EXPECT_EQ(pass.shown[1].start, -at(file, k.rest + "\r")) << k.name;
+    Lines expected = {std::string(kContinuedFromNotice), ""};
+    expected.insert(expected.end(), k.continued.begin(), k.continued.end());
+    expected.push_back(" * Origin: o");
+    EXPECT_EQ(pass.shown[1].lines, expected) << k.name;
+  }
+}
+
+TEST(Reader, ACarriedLineFromAWrappedLineStartsWhereItsTextIs) {
+  // The marker begins at column 78, after the last blank the first 80 columns hold.
+  const std::string file = testing::crlf({"Msg #1", std::string(76, 'x') + " Msg #2 tail", "body", "Msg #3"});
+  const auto pass = runPass(file, allMessages(NoEchoMode::on));
+  ASSERT_EQ(pass.shown.size(), 3u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", std::string(76, 'x') + " "}));
+  EXPECT_EQ(pass.shown[1].lines, (Lines{"Msg #2 tail", "body"}));
+  EXPECT_EQ(pass.shown[1].start, at(file, "Msg #2"));
+}
+
 TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
   // 200 000 characters of words: with wrapping on, the units hold the whole text in
   // order, each piece of 80 characters or less.
