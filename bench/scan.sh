@@ -82,13 +82,14 @@ long_off_m=$(peak "$scan" -c MAILSIFT500.DAT --count --no-line-wrap longline.msg
 counts50=$("$scan" -c MAILSIFT50.DAT --count $file)
 counts500=$("$scan" -c MAILSIFT500.DAT --count $file)
 counts500i=$("$scan" -c MAILSIFT500.DAT --count --no-upper-case-check $file)
+counts500w=$("$scan" -c MAILSIFT500.DAT --count --no-upper-case-check --no-line-wrap $file)
 rgo50=$(rg -o -w -i -F -f names50.txt $file | wc -l)
 rgo500=$(rg -o -w -i -F -f names500.txt $file | wc -l)
 
 python3 - "$file" "$mem1" "$mem4" "$long_on_t" "$long_on_m" "$long_off_t" "$long_off_m" \
-  "$counts50" "$counts500" "$counts500i" "$rgo50" "$rgo500" <<'EOF'
+  "$counts50" "$counts500" "$counts500i" "$counts500w" "$rgo50" "$rgo500" <<'EOF'
 import json, os, sys
-file, mem1, mem4, lot, lom, loft, lofm, c50, c500, c500i, o50, o500 = sys.argv[1:]
+file, mem1, mem4, lot, lom, loft, lofm, c50, c500, c500i, c500w, o50, o500 = sys.argv[1:]
 t = {n: json.load(open(f"times/{n}.json"))["results"][0]["mean"] for n in
      ["wc", "split", "scan50", "scan500", "scan500i", "grep50", "grep500", "rgc50", "rgc500", "rgo50", "rgo500"]}
 size = os.path.getsize(file)
@@ -118,8 +119,8 @@ print("peak memory (mailsift-scan --count, 500 names; target under 32 MiB)")
 print(f"  1 GB: {mem1} MiB   4 GB: {mem4} MiB")
 print("a single line of 100 MB without CR")
 print(f"  line wrap check on:  {lot} s, {lom} MiB   off: {loft} s, {lofm} MiB")
-print("counts (names found by mailsift-scan count every whole-word occurrence;")
-print("rg -o counts case-blind occurrences, as --no-upper-case-check does)")
-print(f"  {c50}\n  {c500}\n  {c500i} (no upper case check)")
+print("counts (names found count every whole-word occurrence; rg -o counts them")
+print("case-blind in whole lines, as --no-upper-case-check --no-line-wrap does)")
+print(f"  {c50}\n  {c500}\n  {c500i} (no upper case check)\n  {c500w} (no upper case check, no line wrap)")
 print(f"  rg -o: {o50} (50 names), {o500} (500 names)")
 EOF
