@@ -79,7 +79,7 @@ void readingLoop(ReadingContext& ctx);
 // last-line marker while it is off.
 void setEndMarker(Reader& reader, const Settings& settings, const Profile& profile);
 
-// endMarkerLength of the spec, for readers of the record.
+// The length of the end marker.
 inline int endMarkerLength(const Reader& r) { return static_cast<int>(r.endMarker.size()); }
 
 }  // namespace ms
