@@ -13,7 +13,7 @@ namespace {
 using testing::boxRowText;
 using testing::MenuFixture;
 using testing::repeat;
-using testing::TempDir;
+using testing::ListingDir;
 
 std::string noticeRow() {
   std::string notice(kVersionNotice);
@@ -41,7 +41,7 @@ struct FileMenu : MenuFixture {
   }
 
   // A pass over `base`.MSG in the scratch directory has just ended.
-  void afterPass(TempDir& dir, const std::string& base, int endedWith = phase::returnToMenus) {
+  void afterPass(ListingDir& dir, const std::string& base, int endedWith = phase::returnToMenus) {
     dir.write(base + ".MSG", "messages of " + base);
     names.downloadPath = dir.dosPath();
     names.baseName = base;
@@ -181,7 +181,7 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
   };
   for (const Case& c : {Case{"NEWS", "NEWS#"}, Case{"ABCDEFGH", "ABCDEFG#"}}) {
     SCOPED_TRACE(c.base);
-    TempDir dir;
+    ListingDir dir;
     afterPass(dir, c.base);
     drawTitleScreen(ui, names);
     keys->atWaits.clear();
@@ -207,7 +207,7 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
 }
 
 TEST_F(FileMenu, AMarkedNameThatExistsLeavesBothFilesAndTheWholeOldName) {
-  TempDir dir;
+  ListingDir dir;
   afterPass(dir, "ABCDEFGH");
   dir.write("ABCDEFG#.MSG", "another file");
   drawTitleScreen(ui, names);
@@ -223,7 +223,7 @@ TEST_F(FileMenu, AMarkedNameThatExistsLeavesBothFilesAndTheWholeOldName) {
 }
 
 TEST_F(FileMenu, AnyAnswerButYesLeavesTheFileAsItWas) {
-  TempDir dir;
+  ListingDir dir;
   afterPass(dir, "NEWS");
   drawTitleScreen(ui, names);
   keys->pushKeys("MnMNM\rDnD\x1b");
@@ -234,7 +234,7 @@ TEST_F(FileMenu, AnyAnswerButYesLeavesTheFileAsItWas) {
 }
 
 TEST_F(FileMenu, DeletingAsksAtTheComputedColumnAndRemovesTheFile) {
-  TempDir dir;
+  ListingDir dir;
   afterPass(dir, "NEWS");
   dir.write("OTHER.MSG", "stays");
   ASSERT_EQ(names.downloadFilePath.size(), 29u);  // "\TMP\MS-MENUS-XXXXXX\NEWS.MSG"
@@ -256,7 +256,7 @@ TEST_F(FileMenu, DeletingAsksAtTheComputedColumnAndRemovesTheFile) {
 }
 
 TEST_F(FileMenu, DeletingABookmarkedFileRemovesItsBookmarkFileToo) {
-  TempDir dir;
+  ListingDir dir;
   afterPass(dir, "NEWS!", phase::bookmarkAndQuit);
   dir.write("NEWS$.MSG", std::string("\x10\0\0\0", 4));
   dir.write("NEWS.MSG", "another file");
@@ -271,7 +271,7 @@ TEST_F(FileMenu, DeletingABookmarkedFileRemovesItsBookmarkFileToo) {
 }
 
 TEST_F(FileMenu, ALongPathAsksFromColumnOneAndAFailedDeleteKeepsTheFileChosen) {
-  TempDir dir;
+  ListingDir dir;
   dir.makeDirectory("A-RATHER-LONG-FOLDER");
   afterPass(dir, "NEWS");
   names.downloadPath = dir.dosPath() + "A-RATHER-LONG-FOLDER\\";

@@ -12,12 +12,12 @@ namespace ms {
 namespace {
 
 using testing::MenuFixture;
-using testing::TempDir;
+using testing::ListingDir;
 
 constexpr char kUp = 24, kDown = 25;
 
 struct Picker : MenuFixture {
-  TempDir dir;
+  ListingDir dir;
 
   Picker() { names.downloadPath = dir.dosPath(); }
 

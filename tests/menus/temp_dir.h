@@ -1,5 +1,6 @@
 #pragma once
-// A scratch directory for tests that rename, delete and list real files, removed
+// A scratch directory (named apart from the disk-layer tests' TempDir, as both may
+// link into one test program) for tests that rename, delete and list real files, removed
 // with everything in it at the end of the test.
 
 #include <sys/stat.h>
@@ -18,15 +19,15 @@ struct LocalTime {
   int year, month, day, hour, minute;
 };
 
-class TempDir {
+class ListingDir {
  public:
-  TempDir() {
+  ListingDir() {
     char pattern[] = "/tmp/ms-menus-XXXXXX";
     path_ = ::mkdtemp(pattern);
   }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  ~ListingDir() { std::filesystem::remove_all(path_); }
+  ListingDir(const ListingDir&) = delete;
+  ListingDir& operator=(const ListingDir&) = delete;
 
   const std::string& path() const { return path_; }
   std::string host(const std::string& name) const { return path_ + "/" + name; }

@@ -11,7 +11,7 @@ namespace {
 
 class BookmarkFile : public ::testing::Test {
  protected:
-  testing::TempDir dir;
+  testing::ListingDir dir;
   std::string name(const std::string& file) const { return dir.host(file); }
 };
 

@@ -11,11 +11,11 @@
 namespace ms {
 namespace {
 
-using testing::TempDir;
+using testing::ListingDir;
 
 // The chosen file as the menus leave it.
 struct BookmarkFixture : ::testing::Test {
-  TempDir dir;
+  ListingDir dir;
   DownloadNames names;
   Settings settings;
   std::vector<int> reported;

@@ -270,7 +270,7 @@ TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
 TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   // The key comes while junk is skipped; the message at the new position is read whole.
   const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o"});
-  testing::TempDir dir;
+  testing::ListingDir dir;
   dir.write("R.MSG", file);
   TextFile f;
   f.openHost(dir.host("R.MSG"));

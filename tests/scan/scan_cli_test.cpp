@@ -73,7 +73,7 @@ TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
 
 class CliFiles : public ::testing::Test {
  protected:
-  testing::TempDir dir;
+  testing::ListingDir dir;
   std::string config, download;
   void SetUp() override {
     dir.write("MAILSIFT.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "Marla Quince", "Tobias"}));

@@ -80,7 +80,7 @@ struct PassSetup {
 
 // One pass over `bytes` as a download file, from the start of a pass.
 inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
-  TempDir dir;
+  ListingDir dir;
   dir.write("PASS.MSG", bytes);
   TextFile file;
   file.openHost(dir.host("PASS.MSG"));
