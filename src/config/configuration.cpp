@@ -81,7 +81,12 @@ void readTables(ConfigReader& in, Configuration& config) {
   config.addToTable[0] = std::string(kPrinterDevice);
   while (current != "^" && current != "~~") current = in.next();
   int k = current == "~~" ? 1 : readAddToList(in, config.addToTable, current);
-  for (; k <= kFunctionKeys; ++k) config.addToTable[k] = "F" + std::to_string(k) + ".SFT";
+  for (; k <= kFunctionKeys; ++k) {
+    // Moved in whole: GCC 12 warns falsely (-Wrestrict) on assigning a built string here.
+    std::string name("F");
+    name.append(std::to_string(k)).append(".SFT");
+    config.addToTable[k] = std::move(name);
+  }
   while (current != "~~") current = in.next();
   readNames(in, config.nameList);
 }
