@@ -40,9 +40,10 @@ Keys, in brief
   Set-up menu   the highlighted letters change the options, Enter starts
                 reading.
   Messages      N or Enter next message, PgDn/PgUp page, R or Up re-read the
-                one before, D U L S E change the options, P print, F1-F10 and
-                Alt+F1-Alt+F10 add the message to a file, C clean it out,
-                B bookmark and quit, M back to the file menu, H help, Esc exit.
+                one before, D U L S E change the options, B bookmark and
+                quit, M back to the file menu, Esc exit.
+                Not in this version yet: P and F print, F1-F10 and
+                Alt+F1-Alt+F10 add to a file, C clean out, H help.
 
 The terminal must be at least 80 columns by 25 rows.
 )";
