@@ -1,15 +1,9 @@
 #include "app/startup.h"
 
 #include "app/error_handler.h"
+#include "console/ascii.h"
 
 namespace ms {
-
-std::string upperCased(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
-}
 
 void startUp(App& app) {
   setTextMode(app.console.screen);
@@ -21,7 +15,7 @@ void startUp(App& app) {
   bool monochromeAdapter = videoModeByte(app.console) == kMonochromeAdapter;
   app.singlePageDisplay = monochromeAdapter;
   app.monochromePalette = monochromeAdapter;
-  app.commandLine = upperCased(app.console.commandLine);
+  app.commandLine = upperCasedAscii(app.console.commandLine);
   if (app.commandLine.find('D') != std::string::npos) app.monochromePalette = true;
   if (app.commandLine.find('Q') != std::string::npos) app.singlePageDisplay = true;
   app.palette = loadPalette(app.monochromePalette);

@@ -14,7 +14,4 @@ namespace ms {
 // configuration cannot be read.
 void startUp(App& app);
 
-// Letters a to z only, as the program compares them.
-std::string upperCased(std::string_view text);
-
 }  // namespace ms

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "console/ascii.h"
 #include "console/dos_error.h"
 #include "console/files.h"
 
@@ -21,8 +22,6 @@ namespace ms {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // `lp` in the directories of PATH. Empty entries (the current directory) are
 // skipped: the download directory is no place to pick a program from.
@@ -149,7 +148,7 @@ bool waitForLp(pid_t pid, Clock::time_point deadline, int& status) {
 
 bool isPrinterDevice(std::string_view name) {
   std::string u;
-  for (char c : name) u += upper(c);
+  for (char c : name) u += upperAscii(c);
   return u == "LPT1:" || u == "LPT1" || u == "PRN" || u == "PRN:";
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/ascii.h"
+
 namespace ms {
 namespace {
 
@@ -13,7 +15,6 @@ constexpr int kMinTempo = 32;
 constexpr int kMaxTempo = 255;
 constexpr int kMaxNoteNumber = 84;  // N1 is C in octave 0, N84 B in octave 6
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the decimal number right at `pos`; -1 when there is none. Long numbers
@@ -64,7 +65,7 @@ int letterSemitone(char letter) {
 
 void readMode(TuneState& st, std::string_view s, size_t& pos) {
   if (pos >= s.size()) return;
-  switch (upper(s[pos])) {
+  switch (upperAscii(s[pos])) {
     case 'B': st.background = true; break;
     case 'F': st.background = false; break;
     case 'N': st.articulation = 7.0 / 8.0; break;
@@ -81,7 +82,7 @@ ParsedTune parseTune(TuneState& st, std::string_view s) {
   ParsedTune out;
   size_t pos = 0;
   while (pos < s.size()) {
-    char c = upper(s[pos++]);
+    char c = upperAscii(s[pos++]);
     if (c >= 'A' && c <= 'G') {
       int semitone = st.octave * 12 + letterSemitone(c);
       if (pos < s.size() && (s[pos] == '#' || s[pos] == '+' || s[pos] == '-')) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/ascii.h"
 #include "menus/menu_box.h"
 
 namespace ms {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/state/phase.h"
+#include "console/ascii.h"
 #include "console/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"

@@ -81,11 +81,4 @@ std::string keepEnd(std::string_view text, size_t width) {
 
 std::string shownName(std::string_view name) { return utf8ToCp437(name); }
 
-std::string upperCasedAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace ms

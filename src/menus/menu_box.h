@@ -55,7 +55,5 @@ std::string keepEnd(std::string_view text, size_t width);
 // A host name or path as the screen can show it: UTF-8 to code page 437, and
 // control characters (a file name may hold any byte but "/") shown as "?".
 std::string shownName(std::string_view name);
-// Letters a to z to upper case; every other byte as it is.
-std::string upperCasedAscii(std::string_view text);
 
 }  // namespace ms

@@ -1,16 +1,10 @@
 #include "scan/name_search.h"
 
+#include "console/ascii.h"
 #include "scan/reader.h"
 #include "scan/word_matcher.h"
 
 namespace ms {
-namespace {
-
-void upperInPlace(std::string& text) {
-  for (char& c : text) c = char(foldUpper(uint8_t(c)));
-}
-
-}  // namespace
 
 void settleSearchWords(NameList& names, const Settings& settings, SearchWords& words) {
   if (settings.specialSearch) {

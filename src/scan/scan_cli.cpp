@@ -5,6 +5,7 @@
 
 #include "config/configuration.h"
 #include "config/text_file.h"
+#include "console/ascii.h"
 #include "console/dos_error.h"
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
@@ -57,10 +58,7 @@ std::string extensionOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return ext;
+  return upperCasedAscii(path.substr(dot + 1));
 }
 
 // A line on stderr that says how far the pass is, rewritten in place.

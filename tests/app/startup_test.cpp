@@ -4,6 +4,7 @@
 
 #include "app/error_handler.h"
 #include "app/headless_app.h"
+#include "console/ascii.h"
 #include "console/palette.h"
 
 namespace ms {
@@ -29,12 +30,12 @@ TEST(StartUp, DisplayFlagsComeFromTheVideoModeAndTheLettersDAndQAnywhere) {
     startUp(h.app);
     EXPECT_EQ(h.app.singlePageDisplay, f.singlePage);
     EXPECT_EQ(h.app.monochromePalette, f.monochrome);
-    EXPECT_EQ(h.app.commandLine, upperCased(f.commandLine));
+    EXPECT_EQ(h.app.commandLine, upperCasedAscii(f.commandLine));
   }
 }
 
 TEST(StartUp, UpperCasesLettersAToZOnly) {
-  EXPECT_EQ(upperCased("quick d\xe4q 1-z"), "QUICK D\xe4Q 1-Z");
+  EXPECT_EQ(upperCasedAscii("quick d\xe4q 1-z"), "QUICK D\xe4Q 1-Z");
 }
 
 TEST(StartUp, LoadsThePaletteLineOfTheDisplay) {
