@@ -8,47 +8,13 @@
 set -u
 program=${1:-}
 examples=${2:-$(dirname "$0")/../../examples}
-command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
-[ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
 [ -f "$examples/MAILSIFT.DAT" ] || { echo "no examples at '$examples': skipped"; exit 77; }
-
-work=$(mktemp -d /tmp/mailsift-road-XXXXXX)
-socket="mailsift-road-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-printf 'set -g status off\n' >"$work/tmux.conf"
+. "$(dirname "$0")/../tmux_pane.sh"
+tmux_pane_setup road
+stop_when_missing=1  # each step needs the one before
 cp "$examples"/* "$work/"
-failures=0
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
-row() { screen | sed -n "${1}p"; }
-send() { tmux -L "$socket" send-keys -t t "$@"; }
-
-# Waits up to five seconds for the pane to show the text $1; stops the walk if not.
-wait_for() {
-  for _ in $(seq 50); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never showed: $1"
-  screen
-  exit 1
-}
-
-status() {
-  for _ in $(seq 30); do
-    [ -s "$work/status" ] && { cat "$work/status"; return; }
-    sleep 0.1
-  done
-  echo running
-}
-
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-  "cd '$work' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; exit 1; }
+start_program "$work" || exit 1
 
 # Start: the title box and the file menu.
 wait_for "M A I L S I F T"
@@ -110,5 +76,4 @@ send y
 s=$(status)
 [ "$s" = 0 ] || fail "exit status $s, expected 0"
 
-[ "$failures" -eq 0 ] && echo "passed"
-[ "$failures" -eq 0 ]
+tmux_pane_result

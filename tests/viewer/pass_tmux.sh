@@ -23,21 +23,12 @@ program=${1:-}
 capture_gen=${2:-}
 megabytes=${3:-110}
 limit_ms=${LIMIT_MS:-100}
-command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
-[ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+. "$(dirname "$0")/../tmux_pane.sh"
+tmux_pane_setup pass
+stop_when_missing=1
 # The pane starts in the scratch directory: the paths must not be relative.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 [ -n "$capture_gen" ] && capture_gen=$(cd "$(dirname "$capture_gen")" && pwd)/$(basename "$capture_gen")
-
-work=$(mktemp -d /tmp/mailsift-pass-XXXXXX)
-socket="mailsift-pass-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-printf 'set -g status off\n' >"$work/tmux.conf"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # --- The download file and the configuration ---
 name="Zebulon Quackenbush"
@@ -68,19 +59,7 @@ size=$(stat -c %s "$work/BIG.MSG")
 echo "download file: $((size / 1000000)) MB"
 
 # --- The pane ---
-screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
-row() { screen | sed -n "${1}p"; }
-send() { tmux -L "$socket" send-keys -t t "$@"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never showed: $1"
-  screen
-  exit 1
-}
 # Milliseconds from `start` until `test_cmd` succeeds, looking at the pane every few
 # milliseconds (a tighter loop would take the CPU from the program it measures);
 # -1 after `timeout` ms (default 5000).
@@ -101,8 +80,7 @@ row25_blinks_searching() {
     grep -qE $'^(\e\\[[0-9;]*m)*\e\\[([0-9]+;)*5(;[0-9]+)*m(\e\\[[0-9;]*m)* Searching'
 }
 
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-  "cd '$work' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; exit 1; }
+start_program "$work" || exit 1
 
 # The road to the pass: L, pick the one file, Enter for the set-up menu, Enter.
 wait_for "M A I L S I F T"
@@ -144,8 +122,7 @@ row 25 | grep -qF " Last Message" || fail "row 25 at the end: '$(row 25)'"
 send Escape
 wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
 send y
-for _ in $(seq 30); do [ -s "$work/status" ] && break; sleep 0.1; done
-[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status '$(cat "$work/status" 2>/dev/null)'"
+s=$(status)
+[ "$s" = 0 ] || fail "exit status '$s'"
 
-[ "$failures" -eq 0 ] && echo "passed"
-[ "$failures" -eq 0 ]
+tmux_pane_result

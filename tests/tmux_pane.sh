@@ -1,0 +1,61 @@
+# Shared by the runs of the built program in an 80x25 tmux pane: a scratch directory,
+# a tmux server of its own, starting the program and reading the pane. Sourced (POSIX
+# sh) by scripts that have set `program` to the program's path.
+
+# Skips (77) without tmux or the program; makes $work, $socket and the clean-up.
+# $1: a short name for the scratch directory and the server.
+tmux_pane_setup() {
+  command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
+  [ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+  work=$(mktemp -d "/tmp/mailsift-$1-XXXXXX")
+  socket="mailsift-$1-$$"
+  trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+  printf 'set -g status off\n' >"$work/tmux.conf"
+  failures=0
+}
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Starts the program in directory $1 as the only pane of a fresh session; its exit
+# status goes to $work/status.
+start_program() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -f "$work/status"
+  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
+    "cd '$1' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
+}
+
+screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
+row() { screen | sed -n "${1}p"; }
+send() { tmux -L "$socket" send-keys -t t "$@"; }
+
+# Waits up to five seconds for the pane to show the text $1; otherwise fails, shows
+# the pane, and ends the script when `stop_when_missing` is 1.
+wait_for() {
+  for _ in $(seq 50); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed: $1"
+  screen
+  [ "${stop_when_missing:-0}" = 1 ] && exit 1
+  return 1
+}
+
+# The exit status once the program has ended, or "running".
+status() {
+  for _ in $(seq 30); do
+    [ -s "$work/status" ] && { cat "$work/status"; return; }
+    sleep 0.1
+  done
+  echo running
+}
+
+# The end of a script: "passed" and status 0 when nothing failed.
+tmux_pane_result() {
+  [ "$failures" -eq 0 ] && echo "passed"
+  [ "$failures" -eq 0 ]
+}
