@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "app/state/download_names.h"
-#include "app/state/phase.h"
-#include "app/state/settings.h"
+#include "state/download_names.h"
+#include "state/phase.h"
+#include "state/settings.h"
 #include "config/configuration.h"
 #include "console/console.h"
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 #include "console/palette.h"
 #include "scan/name_search.h"
 
@@ -25,7 +25,7 @@ struct App {
   Palette palette;
   Settings settings;
   Configuration configuration;
-  int phase = phase::startUp;
+  Phase phase = phase::startUp;
   bool singlePageDisplay = false;
   bool monochromePalette = false;
   std::string commandLine;  // upper case

@@ -16,7 +16,7 @@ struct RowMessage {
 
 // The one-line messages of row 25; none for a number that only the final report
 // can answer.
-std::optional<RowMessage> messageFor(int number, int phase, bool printingToDevice) {
+std::optional<RowMessage> messageFor(int number, Phase phase, bool printingToDevice) {
   switch (number) {
     case err::deviceTimeout: return RowMessage{14, "PRINTER is probably turned OFF"};
     case err::deviceFault:

@@ -32,7 +32,7 @@ void runMenusStep(App& app) {
 
   // A file just picked inverts NoEcho, so the first pick of a run reads with it off.
   // The pass's reader takes the end marker for the mode from passProfile.
-  if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase, app.console);
+  if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
 
   DownloadNames& n = app.names;
   n.downloadFilePath = n.downloadPath + n.downloadFileName;

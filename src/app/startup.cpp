@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/error_handler.h"
-#include "console/ascii.h"
+#include "platform/ascii.h"
 
 namespace ms {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 
 namespace ms {
 

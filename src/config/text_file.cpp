@@ -19,8 +19,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "console/dos_error.h"
-#include "console/files.h"
+#include "platform/dos_error.h"
+#include "platform/files.h"
 
 namespace ms {
 namespace {

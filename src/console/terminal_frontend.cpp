@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/keys.h"
 
 namespace ms {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/ascii.h"
+#include "platform/ascii.h"
 
 namespace ms {
 namespace {

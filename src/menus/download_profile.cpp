@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/ascii.h"
+#include "platform/ascii.h"
 #include "menus/menu_box.h"
 #include "viewer/prompts.h"
 

@@ -3,7 +3,7 @@
 // extensions hold the file's extension (upper-cased, as the configuration writes
 // them).
 
-#include "app/state/download_names.h"
+#include "state/download_names.h"
 #include "config/configuration.h"
 #include "viewer/ui.h"
 

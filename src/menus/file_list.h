@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos_error.h"
-#include "console/files.h"
+#include "platform/dos_error.h"
+#include "platform/files.h"
 
 namespace ms {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/state/phase.h"
-#include "console/ascii.h"
-#include "console/files.h"
+#include "state/phase.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"
 #include "scan/bookmark_marks.h"

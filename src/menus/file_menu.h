@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/state/download_names.h"
+#include "state/download_names.h"
 #include "config/configuration.h"
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 #include "viewer/ui.h"
 
 namespace ms {

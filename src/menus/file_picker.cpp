@@ -1,6 +1,6 @@
 #include "menus/file_picker.h"
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "menus/file_menu.h"
 #include "menus/menu_box.h"
 #include "viewer/prompts.h"

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/state/download_names.h"
-#include "console/dos_error.h"
+#include "state/download_names.h"
+#include "platform/dos_error.h"
 #include "menus/file_list.h"
 #include "viewer/ui.h"
 

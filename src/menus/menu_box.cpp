@@ -1,6 +1,6 @@
 #include "menus/menu_box.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace ms {
 

@@ -19,6 +19,16 @@ std::string searchTextShown(const std::string& text) {
   return shown.substr(0, kSearchTextWidth - 3) + "...";
 }
 
+// What a toggle leaves in the value field: each text covers the longest one before it.
+std::string displayText(const Settings& s) {
+  return s.displayMode == DisplayMode::all ? "ALL Messages" + std::string(20, ' ') : "Messages containing SEARCH WORDS";
+}
+const char* yesNo(bool yes) { return yes ? "YES" : "NO "; }
+const char* onOff(bool on) { return on ? "ON " : "OFF"; }
+std::string specialSearchText(const Settings& s) {
+  return s.specialSearch ? s.specialSearchText : "NO" + std::string(45, ' ');
+}
+
 void highlightAt(Ui& ui, int row, int column, std::string_view text) {
   writeAt(ui, row, column, text, ui.palette.highlight, ui.palette.boxBackground);
 }
@@ -84,12 +94,11 @@ void drawStartRow(Ui& ui) {
 }
 
 // The value a toggle produced, over the old one, with a line end.
-void writeSettingText(Ui& ui, int row, int column, bool highlighted = false) {
+void writeSettingText(Ui& ui, int row, int column, const std::string& text, bool highlighted = false) {
   const Palette& p = ui.palette;
   setColours(ui, highlighted ? p.highlight : p.boxText, p.boxBackground);
   locate(ui.console.screen, row, column);
-  std::string text = highlighted ? searchTextShown(ui.settings.settingText) : ui.settings.settingText;
-  writeText(ui.console.screen, text, true);
+  writeText(ui.console.screen, highlighted ? searchTextShown(text) : text, true);
 }
 
 }  // namespace
@@ -125,7 +134,6 @@ void enterSpecialSearch(Ui& ui) {
   } else {
     ui.settings.specialSearchText = text;
     ui.settings.specialSearch = true;
-    ui.settings.settingText = text;
   }
   setCursorShape(s, false, 3, 3);
   locate(s, 12, kValueColumn);
@@ -140,47 +148,47 @@ void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
     switch (code) {
       case 'D':
       case 'd':
-        toggleDisplayMode(st, ui.phase, ui.console);
-        writeSettingText(ui, 11, kValueColumn);
+        giveFeedback(ui, toggleDisplayMode(st, ui.phase));
+        writeSettingText(ui, 11, kValueColumn, displayText(st));
         break;
       case 'I':
       case 'i':
         if (!st.specialSearch) {
           enterSpecialSearch(ui);
           drawSearchRow(ui);  // a long text ran over the border
-          writeSettingText(ui, 12, kValueColumn, st.specialSearch);
+          writeSettingText(ui, 12, kValueColumn, specialSearchText(st), st.specialSearch);
         } else {
           clearSpecialSearch(st);
-          writeSettingText(ui, 12, kValueColumn);
+          writeSettingText(ui, 12, kValueColumn, specialSearchText(st));
         }
         break;
       case 'U':
       case 'u':
-        toggleUpperCaseCheck(st, ui.phase, ui.console);
-        writeSettingText(ui, 13, kValueColumn);
+        giveFeedback(ui, toggleUpperCaseCheck(st, ui.phase));
+        writeSettingText(ui, 13, kValueColumn, yesNo(st.upperCaseCheck));
         break;
       case 'S':
       case 's':
-        toggleSound(st, ui.console);
-        writeSettingText(ui, 13, kRightValueColumn);
+        giveFeedback(ui, toggleSound(st));
+        writeSettingText(ui, 13, kRightValueColumn, onOff(st.sound));
         break;
       case 'L':
       case 'l':
-        toggleLineWrapCheck(st, ui.phase, ui.console);
-        writeSettingText(ui, 14, kValueColumn);
+        giveFeedback(ui, toggleLineWrapCheck(st, ui.phase));
+        writeSettingText(ui, 14, kValueColumn, yesNo(st.lineWrapCheck));
         break;
       case 'B':
       case 'b':
         if (st.findBookmark != FindBookmark::none) {
           toggleFindBookmark(st);
-          writeSettingText(ui, 14, kRightValueColumn);
+          writeSettingText(ui, 14, kRightValueColumn, yesNo(st.findBookmark == FindBookmark::yes));
         }
         break;
       case 'E':
       case 'e':
-        toggleNoEchoMode(st, ui.phase, ui.console);
+        giveFeedback(ui, toggleNoEchoMode(st, ui.phase));
         if (hooks.noEchoChanged) hooks.noEchoChanged();
-        writeSettingText(ui, 15, kValueColumn);
+        writeSettingText(ui, 15, kValueColumn, onOff(noEchoOn(st)));
         break;
       case 'H':
       case 'h':

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/state/download_names.h"
+#include "state/download_names.h"
 #include "viewer/ui.h"
 
 namespace ms {
@@ -24,7 +24,7 @@ void drawSetUpMenu(Ui& ui, const DownloadNames& names);
 void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks = {});
 
 // Reads a special search text at row 12, column 31. Empty: the special search is
-// off; otherwise on with that text. `settingText` is what to show.
+// off; otherwise on with that text.
 void enterSpecialSearch(Ui& ui);
 
 }  // namespace ms

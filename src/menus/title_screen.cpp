@@ -1,6 +1,6 @@
 #include "menus/title_screen.h"
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "menus/file_menu.h"
 #include "menus/menu_box.h"
 #include "menus/setup_menu.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/state/download_names.h"
+#include "state/download_names.h"
 #include "viewer/ui.h"
 
 namespace ms {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/state/settings.h"
+#include "state/settings.h"
 #include "config/configuration.h"
 #include "scan/message_buffer.h"
 #include "scan/name_search.h"

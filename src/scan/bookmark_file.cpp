@@ -4,7 +4,7 @@
 #include <system_error>
 #include <filesystem>
 
-#include "console/files.h"
+#include "platform/files.h"
 
 namespace ms {
 

@@ -1,6 +1,6 @@
 #include "scan/bookmark_marks.h"
 
-#include "console/files.h"
+#include "platform/files.h"
 
 namespace ms {
 namespace {

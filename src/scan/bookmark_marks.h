@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/state/download_names.h"
-#include "app/state/settings.h"
-#include "console/dos_error.h"
+#include "state/download_names.h"
+#include "state/settings.h"
+#include "platform/dos_error.h"
 #include "scan/bookmark_file.h"
 
 namespace ms {

@@ -1,6 +1,6 @@
 #include "scan/name_search.h"
 
-#include "console/ascii.h"
+#include "platform/ascii.h"
 #include "scan/reader.h"
 #include "scan/word_matcher.h"
 

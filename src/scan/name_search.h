@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/settings.h"
+#include "state/settings.h"
 #include "config/configuration.h"
 #include "scan/message_buffer.h"
 #include "scan/reading_hooks.h"

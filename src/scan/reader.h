@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/state/settings.h"
+#include "state/settings.h"
 #include "config/configuration.h"
 #include "config/text_file.h"
 #include "scan/message_buffer.h"

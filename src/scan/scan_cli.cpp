@@ -5,8 +5,8 @@
 
 #include "config/configuration.h"
 #include "config/text_file.h"
-#include "console/ascii.h"
-#include "console/dos_error.h"
+#include "platform/ascii.h"
+#include "platform/dos_error.h"
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
 #include "scan/scan_options.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/settings.h"
+#include "state/settings.h"
 
 namespace ms {
 

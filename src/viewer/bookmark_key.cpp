@@ -1,6 +1,6 @@
 #include "viewer/bookmark_key.h"
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "scan/bookmark_file.h"
 #include "viewer/prompts.h"
 

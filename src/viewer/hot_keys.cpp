@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "viewer/bookmark_key.h"
 #include "viewer/prompts.h"
 
@@ -44,19 +44,19 @@ KeyOutcome exitQuestion(PassView& pv, int) {
 KeyOutcome print(PassView& pv, int keyCode) { return send(pv, 0, keyCode); }
 KeyOutcome bookmark(PassView& pv, int) { return insertBookmark(pv); }
 KeyOutcome sound(PassView& pv, int) {
-  toggleSound(uiOf(pv).settings, uiOf(pv).console);
+  giveFeedback(uiOf(pv), toggleSound(uiOf(pv).settings));
   return KeyOutcome::handled;
 }
 KeyOutcome upperCase(PassView& pv, int) {
-  toggleUpperCaseCheck(uiOf(pv).settings, uiOf(pv).phase, uiOf(pv).console);
+  giveFeedback(uiOf(pv), toggleUpperCaseCheck(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
 KeyOutcome lineWrap(PassView& pv, int) {
-  toggleLineWrapCheck(uiOf(pv).settings, uiOf(pv).phase, uiOf(pv).console);
+  giveFeedback(uiOf(pv), toggleLineWrapCheck(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
 KeyOutcome displayMode(PassView& pv, int) {
-  toggleDisplayMode(uiOf(pv).settings, uiOf(pv).phase, uiOf(pv).console);
+  giveFeedback(uiOf(pv), toggleDisplayMode(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
 KeyOutcome noEcho(PassView& pv, int) { return toggleNoEchoAndReread(pv); }
@@ -133,7 +133,7 @@ KeyOutcome reverseRead(PassView& pv) {
 KeyOutcome toggleNoEchoAndReread(PassView& pv) {
   Ui& ui = uiOf(pv);
   MessageScreen& m = screenOf(pv);
-  toggleNoEchoMode(ui.settings, ui.phase, ui.console);
+  giveFeedback(ui, toggleNoEchoMode(ui.settings, ui.phase));
   setEndMarker(pv.reader, ui.settings, pv.profile);
   // Nothing on screen to read again (no message processed, or none shown yet).
   if (pv.counters.messagesProcessed == 0 || m.readHistory[m.historyIndex] == 0) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "console/console.h"
 #include "viewer/hot_keys.h"
 #include "viewer/pass_view.h"

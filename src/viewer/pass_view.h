@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "app/state/download_names.h"
+#include "state/download_names.h"
 #include "config/configuration.h"
 #include "config/text_file.h"
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 #include "scan/reader.h"
 #include "viewer/info_line.h"
 #include "viewer/message_screen.h"

@@ -1,7 +1,7 @@
 #include "viewer/prompts.h"
 
-#include "app/state/phase.h"
-#include "console/dos_error.h"
+#include "state/phase.h"
+#include "platform/dos_error.h"
 
 namespace ms {
 

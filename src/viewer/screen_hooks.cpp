@@ -1,6 +1,6 @@
 #include "viewer/screen_hooks.h"
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "viewer/hot_keys.h"
 
 namespace ms {

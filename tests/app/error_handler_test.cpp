@@ -102,7 +102,7 @@ TEST(BadFormat, LineAtTheTopOfTheEmptyScreenAndOnlyEscEnds) {
 
 struct RowMessageCase {
   int number;
-  int phase;
+  Phase phase;
   bool printing;
   int column;
   const char* text;

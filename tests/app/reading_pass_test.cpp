@@ -4,8 +4,8 @@
 
 #include "app/error_handler.h"
 #include "app/headless_app.h"
-#include "console/cp437.h"
-#include "console/files.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace ms {
 namespace {

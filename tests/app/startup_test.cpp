@@ -4,7 +4,7 @@
 
 #include "app/error_handler.h"
 #include "app/headless_app.h"
-#include "console/ascii.h"
+#include "platform/ascii.h"
 #include "console/palette.h"
 
 namespace ms {

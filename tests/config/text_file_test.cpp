@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 #include "console/temp_dir.h"
 
 namespace ms {

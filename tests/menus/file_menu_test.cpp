@@ -41,7 +41,7 @@ struct FileMenu : MenuFixture {
   }
 
   // A pass over `base`.MSG in the scratch directory has just ended.
-  void afterPass(ListingDir& dir, const std::string& base, int endedWith = phase::returnToMenus) {
+  void afterPass(ListingDir& dir, const std::string& base, Phase endedWith = phase::returnToMenus) {
     dir.write(base + ".MSG", "messages of " + base);
     names.downloadPath = dir.dosPath();
     names.baseName = base;

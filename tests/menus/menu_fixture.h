@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/download_names.h"
-#include "app/state/phase.h"
-#include "app/state/settings.h"
+#include "state/download_names.h"
+#include "state/phase.h"
+#include "state/settings.h"
 #include "config/configuration.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/headless_frontend.h"
 #include "console/palette.h"
 #include "menus/recording_route.h"
@@ -51,7 +51,7 @@ struct MenuFixture : ::testing::Test {
   SnapshotFrontend* keys = nullptr;
   Palette palette = loadPalette(false);
   Settings settings;
-  int phase = phase::startUp;
+  Phase phase = phase::startUp;
   DownloadNames names;
   Configuration config;
   std::vector<int> reported;

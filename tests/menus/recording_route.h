@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/state/download_names.h"
-#include "console/dos_error.h"
+#include "state/download_names.h"
+#include "platform/dos_error.h"
 
 namespace ms::testing {
 

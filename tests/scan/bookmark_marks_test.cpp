@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/files.h"
+#include "platform/files.h"
 #include "menus/recording_route.h"
 #include "menus/temp_dir.h"
 

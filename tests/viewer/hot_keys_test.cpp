@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/files.h"
+#include "platform/files.h"
 #include "pass_fixture.h"
 
 namespace ms::testing {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state/phase.h"
-#include "console/cp437.h"
+#include "state/phase.h"
+#include "platform/cp437.h"
 #include "console/headless_frontend.h"
 #include "viewer/hot_keys.h"
 #include "viewer/pass_view.h"
@@ -130,7 +130,7 @@ class PassFixture : public ::testing::Test {
   WatchingFrontend* watcher = nullptr;
   Palette palette = loadPalette(false);
   Settings settings;
-  int phase = phase::reading;
+  Phase phase = phase::reading;
   Ui ui{kit->console, palette, settings, phase, {}, {}};
   std::unique_ptr<PassRecords> records = std::make_unique<PassRecords>();
   MessageBuffer& buffer = records->buffer;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state/phase.h"
+#include "state/phase.h"
 #include "pass_fixture.h"
 
 namespace ms::testing {
@@ -52,17 +52,17 @@ TEST_F(PromptsTest, QuestionsFillTheRowAndOnlyYMeansYes) {
 }
 
 TEST_F(PromptsTest, RestoreBottomLineByPhase) {
-  for (int p : {phase::reading, phase::lastMessage}) {
+  for (Phase p : {phase::reading, phase::lastMessage}) {
     phase = p;
     restoreBottomLine(ui);
   }
   EXPECT_EQ(infoLineDrawn, 2);
-  for (int p : {phase::returnToMenus, phase::bookmarkAndQuit, phase::filePicked, phase::startUp}) {
+  for (Phase p : {phase::returnToMenus, phase::bookmarkAndQuit, phase::filePicked, phase::startUp}) {
     phase = p;
     locate(screenModel(), 25, 1);
     writeText(screenModel(), "question");
     restoreBottomLine(ui);
-    EXPECT_EQ(row(0, 25), std::string(80, ' ')) << p;
+    EXPECT_EQ(row(0, 25), std::string(80, ' ')) << phaseNumber(p);
     EXPECT_EQ(cellAt(screenModel(), 0, 25, 1).fg, palette.backdrop);
     EXPECT_EQ(cellAt(screenModel(), 0, 25, 80).bg, palette.menuBackdrop);
   }

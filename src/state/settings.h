@@ -1,12 +1,13 @@
 #pragma once
 // The user's choices for reading, one record for the run, changed by the set-up menu
-// and the hot keys through the same toggles. Nothing is saved between runs.
+// and the hot keys through the same toggles. Nothing is saved between runs. The texts
+// that show a setting belong to the menus; the sound of a toggle to its caller.
 
 #include <string>
 
-namespace ms {
+#include "state/phase.h"
 
-struct Console;
+namespace ms {
 
 enum class DisplayMode { all = -1, searchWords = 0 };
 enum class NoEchoMode { on = -1, off = 0, finalUnit = -2 };  // finalUnit counts as on
@@ -21,19 +22,21 @@ struct Settings {
   bool lineWrapCheck = true;
   FindBookmark findBookmark = FindBookmark::none;
   NoEchoMode noEchoMode = NoEchoMode::on;
-  // The value text the last toggle produced, for the set-up menu.
-  std::string settingText;
 };
 
 inline bool noEchoOn(const Settings& s) { return s.noEchoMode != NoEchoMode::off; }
 
-// The toggles. `phase` decides the beep (4, or 4 and 5 for NoEcho); the console
-// sounds it. toggleNoEchoMode leaves loading the end marker to its caller.
-void toggleDisplayMode(Settings& s, int phase, Console& c);
-void toggleUpperCaseCheck(Settings& s, int phase, Console& c);
-void toggleLineWrapCheck(Settings& s, int phase, Console& c);
-void toggleSound(Settings& s, Console& c);
-void toggleNoEchoMode(Settings& s, int phase, Console& c);
+// What a toggle asks its caller to sound.
+enum class ToggleFeedback { none, beep, soundOnTune };
+
+// The toggles. `phase` decides the beep (reading, or reading and the last message for
+// NoEcho). toggleNoEchoMode leaves loading the end marker to its caller.
+ToggleFeedback toggleDisplayMode(Settings& s, Phase phase);
+ToggleFeedback toggleUpperCaseCheck(Settings& s, Phase phase);
+ToggleFeedback toggleLineWrapCheck(Settings& s, Phase phase);
+ToggleFeedback toggleSound(Settings& s);
+ToggleFeedback toggleNoEchoMode(Settings& s, Phase phase);
+// No change while findBookmark is none.
 void toggleFindBookmark(Settings& s);
 void clearSpecialSearch(Settings& s);
 

@@ -1,4 +1,4 @@
-#include "console/files.h"
+#include "platform/files.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 #include "console/temp_dir.h"
 
 namespace ms {

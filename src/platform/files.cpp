@@ -1,4 +1,4 @@
-#include "console/files.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <ctime>
 #include <fnmatch.h>
 
-#include "console/dos_error.h"
+#include "platform/dos_error.h"
 
 namespace ms {
 namespace {

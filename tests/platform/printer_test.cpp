@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "platform/printer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/dos_error.h"
-#include "temp_dir.h"
+#include "platform/dos_error.h"
+#include "console/temp_dir.h"
 
 namespace ms {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "platform/printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <utility>
 
-#include "console/ascii.h"
-#include "console/dos_error.h"
-#include "console/files.h"
+#include "platform/ascii.h"
+#include "platform/dos_error.h"
+#include "platform/files.h"
 
 extern char** environ;
 
