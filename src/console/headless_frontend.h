@@ -28,6 +28,7 @@ class HeadlessFrontend : public Frontend {
   // An extended key: "\0" + scan code.
   void pushExtended(int scanCode, long afterPolls = 0);
   bool scriptEmpty() const { return script_.empty(); }
+  void clearScript() { script_.clear(); }
 
   std::string pollKey(const TextScreen& screen) override;
   std::string waitKey(const TextScreen& screen) override;

@@ -247,3 +247,60 @@ TEST_F(ReadingPassTest, AMissingFileIsReportedAndTheMenusComeBack) {
 
 }  // namespace
 }  // namespace ms
+
+namespace ms {
+namespace {
+
+// Leaving the pass takes effect at the answer: no further unit is prepared or shown
+// and no further key is waited for on the message screen.
+TEST_F(ReadingPassTest, LeavingWithAllMessagesAndNoEchoOnEndsThePassAtTheAnswer) {
+  h.app.settings.displayMode = DisplayMode::all;
+  h.app.settings.noEchoMode = NoEchoMode::on;
+  typeAtWaits("My");
+  EXPECT_NO_THROW(pass(withNames(3)));
+  EXPECT_EQ(h.keys->atWaits.size(), 2u);
+  EXPECT_EQ(h.app.phase, phase::returnToMenus);
+  EXPECT_EQ(rowBytes(h.atWait(0), 0, 25).substr(50, 6), " 2    ");
+}
+
+TEST_F(ReadingPassTest, BookmarkWithAllMessagesAndNoEchoOnRenamesAtTheAnswer) {
+  h.app.settings.displayMode = DisplayMode::all;
+  h.app.settings.noEchoMode = NoEchoMode::on;
+  typeAtWaits("By");
+  EXPECT_NO_THROW(pass(withNames(3)));
+  EXPECT_EQ(h.keys->atWaits.size(), 2u);
+  EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "MSGS!.TXT"));
+  EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1));
+}
+
+// D and E while units without hits are skipped, before anything is shown: NoEcho
+// comes on, and whatever poll the keys meet, the next unit is found by scanning for a
+// first line, not from a carry line that no unit ever left.
+TEST_F(ReadingPassTest, DAndEBeforeTheFirstMessageIsShownStillFindMessages) {
+  std::string bytes;
+  for (int i = 1; i <= 60; ++i) bytes += message(i, false);
+  for (long afterPolls = 30; afterPolls < 40; ++afterPolls) {
+    SCOPED_TRACE("keys after " + std::to_string(afterPolls) + " polls");
+    h.keys->atWaits.clear();
+    h.app.phase = phase::filePicked;
+    h.app.settings.noEchoMode = NoEchoMode::off;
+    h.app.settings.displayMode = DisplayMode::searchWords;
+    h.keys->pushKey("D", afterPolls);
+    h.keys->pushKey("E");
+    typeAtWaits("N");
+    typeAtWait("R");
+    typeAtWaits("My");
+    EXPECT_NO_THROW(pass(bytes));
+    h.keys->clearScript();
+    EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on);
+    std::vector<int> shown = shownAtWaits();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_GT(shown[0], 0);
+    EXPECT_EQ(shown[1], shown[0] + 1);
+    EXPECT_EQ(shown[2], shown[0]);
+  }
+}
+
+}  // namespace
+}  // namespace ms
