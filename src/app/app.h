@@ -31,7 +31,6 @@ struct App {
   std::string commandLine;  // upper case
   DownloadNames names;
   ErrorRoute errorRoute;
-  bool restartReading = false;
   int helpOnPage3 = 0;
   bool menusOnScreen = false;
   // A print to the printer device (entry 0 of the add-to table) is running: errors

@@ -43,17 +43,10 @@ bool openDownloadFile(App& app, TextFile& file) {
   Settings& s = app.settings;
   int64_t resumeAt = 0;
   if (s.findBookmark == FindBookmark::yes) {
-    try {
-      resumeAt = takeBookmark(app.names, s, app.errorRoute);
-    } catch (const AbandonStep&) {
-      s.findBookmark = FindBookmark::none;  // read from the beginning
-    }
+    // A bookmark that cannot be taken up: read from the beginning.
+    if (!runStep([&] { resumeAt = takeBookmark(app.names, s, app.errorRoute); })) s.findBookmark = FindBookmark::none;
   }
-  try {
-    guarded(app.errorRoute, [&] { file.open(app.names.downloadFilePath); });
-  } catch (const AbandonStep&) {
-    return false;
-  }
+  if (!runStep([&] { guarded(app.errorRoute, [&] { file.open(app.names.downloadFilePath); }); })) return false;
   if (!file.isOpen()) return false;
   if (s.findBookmark == FindBookmark::yes) {
     // A position of 0 or less: the handler gives up the bookmark and reading starts
@@ -64,18 +57,15 @@ bool openDownloadFile(App& app, TextFile& file) {
   return true;
 }
 
-// The reading loop; a failure reading the file is reported and ends the pass.
-void readOn(App& app, ReadingContext& ctx) {
+// The reading loop. A failure reading the file goes to the handler, whose decision
+// stands: retry reads on from where the failure left the file, continue takes the
+// file as read to its end, abandon ends the pass and the menus come back.
+ReadingEnd readOn(App& app, ReadingContext& ctx) {
   app.phase = phase::reading;
-  try {
-    readingLoop(ctx);
-  } catch (const DosError& e) {
-    if (!app.errorRoute.handler) throw;
-    app.errorRoute.handler(e);
+  ReadingEnd end = ReadingEnd::passLeft;
+  if (!runStep([&] { end = guarded(app.errorRoute, [&] { return readingLoop(ctx); }); }))
     app.phase = phase::returnToMenus;
-  } catch (const AbandonStep&) {
-    app.phase = phase::returnToMenus;
-  }
+  return end;
 }
 
 // Back to the menus: with a bookmark the file gets its marked name first.
@@ -102,16 +92,11 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
     int code = waitKey(ui, keyText);
     if (code == key::esc || code == 'Q' || code == 'q') {
       askExit(ui);
-    } else {
-      dispatchHotKeys(pv, keyText);
-      // Only a re-read (R or E) sets it; keys typed after it in the same breath do
-      // not lose it.
-      if (app.restartReading) {
-        app.restartReading = false;
-        return AtLastMessage::readOn;
-      }
+      continue;
     }
-    if (app.phase > phase::lastMessage) return AtLastMessage::backToMenus;
+    const PassRequest asked = dispatchHotKeys(pv, keyText);
+    if (asked == PassRequest::leavePass) return AtLastMessage::backToMenus;
+    if (asked == PassRequest::reread) return AtLastMessage::readOn;
   }
 }
 
@@ -122,7 +107,6 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
   auto state = std::make_unique<PassRecords>();
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
-  app.restartReading = false;
 
   Ui ui{app.console, app.palette, app.settings, app.phase, {}, {}};
   PassView pv{MessageView{ui, state->buffer, state->screen, app.singlePageDisplay, app.helpOnPage3},
@@ -134,7 +118,6 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
               app.names,
               app.configuration.addToTable,
               app.errorRoute,
-              app.restartReading,
               operations};
   PassHookup hookup(app, ui, pv, state->file);
 
@@ -154,9 +137,7 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
   ScreenHooks hooks(pv);
   ReadingContext ctx{state->file, state->buffer, state->reader, state->counters,
                      app.settings, profile,       app.searchWords, hooks};
-  for (;;) {
-    readOn(app, ctx);
-    if (app.phase > phase::lastMessage || lastMessageLoop(app, pv) == AtLastMessage::backToMenus) break;
+  while (readOn(app, ctx) == ReadingEnd::endOfFile && lastMessageLoop(app, pv) == AtLastMessage::readOn) {
   }
   leavePass(app, state->file);
 }

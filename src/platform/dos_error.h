@@ -72,4 +72,18 @@ auto guarded(const ErrorRoute& route, Op&& op) {
   }
 }
 
+// Runs one step of the program: a menu action, the listing, printing or adding, a
+// bookmark, opening or reading a pass. The only catcher of AbandonStep: an abandon
+// raised inside (after the handler's message) gives the step up and its caller goes
+// on. True when the step ran to its end.
+template <class Step>
+bool runStep(Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const AbandonStep&) {
+    return false;
+  }
+}
+
 }  // namespace ms

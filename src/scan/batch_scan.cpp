@@ -15,14 +15,11 @@ class BatchHooks final : public ReadingHooks {
   void unitTop(bool) override {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
   }
-  void poll() override {}
+  PassRequest poll() override { return PassRequest::stay; }
   bool hasKeyboard() override { return false; }
-  bool rereadAsked() override { return false; }
-  bool rereadPending() override { return false; }
-  bool leavingPass() override { return false; }
   void continuationStarted() override {}
   void unitSearched() override {}
-  void waitForNextRequest() override {}
+  PassRequest waitForNextRequest() override { return PassRequest::next; }
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)

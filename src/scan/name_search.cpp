@@ -27,12 +27,12 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   words.compiled = std::make_shared<const CompiledWords>(compileWords(words.words));
 }
 
-bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
-                Reader& reader, PassCounters& counters, ReadingHooks& hooks) {
+PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
+                       Reader& reader, PassCounters& counters, ReadingHooks& hooks) {
   Slot& slot = fill(buffer);
   slot.hits.clear();
   reader.unitHitCount = 0;
-  if (!words.compiled) return true;
+  if (!words.compiled) return PassRequest::stay;
   const CompiledWords& compiled = *words.compiled;
   auto record = [&](size_t found) {
     reader.unitHitCount += int64_t(found);
@@ -41,15 +41,15 @@ bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffe
   if (!hooks.hasKeyboard()) {
     record(findWordsInLines(compiled, slot.lines.data(), 1, buffer.searchLineCount, settings.upperCaseCheck,
                             slot.hits));
-    return true;
+    return PassRequest::stay;
   }
   for (int i = 1; i <= buffer.searchLineCount; ++i) {
     // The hot keys may change the upper case check between two lines.
     record(findWordsInLines(compiled, slot.lines.data(), i, i, settings.upperCaseCheck, slot.hits));
-    hooks.poll();
-    if (hooks.rereadAsked() || hooks.leavingPass()) return false;
+    const PassRequest asked = hooks.poll();
+    if (abandonsUnit(asked)) return asked;
   }
-  return true;
+  return PassRequest::stay;
 }
 
 }  // namespace ms

@@ -41,9 +41,9 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
 
 // Searches lines 1 to searchLineCount of the fill slot: fills its HitTable in line and
 // column order (equal columns: the earlier word first), sets reader.unitHitCount and
-// adds to counters.namesFound. Polls once a line; returns false when a re-read was
-// asked or the pass is being left (the unit is then not shown).
-bool searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
+// adds to counters.namesFound. Polls once a line; a request that gives up the unit
+// (a re-read, leaving the pass) ends the search and is returned, otherwise `stay`.
+PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                 Reader& reader, PassCounters& counters, ReadingHooks& hooks);
 
 }  // namespace ms

@@ -68,8 +68,9 @@ bool scanRestOfLine(ReadingContext& ctx, std::string& line, bool found) {
   return true;
 }
 
-// Scans for a line holding the first-line marker.
-UnitStart scanForFirstLine(ReadingContext& ctx) {
+// Scans for a line holding the first-line marker. A key that gives up the unit leaves
+// its request in `asked`.
+UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
   MessageBuffer& b = ctx.buffer;
   std::string& line = fill(b).lines[1];
   const std::string& marker = ctx.profile.firstLineMarker;
@@ -78,8 +79,8 @@ UnitStart scanForFirstLine(ReadingContext& ctx) {
     bool found = holdsMarker(line, marker);
     if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
     if (ctx.hooks.hasKeyboard()) {
-      ctx.hooks.poll();
-      if (ctx.hooks.rereadAsked() || ctx.hooks.leavingPass()) return UnitStart::abandoned;
+      asked = ctx.hooks.poll();
+      if (abandonsUnit(asked)) return UnitStart::abandoned;
     }
     if (found) break;
   }
@@ -91,7 +92,7 @@ UnitStart scanForFirstLine(ReadingContext& ctx) {
   return UnitStart::started;
 }
 
-UnitStart startUnit(ReadingContext& ctx) {
+UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   auto& lines = fill(b).lines;
@@ -111,14 +112,14 @@ UnitStart startUnit(ReadingContext& ctx) {
     return UnitStart::started;
   }
   r.messageStart = ctx.file.position();
-  const UnitStart result = scanForFirstLine(ctx);
+  const UnitStart result = scanForFirstLine(ctx, asked);
   if (result != UnitStart::started) b.fillLineCount = b.searchLineCount = 0;
   return result;
 }
 
 }  // namespace
 
-void readingLoop(ReadingContext& ctx) {
+ReadingEnd readingLoop(ReadingContext& ctx) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   ReadingHooks& hooks = ctx.hooks;
@@ -127,29 +128,39 @@ void readingLoop(ReadingContext& ctx) {
     hooks.unitTop(r.unitHitCount > 0);
     r.unitHitCount = 0;
     fill(b).slotHasNames = false;
-    const UnitStart start = startUnit(ctx);
+    // What the keys asked while this unit was prepared: a re-read starts over at the
+    // top, leaving ends the loop at once.
+    PassRequest asked = PassRequest::stay;
+    const UnitStart start = startUnit(ctx, asked);
     if (start == UnitStart::started && !r.atEnd) {
       reading::readUnitLines(ctx);
-      hooks.poll();
-      if (!hooks.rereadAsked()) {
-        searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
+      asked = hooks.poll();
+      if (!abandonsUnit(asked)) {
+        asked = searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
+        // A search given up half-way still counts the unit as processed.
         ++ctx.counters.messagesProcessed;
         if (r.unitHitCount > 0) fill(b).slotHasNames = true;
         hooks.unitSearched();
-        if (!fill(b).slotHasNames && ctx.settings.displayMode != DisplayMode::all && !r.atEnd) continue;
+        if (!abandonsUnit(asked) && !fill(b).slotHasNames && ctx.settings.displayMode != DisplayMode::all &&
+            !r.atEnd)
+          continue;
       }
     }
-    bool show = !r.atEnd || fill(b).slotHasNames;
-    if (ctx.settings.noEchoMode == NoEchoMode::finalUnit) {
-      show = true;
-      ctx.settings.noEchoMode = NoEchoMode::on;
-    }
+    // The end of the file with NoEcho on shows the final unit, which no first line
+    // ended, once; the mode goes back to plain on whatever happens to the unit.
+    const bool finalUnit = ctx.settings.noEchoMode == NoEchoMode::finalUnit;
+    if (finalUnit) ctx.settings.noEchoMode = NoEchoMode::on;
+    if (asked == PassRequest::leavePass) return ReadingEnd::passLeft;
+    if (asked == PassRequest::reread) continue;
+    const bool show = finalUnit || !r.atEnd || fill(b).slotHasNames;
     if (show && b.fillLineCount > 0) {
-      hooks.waitForNextRequest();
-      if (!hooks.rereadAsked()) hooks.showMessage();
+      asked = hooks.waitForNextRequest();
+      if (asked == PassRequest::leavePass) return ReadingEnd::passLeft;
+      if (asked == PassRequest::reread) continue;
+      hooks.showMessage();
     }
-    if (!r.atEnd || hooks.rereadPending()) continue;
-    return;
+    if (!r.atEnd) continue;
+    return ReadingEnd::endOfFile;
   }
 }
 

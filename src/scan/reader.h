@@ -71,9 +71,12 @@ struct ReadingContext {
   ReadingHooks& hooks;
 };
 
-// Runs until the file is exhausted and no re-read is pending, or the pass is left.
-// The caller has set `phase` to reading; the loop clears atEnd first.
-void readingLoop(ReadingContext& ctx);
+enum class ReadingEnd { endOfFile, passLeft };
+
+// Runs until the file is exhausted, or until the keys ask to leave the pass; a re-read
+// asked on the way starts the loop over from the repositioned file. The caller has set
+// `phase` to reading; the loop clears atEnd first.
+ReadingEnd readingLoop(ReadingContext& ctx);
 
 // endMarker for the NoEcho mode in force: the first-line marker while it is on, the
 // last-line marker while it is off.

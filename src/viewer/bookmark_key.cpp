@@ -43,7 +43,6 @@ KeyOutcome insertBookmark(PassView& pv) {
     return KeyOutcome::stopKeys;
   }
   n.baseName = base;
-  if (pv.file.isOpen()) pv.file.seek(pv.file.length() + 1);
   ui.phase = phase::bookmarkAndQuit;
   if (ui.settings.findBookmark == FindBookmark::none) ui.settings.findBookmark = FindBookmark::yes;
   redrawInfoLine(pv);

@@ -25,7 +25,7 @@ KeyOutcome run(PassView& pv, const std::function<void(PassView&)>& operation) {
 
 KeyOutcome next(PassView& pv, int) {
   requestNext(pv);
-  return KeyOutcome::handled;
+  return KeyOutcome::next;
 }
 KeyOutcome pageBack(PassView& pv, int) {
   previousPage(pv.view);
@@ -89,16 +89,15 @@ constexpr Binding kBindings[] = {
 
 }  // namespace
 
-HotKeyResult dispatchHotKeys(PassView& pv, std::string keyText) {
-  HotKeyResult result;
+PassRequest dispatchHotKeys(PassView& pv, std::string keyText) {
+  PassRequest request = PassRequest::stay;
   while (!keyText.empty()) {
-    result.lastKeyCode = keyCodeOf(keyText);
-    if (actOnKey(pv, result.lastKeyCode) == KeyOutcome::stopKeys) break;
+    const KeyOutcome outcome = actOnKey(pv, keyCodeOf(keyText));
+    request = strongest(request, requestOf(outcome));
+    if (outcome == KeyOutcome::stopKeys || request == PassRequest::leavePass) break;
     keyText = pollKey(uiOf(pv).console);
   }
-  result.leavePass = uiOf(pv).phase > phase::lastMessage;
-  result.rereadAsked = screenOf(pv).rereadState == reread::asked;
-  return result;
+  return request;
 }
 
 KeyOutcome actOnKey(PassView& pv, int keyCode) {
@@ -119,13 +118,12 @@ KeyOutcome reverseRead(PassView& pv) {
   int64_t before = m.readHistory[previous];
   // A ring that has wrapped holds a later message in the previous slot.
   if (before != 0 && before < magnitude(m.readHistory[m.historyIndex])) {
-    setSearching(pv.info, ui.palette, m.rereadState);
+    setSearching(pv.info, ui.palette, m.rereadUnderWay);
     m.historyIndex = previous;
     rereadFromHistory(pv);
     if (noEchoOn(ui.settings)) pv.reader.rescanForStart = true;
-    return KeyOutcome::rereadAsked;
+    return KeyOutcome::reread;
   }
-  pv.restartReading = false;
   beep(ui.console);
   return KeyOutcome::handled;
 }
@@ -135,6 +133,9 @@ KeyOutcome toggleNoEchoAndReread(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   giveFeedback(ui, toggleNoEchoMode(ui.settings, ui.phase));
   setEndMarker(pv.reader, ui.settings, pv.profile);
+  // Whatever happens next, the units under the new mode begin at a first line: no unit
+  // under the old one left a carry line to start from.
+  pv.reader.rescanForStart = true;
   // Nothing on screen to read again (no message processed, or none shown yet).
   if (pv.counters.messagesProcessed == 0 || m.readHistory[m.historyIndex] == 0) {
     beep(ui.console);
@@ -142,18 +143,13 @@ KeyOutcome toggleNoEchoAndReread(PassView& pv) {
   }
   setAction(pv.info, action::processing, ui.palette.blinkingActionText);
   rereadFromHistory(pv);
-  pv.reader.rescanForStart = true;
-  return KeyOutcome::rereadAsked;
+  return KeyOutcome::reread;
 }
 
 KeyOutcome askReturnToMenus(PassView& pv) {
   Ui& ui = uiOf(pv);
   bool yes = isYes(askQuestion(ui, "Return to File Menu Options? (y/N)", 23));
-  if (yes) {
-    // The reader meets the end at its next read and the loop runs out.
-    if (pv.file.isOpen()) pv.file.seek(pv.file.length() + 1);
-    ui.phase = phase::returnToMenus;
-  }
+  if (yes) ui.phase = phase::returnToMenus;
   redrawInfoLine(pv);
   return yes ? KeyOutcome::leavePass : KeyOutcome::handled;
 }

@@ -5,28 +5,34 @@
 
 #include <string>
 
+#include "scan/pass_request.h"
 #include "viewer/pass_view.h"
 
 namespace ms {
 
-// What one key did, for the dispatcher's own loop.
+// What one key did. Its request for the pass is requestOf(outcome).
 enum class KeyOutcome {
-  handled,      // acted on, or refused with a beep
-  ignored,      // no key of the message screen
-  rereadAsked,  // R or E repositioned the reader: the message being prepared is given up
-  leavePass,    // M or B answered yes
-  stopKeys,     // the bookmark could not be written: leave the dispatcher, reading goes on
+  handled,    // acted on, or refused with a beep
+  ignored,    // no key of the message screen
+  next,       // N and its equivalents
+  reread,     // R or E repositioned the reader: the message being prepared is given up
+  leavePass,  // M or B answered yes
+  stopKeys,   // the bookmark could not be written: the keys still waiting are left, reading goes on
 };
 
-// What the keys of one call asked of the loop that called the dispatcher.
-struct HotKeyResult {
-  bool leavePass = false;    // phase 6 or 7: the pass ends without showing more
-  bool rereadAsked = false;  // the re-read state is 2: the message being prepared is dropped
-  int lastKeyCode = 0;
-};
+constexpr PassRequest requestOf(KeyOutcome outcome) {
+  switch (outcome) {
+    case KeyOutcome::next: return PassRequest::next;
+    case KeyOutcome::reread: return PassRequest::reread;
+    case KeyOutcome::leavePass: return PassRequest::leavePass;
+    default: return PassRequest::stay;
+  }
+}
 
-// Acts on `keyText` (a key already read) and then on every key still waiting.
-HotKeyResult dispatchHotKeys(PassView& pv, std::string keyText);
+// Acts on `keyText` (a key already read) and then on every key still waiting, and
+// returns the strongest request among them. Leaving the pass stops at that key: the
+// keys typed after it are the menus'.
+PassRequest dispatchHotKeys(PassView& pv, std::string keyText);
 
 // One key, by its KeyCode.
 KeyOutcome actOnKey(PassView& pv, int keyCode);

@@ -92,9 +92,9 @@ void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line,
   setColours(s, p.messageText, p.messageBackground);
 }
 
-void setSearching(InfoLine& line, const Palette& p, int rereadState) {
+void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay) {
   line.actionMessage = action::searching;
-  if (rereadState != 2) line.actionColour = p.actionText;
+  if (!rereadUnderWay) line.actionColour = p.actionText;
 }
 
 void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount) {

@@ -49,7 +49,7 @@ void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const I
 // columns the whole line is drawn again so the fields stay in one layout.
 void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f);
 // " Searching..."; steady unless a re-read was asked for (then the colour stays).
-void setSearching(InfoLine& line, const Palette& p, int rereadState);
+void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay);
 // The hints at the last message: no message start found, or nearly every message ran
 // over its unit.
 void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount);

@@ -105,9 +105,9 @@ void drawMessage(MessageView& v) {
   m.currentPage = 1;
   setPages(s, 0, 0);
   if (!m.cleanoutRedraw) {
-    if (m.rereadState == reread::none) m.historyIndex = m.historyIndex % kHistorySize + 1;
+    if (!m.rereadUnderWay) m.historyIndex = m.historyIndex % kHistorySize + 1;
     m.readHistory[m.historyIndex] = m.shownMessageStart;
-    m.rereadState = reread::none;
+    m.rereadUnderWay = false;
   }
   m.cleanoutRedraw = false;
 }
@@ -159,13 +159,13 @@ void nextPage(MessageView& v) {
   if (m.currentPage < kMaxPages) m.pageHitStart[m.currentPage + 1] = m.hitIndex;
 }
 
-void waitForNextRequest(PassView& pv) {
+PassRequest waitForNextRequest(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   Ui& ui = uiOf(pv);
   m.searching = false;
   if (m.firstMessage) {
     m.firstMessage = false;
-    return;
+    return PassRequest::next;
   }
   if (!m.nextRequested) {
     setAction(pv.info, action::waiting, ui.palette.actionText);
@@ -176,12 +176,13 @@ void waitForNextRequest(PassView& pv) {
     // Nothing can change until a key comes: wait for it instead of spinning.
     if (keyText.empty() && !m.nextRequested) keyText = waitKeyText(ui.console);
     if (!keyText.empty()) {
-      HotKeyResult result = dispatchHotKeys(pv, keyText);
-      if (result.leavePass || ui.phase > phase::reading || m.rereadState > reread::reading) return;
+      const PassRequest asked = dispatchHotKeys(pv, keyText);
+      if (abandonsUnit(asked)) return asked;
     }
     if (m.nextRequested) break;
   }
   m.nextRequested = false;
+  return PassRequest::next;
 }
 
 void requestNext(PassView& pv) {
@@ -197,8 +198,7 @@ void rereadFromHistory(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   m.searching = true;
   requestNext(pv);
-  m.rereadState = reread::asked;
-  if (uiOf(pv).phase == phase::lastMessage) pv.restartReading = true;
+  m.rereadUnderWay = true;
   int64_t start = m.readHistory[m.historyIndex];
   guarded(pv.errorRoute, [&] { pv.file.seek(start < 0 ? -start : start); });
   pv.reader.atEnd = false;

@@ -8,18 +8,13 @@
 #include <cstdint>
 
 #include "scan/message_buffer.h"
+#include "scan/pass_request.h"
 #include "viewer/ui.h"
 
 namespace ms {
 
 constexpr int kPageLines = 24;
 constexpr int kHistorySize = 10;
-
-namespace reread {
-constexpr int none = 0;
-constexpr int reading = 1;  // the asked-for message is being read again
-constexpr int asked = 2;    // keys R or E asked for it
-}  // namespace reread
 
 struct MessageScreen {
   int lineCount = 0;
@@ -34,7 +29,9 @@ struct MessageScreen {
   // continues an overflowed message. 64-bit so files past 2 GiB can be re-read.
   std::array<int64_t, kHistorySize + 1> readHistory{};  // [1] to [10]
   int historyIndex = 1;
-  int rereadState = reread::none;
+  // R or E asked for the message at historyIndex again: from the ask until it is
+  // drawn, so that drawing it keeps historyIndex where it is.
+  bool rereadUnderWay = false;
   bool firstMessage = true;
   bool nextRequested = false;
   bool searching = true;
@@ -63,16 +60,16 @@ void nextPage(MessageView& v);
 
 struct PassView;
 
-// The prepared unit qualifies. Returns at once for the first message of a pass;
+// The prepared unit qualifies. Returns `next` at once for the first message of a pass;
 // otherwise shows " Waiting...  " until the next message is asked for, running the hot
-// keys meanwhile. Returns early when a re-read was asked or the pass is being left.
-// Blocks on the keyboard rather than polling when nothing else can happen.
-void waitForNextRequest(PassView& pv);
+// keys meanwhile, and returns `next`; or returns the re-read or leave request that came
+// first. Blocks on the keyboard rather than polling when nothing else can happen.
+PassRequest waitForNextRequest(PassView& pv);
 // N and its equivalents: the next message is shown the moment it is ready; while it
 // is still being prepared the action message blinks to acknowledge the key.
 void requestNext(PassView& pv);
 // Repositions the reader on the message recorded at historyIndex so that it is read
-// and shown again (keys R and E).
+// and shown again (keys R and E); the caller returns the re-read request.
 void rereadFromHistory(PassView& pv);
 
 }  // namespace ms

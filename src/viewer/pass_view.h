@@ -48,7 +48,6 @@ struct PassView {
   DownloadNames& names;
   const AddToTable& addToTable;
   const ErrorRoute& errorRoute;
-  bool& restartReading;  // a re-read at the last message: the reading loop is resumed
   const ScreenOperations& operations;
 };
 

@@ -1,6 +1,5 @@
 #include "viewer/screen_hooks.h"
 
-#include "state/phase.h"
 #include "viewer/hot_keys.h"
 
 namespace ms {
@@ -10,26 +9,19 @@ void ScreenHooks::unitTop(bool previousUnitHadHits) {
   MessageScreen& m = screenOf(pv_);
   if (!m.searching) {
     m.searching = true;
-    if (pv_.counters.messagesProcessed > 0) setSearching(pv_.info, ui.palette, m.rereadState);
+    if (pv_.counters.messagesProcessed > 0) setSearching(pv_.info, ui.palette, m.rereadUnderWay);
   }
   // While units without hits are skipped only the processed count moves.
   if (previousUnitHadHits || ui.settings.displayMode == DisplayMode::all)
     redrawInfoLine(pv_);
   else
     updateProcessedCount(ui.console.screen, ui.palette, pv_.info, infoFigures(pv_));
-  if (m.rereadState > reread::none) --m.rereadState;
 }
 
-void ScreenHooks::poll() {
+PassRequest ScreenHooks::poll() {
   std::string keyText = pollKey(uiOf(pv_).console);
-  if (!keyText.empty()) dispatchHotKeys(pv_, keyText);
+  return keyText.empty() ? PassRequest::stay : dispatchHotKeys(pv_, keyText);
 }
-
-bool ScreenHooks::rereadAsked() { return screenOf(pv_).rereadState == reread::asked; }
-
-bool ScreenHooks::rereadPending() { return screenOf(pv_).rereadState != reread::none; }
-
-bool ScreenHooks::leavingPass() { return uiOf(pv_).phase > phase::lastMessage; }
 
 void ScreenHooks::continuationStarted() { redrawInfoLine(pv_); }
 
@@ -38,7 +30,7 @@ void ScreenHooks::unitSearched() {
   if (s.sound && s.displayMode == DisplayMode::searchWords) playTune(uiOf(pv_).console, tunes::scanTickTune);
 }
 
-void ScreenHooks::waitForNextRequest() { ms::waitForNextRequest(pv_); }
+PassRequest ScreenHooks::waitForNextRequest() { return ms::waitForNextRequest(pv_); }
 
 void ScreenHooks::showMessage() {
   ms::showMessage(pv_.view, pv_.reader.unitHitCount, pv_.reader.messageStart);

@@ -12,13 +12,10 @@ class ScreenHooks : public ReadingHooks {
   explicit ScreenHooks(PassView& pv) : pv_(pv) {}
 
   void unitTop(bool previousUnitHadHits) override;
-  void poll() override;
-  bool rereadAsked() override;
-  bool rereadPending() override;
-  bool leavingPass() override;
+  PassRequest poll() override;
   void continuationStarted() override;
   void unitSearched() override;
-  void waitForNextRequest() override;
+  PassRequest waitForNextRequest() override;
   void showMessage() override;
 
  private:

@@ -29,7 +29,7 @@ Hits search(std::vector<std::string> names, const std::vector<std::string>& line
   Reader reader;
   PassCounters counters;
   testing::QuietHooks hooks;
-  EXPECT_TRUE(searchUnit(words, settings, *buffer, reader, counters, hooks));
+  EXPECT_EQ(searchUnit(words, settings, *buffer, reader, counters, hooks), PassRequest::stay);
   EXPECT_EQ(reader.unitHitCount, int64_t(fill(*buffer).hits.size()));
   EXPECT_EQ(counters.namesFound, reader.unitHitCount);
   if (countersOut) *countersOut = counters;
@@ -144,7 +144,7 @@ TEST(NameSearch, AnAbandonedSearchStopsAtTheLineOfTheKey) {
   PassCounters counters;
   testing::QuietHooks hooks;
   hooks.rereadAfterPolls = 2;
-  EXPECT_FALSE(searchUnit(words, settings, *buffer, reader, counters, hooks));
+  EXPECT_EQ(searchUnit(words, settings, *buffer, reader, counters, hooks), PassRequest::reread);
   EXPECT_EQ(counters.namesFound, 2);
 }
 

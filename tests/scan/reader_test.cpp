@@ -284,18 +284,11 @@ TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   struct ReReadHooks : testing::RecordingHooks {
     using RecordingHooks::RecordingHooks;
     TextFile* file = nullptr;
-    int state = 0;
-    void unitTop(bool) override {
-      if (state > 0) --state;
+    PassRequest poll() override {
+      if (++polls != 1) return PassRequest::stay;
+      file->seek(1 + 6);  // back to the second junk line, as a re-read does
+      return PassRequest::reread;
     }
-    void poll() override {
-      if (++polls == 1) {
-        file->seek(1 + 6);  // back to the second junk line, as a re-read does
-        state = 2;
-      }
-    }
-    bool rereadAsked() override { return state == 2; }
-    bool rereadPending() override { return state != 0; }
   } hooks(*buffer, reader);
   hooks.file = &f;
   ReadingContext ctx{f, *buffer, reader, counters, setup.settings, setup.profile, words, hooks};

@@ -18,19 +18,13 @@ namespace ms::testing {
 class QuietHooks : public ReadingHooks {
  public:
   int polls = 0;
-  int rereadAfterPolls = -1;  // poll number after which a re-read is asked
-  bool reread = false;
+  int rereadAfterPolls = -1;  // poll number at which a re-read is asked
 
   void unitTop(bool) override {}
-  void poll() override {
-    if (++polls == rereadAfterPolls) reread = true;
-  }
-  bool rereadAsked() override { return reread; }
-  bool rereadPending() override { return reread; }
-  bool leavingPass() override { return false; }
+  PassRequest poll() override { return ++polls == rereadAfterPolls ? PassRequest::reread : PassRequest::stay; }
   void continuationStarted() override {}
   void unitSearched() override {}
-  void waitForNextRequest() override {}
+  PassRequest waitForNextRequest() override { return PassRequest::next; }
   void showMessage() override {}
 };
 

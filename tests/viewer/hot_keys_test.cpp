@@ -108,16 +108,13 @@ TEST_F(HotKeysTest, ReverseReadBeepsWithNothingEarlierAndGoesBackAfterTheSecondM
   typeKey("R");  // nothing processed yet: nothing at all
   EXPECT_EQ(beeps(), 0);
   showMessages(1);
-  restartReading = true;
-  EXPECT_FALSE(typeKey("r").rereadAsked);
+  EXPECT_EQ(typeKey("r"), PassRequest::stay);
   EXPECT_EQ(beeps(), 1);
-  EXPECT_FALSE(restartReading);
 
   show({"message 2"}, {}, 200);
   info.actionColour = palette.actionText;
-  HotKeyResult result = typeKey(extended(scan::up));
-  EXPECT_TRUE(result.rereadAsked);
-  EXPECT_EQ(screen.rereadState, reread::asked);
+  EXPECT_EQ(typeKey(extended(scan::up)), PassRequest::reread);
+  EXPECT_TRUE(screen.rereadUnderWay);
   EXPECT_EQ(screen.historyIndex, 2);
   EXPECT_EQ(file.position(), 100);
   EXPECT_TRUE(reader.rescanForStart);  // NoEcho is on
@@ -144,11 +141,10 @@ TEST_F(HotKeysTest, ReverseReadOfAContinuationAndAtTheLastMessage) {
   show({"second"}, {}, 400);
   phase = phase::lastMessage;
   reader.atEnd = true;
-  typeKey("R");
+  EXPECT_EQ(typeKey("R"), PassRequest::reread);  // the last-message loop reads on
   EXPECT_EQ(file.position(), 300);
   EXPECT_EQ(reader.overflowState, OverflowState::continuesAtPosition);
   EXPECT_FALSE(reader.atEnd);
-  EXPECT_TRUE(restartReading);
 }
 
 TEST_F(HotKeysTest, EBeforeAnyMessageTogglesAndBeepsTwice) {
@@ -157,47 +153,43 @@ TEST_F(HotKeysTest, EBeforeAnyMessageTogglesAndBeepsTwice) {
   EXPECT_EQ(settings.noEchoMode, NoEchoMode::off);
   EXPECT_EQ(reader.endMarker, "--- end");
   EXPECT_EQ(beeps(), 2);
-  EXPECT_EQ(screen.rereadState, reread::none);
+  EXPECT_FALSE(screen.rereadUnderWay);
   // Messages processed but none shown yet: nothing on screen to read again either.
   counters.messagesProcessed = 3;
   typeKey("e");
   EXPECT_EQ(settings.noEchoMode, NoEchoMode::on);
   EXPECT_EQ(reader.endMarker, "Msg #");
   EXPECT_EQ(beeps(), 4);
-  EXPECT_EQ(screen.rereadState, reread::none);
+  EXPECT_FALSE(screen.rereadUnderWay);
+  EXPECT_TRUE(reader.rescanForStart);  // no unit left a carry line under the new mode
 }
 
 TEST_F(HotKeysTest, EReReadsTheMessageOnScreen) {
   showMessages(2);
-  HotKeyResult result = typeKey("E");
-  EXPECT_TRUE(result.rereadAsked);
+  EXPECT_EQ(typeKey("E"), PassRequest::reread);
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(screen.historyIndex, 3);  // not moved
   EXPECT_EQ(file.position(), 200);
   EXPECT_TRUE(reader.rescanForStart);
   EXPECT_EQ(row(0, 25).substr(0, 13), " Processing..");
   EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.blinkingActionText);
-  EXPECT_FALSE(restartReading);
   phase = phase::lastMessage;
-  typeKey("e");
-  EXPECT_TRUE(restartReading);
+  EXPECT_EQ(typeKey("e"), PassRequest::reread);
 }
 
 TEST_F(HotKeysTest, ReturnToTheMenusAsksAtColumn23) {
   showMessages(1);
   std::string line = row(0, 25);
   keys().pushKey("n");
-  EXPECT_FALSE(typeKey("M").leavePass);
+  EXPECT_EQ(typeKey("M"), PassRequest::stay);
   EXPECT_EQ(rowAtLastWait(), std::string(22, ' ') + "Return to File Menu Options? (y/N)" + std::string(24, ' '));
   EXPECT_TRUE(lastWaitRowInPromptColours());
   EXPECT_EQ(phase, phase::reading);
   EXPECT_EQ(row(0, 25), line);
 
   keys().pushKey("y");
-  HotKeyResult result = typeKey("m");
-  EXPECT_TRUE(result.leavePass);
+  EXPECT_EQ(typeKey("m"), PassRequest::leavePass);
   EXPECT_EQ(phase, phase::returnToMenus);
-  EXPECT_EQ(file.position(), file.length() + 1);
 }
 
 TEST_F(HotKeysTest, EscAsksTheExitQuestionAndNoPutsTheInformationLineBack) {
@@ -242,7 +234,7 @@ TEST_F(BookmarkKeyTest, NoLeavesEverythingAsItWas) {
   showMessages(1);
   std::string line = row(0, 25);
   keys().pushKey("n");
-  EXPECT_FALSE(typeKey("b").leavePass);
+  EXPECT_EQ(typeKey("b"), PassRequest::stay);
   EXPECT_EQ(rowAtLastWait(), std::string(24, ' ') + "Insert BookMark and Quit? (y/N)" + std::string(25, ' '));
   EXPECT_EQ(row(0, 25), line);
   EXPECT_FALSE(exists("MSGS$.TXT"));
@@ -271,13 +263,12 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
     reader.messageStart = 0x01020304;
     file.seek(10);
     keys().pushKey("Y");
-    EXPECT_TRUE(typeKey("B").leavePass) << c.base;
+    EXPECT_EQ(typeKey("B"), PassRequest::leavePass) << c.base;
     EXPECT_EQ(phase, phase::bookmarkAndQuit);
     EXPECT_EQ(readInt32((dir.path / c.bookmarkFile).string()), 0x01020304) << c.base;
     EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), 4u);
     EXPECT_EQ(names.baseName, c.baseAfter);
     EXPECT_EQ(settings.findBookmark, c.findAfter);
-    EXPECT_EQ(file.position(), file.length() + 1);
   }
 }
 
@@ -292,9 +283,8 @@ TEST_F(BookmarkKeyTest, AFailedWriteSetsNoBookmarkAndLeavesTheDispatcher) {
   showMessages(1);
   keys().pushKey("y");
   keys().pushKey("S");  // waiting behind the failed bookmark: not acted on
-  HotKeyResult result = typeKey("B");
+  EXPECT_EQ(typeKey("B"), PassRequest::stay);
   EXPECT_EQ(errors, std::vector<int>{err::pathNotFound});
-  EXPECT_FALSE(result.leavePass);
   EXPECT_EQ(phase, phase::reading);
   EXPECT_EQ(settings.findBookmark, FindBookmark::none);
   EXPECT_FALSE(settings.sound);

@@ -184,10 +184,10 @@ TEST_F(MessageScreenTest, HistoryRingAndTheCleanoutRedraw) {
   EXPECT_FALSE(screen.cleanoutRedraw);
 
   // A re-read message keeps its slot.
-  screen.rereadState = reread::asked;
+  screen.rereadUnderWay = true;
   show({"again"}, {}, 1100);
   EXPECT_EQ(screen.historyIndex, 2);
-  EXPECT_EQ(screen.rereadState, reread::none);
+  EXPECT_FALSE(screen.rereadUnderWay);
 }
 
 TEST_F(MessageScreenTest, FoundTuneOnlyForAMessageWithNamesAmongAllMessages) {

@@ -13,8 +13,7 @@ class NextRequestTest : public PassFixture {
   void deliver(const std::string& text, int64_t start) {
     prepare({text}, {}, start);
     ++counters.messagesProcessed;
-    waitForNextRequest(pv);
-    if (screen.rereadState != reread::asked) showMessage(pv.view, 0, start);
+    if (waitForNextRequest(pv) == PassRequest::next) showMessage(pv.view, 0, start);
   }
 };
 
@@ -39,7 +38,7 @@ TEST_F(NextRequestTest, TheFirstMessageIsShownWithoutNAndTheNextOnlyAfterIt) {
 TEST_F(NextRequestTest, NWhileSearchingBlinksAndTheMessageAppearsWhenReady) {
   deliver("first", 10);
   screen.searching = true;  // the reader is preparing the next one
-  setSearching(info, palette, screen.rereadState);
+  setSearching(info, palette, screen.rereadUnderWay);
   redrawInfoLine(pv);
   EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.actionText);
   typeKey("n");
@@ -68,7 +67,6 @@ TEST_F(NextRequestTest, AReReadEndsTheWaitAndTheMessageComesBack) {
   EXPECT_EQ(row(0, 1).substr(0, 7), "second ");
   EXPECT_EQ(file.position(), 10);
   // The reader reads it again; asked for already, it is shown at once.
-  screen.rereadState = reread::reading;
   deliver("first again", 10);
   EXPECT_EQ(row(0, 1).substr(0, 12), "first again ");
   EXPECT_EQ(screen.historyIndex, 2);

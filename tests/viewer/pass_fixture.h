@@ -105,18 +105,17 @@ class PassFixture : public ::testing::Test {
   void show(const std::vector<std::string>& lines, const HitTable& hits = {}, int64_t start = 1) {
     prepare(lines, hits, start);
     ++counters.messagesProcessed;
-    if (screen.rereadState > reread::none) --screen.rereadState;
     showMessage(pv.view, reader.unitHitCount, reader.messageStart);
   }
   // A download file for the re-read keys to seek in.
   void openDownloadFile(const std::string& bytes) { file.openHost(dir.write("MSGS.TXT", bytes)); }
 
   // Keys typed ahead: the dispatcher is handed the first and polls for the rest.
-  HotKeyResult typeKeys(const std::vector<std::string>& keyTexts) {
+  PassRequest typeKeys(const std::vector<std::string>& keyTexts) {
     for (size_t i = 1; i < keyTexts.size(); ++i) keys().pushKey(keyTexts[i]);
     return dispatchHotKeys(pv, keyTexts.at(0));
   }
-  HotKeyResult typeKey(const std::string& keyText) { return typeKeys({keyText}); }
+  PassRequest typeKey(const std::string& keyText) { return typeKeys({keyText}); }
 
   // Row 25 at the last wait for a key, and whether all of it was in the question colours.
   std::string rowAtLastWait() { return textOf(watcher->rowsAtWaits.at(watcher->rowsAtWaits.size() - 1)); }
@@ -143,7 +142,6 @@ class PassFixture : public ::testing::Test {
   DownloadNames names;
   AddToTable addToTable;
   ErrorRoute errorRoute;
-  bool restartReading = false;
   int helpOnPage3 = 0;
   ScreenOperations operations;
   ScratchDir dir;
@@ -156,7 +154,6 @@ class PassFixture : public ::testing::Test {
               names,
               addToTable,
               errorRoute,
-              restartReading,
               operations};
 };
 
