@@ -1,45 +1,12 @@
 #include "app/error_handler.h"
 
-#include <optional>
-
 #include "app/app_ui.h"
 #include "app/missing_configuration.h"
+#include "viewer/error_messages.h"
 #include "viewer/prompts.h"
 
 namespace ms {
 namespace {
-
-struct RowMessage {
-  int column;
-  const char* text;
-};
-
-// The one-line messages of row 25; none for a number that only the final report
-// can answer.
-std::optional<RowMessage> messageFor(int number, Phase phase, bool printingToDevice) {
-  switch (number) {
-    case err::deviceTimeout: return RowMessage{14, "PRINTER is probably turned OFF"};
-    case err::deviceFault:
-      if (printingToDevice) return RowMessage{12, "PRINTER is probably OFF-LINE"};
-      return RowMessage{6, "Probable HARDWARE ERROR in specified drive"};
-    case err::outOfPaper: return RowMessage{11, "PRINTER out of paper or not turned ON"};
-    case err::fileNotFound: return RowMessage{15, "Unable to find FILE specified"};
-    case err::deviceIo: return RowMessage{8, "I/O Error...check for unformatted DISK!"};
-    case err::fileAlreadyExists: return RowMessage{8, "Attempt to ReName - File Already Exists!"};
-    case err::diskFull: return RowMessage{12, "DISK in specified drive is FULL"};
-    case err::badFileName:
-      if (printingToDevice) return RowMessage{11, "Illegal PRINTER device specified"};
-      return RowMessage{3, "Illegal FILENAME (too many or improper characters)"};
-    case err::deviceUnavailable: return RowMessage{5, "Can't access PRINTER or DISK DRIVE specified"};
-    case err::permissionDenied: return RowMessage{7, "DISK in specified drive is WRITE PROTECTED"};
-    case err::diskNotReady: return RowMessage{5, "DISK MISSING from drive or drive DOOR is OPEN"};
-    case err::diskMedia: return RowMessage{13, "DISK in specified drive is FLAWED"};
-    case err::pathNotFound:
-      if (phase == phase::reading) return RowMessage{15, "Unable to find PATH specified"};
-      return RowMessage{13, "DRIVE or PATH specified is INVALID!"};
-    default: return std::nullopt;
-  }
-}
 
 void waitForEsc(App& app) {
   Ui ui = uiOf(app);
@@ -52,23 +19,6 @@ void signal(App& app) {
   if (app.settings.sound) playTune(app.console, tunes::alertTune);
   locate(app.console.screen, 25, 1);
   setColours(app.console.screen, app.palette.infoLineText, app.palette.promptBackground);
-}
-
-void blanksToRowEnd(TextScreen& s) {
-  tabToColumn(s, 80);
-  writeText(s, " ");
-}
-
-void acknowledge(App& app) {
-  TextScreen& s = app.console.screen;
-  setColours(s, app.palette.blinkingActionText, app.palette.promptBackground);
-  writeText(s, " - <ENTER> to continue...");
-  blanksToRowEnd(s);
-  setColours(s, app.palette.messageText, app.palette.messageBackground);
-  Ui ui = uiOf(app);
-  while (waitKey(ui) != key::enter) {
-  }
-  restoreBottomLine(ui);
 }
 
 Resume afterMessage(App& app, int number) {
@@ -88,31 +38,15 @@ Resume afterMessage(App& app, int number) {
   TextScreen& s = app.console.screen;
   tabToColumn(s, 12);
   writeText(s, "Report error message to programmer...unable to continue!");
-  blanksToRowEnd(s);
+  padToRowEnd(s);
   locate(s, 24, 1);
   tabToColumn(s, 11);
   writeText(s, " Error value  " + std::to_string(number) + "  - Press a key to Exit");
-  blanksToRowEnd(s);
+  padToRowEnd(s);
   Ui ui = uiOf(app);
   waitKey(ui);
   if (app.closeFiles) app.closeFiles();
   throw ProgramEnd{kExitFatalError};
-}
-
-Resume fileNotFound(App& app) {
-  if (app.phase == phase::startUp) {
-    if (app.configuration.configFileName == "MAILSIFT.DAT") {
-      app.configuration.configFileName = "MAILDRAW.DAT";
-      return Resume::retry;
-    }
-    showMissingConfiguration(app.console, app.palette, app.monochromePalette);
-    waitForEsc(app);
-    endAfterStartUpFailure(app);
-  }
-  // phase -1: the file named for an automatic start is not there; the menus run.
-  app.phase = phase::noFile;
-  app.names.downloadFileName.clear();
-  return Resume::continueAfter;
 }
 
 }  // namespace
@@ -123,28 +57,54 @@ void endAfterStartUpFailure(App& app) {
   throw ProgramEnd{kExitStartUpFailed};
 }
 
-Resume handleError(App& app, const DosError& error) {
-  int number = error.number;
-  if (number == err::fileNotFound && (app.phase == phase::startUp || app.phase == phase::setUpOnTitle))
-    return fileNotFound(app);
-  if (number == err::readPastEnd) {
-    if (app.phase != phase::startUp) return Resume::abandonStep;  // the reader meets its own ends
-    writeText(app.console.screen, "Bad format in DAT file, can't continue (press ESC to exit).", true);
-    waitForEsc(app);
-    endAfterStartUpFailure(app);
+ErrorAction errorActionFor(int number, Phase phase) {
+  if (number == err::fileNotFound) {
+    if (phase == Phase::startUp) return ErrorAction::tryOtherConfiguration;
+    if (phase == Phase::setUpOnTitle) return ErrorAction::noFileToStartWith;
   }
-  if (number == err::badRecordNumber) {
-    app.settings.findBookmark = FindBookmark::none;
-    return Resume::continueAfter;
-  }
+  if (number == err::readPastEnd)
+    return phase == Phase::startUp ? ErrorAction::badConfiguration : ErrorAction::abandonQuietly;
+  if (number == err::badRecordNumber) return ErrorAction::dropBookmark;
+  return errorMessageFor(number, phase, false) ? ErrorAction::messageThenAbandon : ErrorAction::finalReport;
+}
 
-  signal(app);
-  std::optional<RowMessage> message = messageFor(number, app.phase, app.printingToDevice);
-  if (!message) finalReport(app, number);
-  tabToColumn(app.console.screen, message->column);
-  writeText(app.console.screen, message->text);
-  acknowledge(app);
-  return afterMessage(app, number);
+Resume handleError(App& app, const DosError& error) {
+  const int number = error.number;
+  switch (errorActionFor(number, app.phase)) {
+    case ErrorAction::tryOtherConfiguration:
+      if (app.configuration.configFileName == "MAILSIFT.DAT") {
+        app.configuration.configFileName = "MAILDRAW.DAT";
+        return Resume::retry;
+      }
+      showMissingConfiguration(app.console, app.palette, app.monochromePalette);
+      waitForEsc(app);
+      endAfterStartUpFailure(app);
+    case ErrorAction::noFileToStartWith:
+      // The file named for an automatic start is not there; the menus run.
+      app.phase = phase::noFile;
+      app.names.downloadFileName.clear();
+      return Resume::continueAfter;
+    case ErrorAction::badConfiguration:
+      writeText(app.console.screen, "Bad format in DAT file, can't continue (press ESC to exit).", true);
+      waitForEsc(app);
+      endAfterStartUpFailure(app);
+    case ErrorAction::abandonQuietly:
+      return Resume::abandonStep;  // the reader meets its own ends; nothing to tell
+    case ErrorAction::dropBookmark:
+      app.settings.findBookmark = FindBookmark::none;
+      return Resume::continueAfter;
+    case ErrorAction::messageThenAbandon: {
+      signal(app);
+      const ErrorMessage message = *errorMessageFor(number, app.phase, app.printingToDevice);
+      Ui ui = uiOf(app);
+      showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue...", key::enter});
+      return afterMessage(app, number);
+    }
+    case ErrorAction::finalReport:
+      signal(app);
+      finalReport(app, number);
+  }
+  finalReport(app, number);
 }
 
 }  // namespace ms

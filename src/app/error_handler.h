@@ -12,6 +12,18 @@ namespace ms {
 constexpr int kExitStartUpFailed = 1;  // no usable configuration
 constexpr int kExitFatalError = 2;     // the final report of an unexpected error
 
+// What the handler does, by error number and phase: the whole decision as one table.
+enum class ErrorAction {
+  tryOtherConfiguration,  // 53 at start-up: MAILDRAW.DAT after MAILSIFT.DAT, then the box
+  noFileToStartWith,      // 53 while the title screen carries the set-up menu
+  badConfiguration,       // 62 at start-up: the configuration ends too early
+  abandonQuietly,         // 62 elsewhere: the reader meets its own ends
+  dropBookmark,           // 63: a stored position of 0 or less
+  messageThenAbandon,     // a row-25 message acknowledged with Enter; the step is given up
+  finalReport,            // anything else: the report, then the end
+};
+ErrorAction errorActionFor(int number, Phase phase);
+
 Resume handleError(App& app, const DosError& error);
 
 // Closes every file and ends the program with kExitStartUpFailed.

@@ -16,18 +16,8 @@ int chooseDownloadProfile(Ui& ui, const DownloadNames& names, const Configuratio
   std::string shown = keepEnd(shownName(extension), 8);
   std::string notice = "No message format in " + config.configFileName + " reads ." + shown + " files!";
   constexpr std::string_view kGoOn = " - Press a key...";
-  const Palette& p = ui.palette;
-  TextScreen& s = ui.console.screen;
-  locate(s, 25, 1);
-  setColours(s, p.infoLineText, p.promptBackground);
-  tabToColumn(s, std::max(1, (80 - static_cast<int>(notice.size() + kGoOn.size())) / 2 + 1));
-  writeText(s, notice);
-  setColours(s, p.blinkingActionText, p.promptBackground);
-  writeText(s, kGoOn);
-  tabToColumn(s, 80);
-  writeText(s, " ");
-  waitKey(ui);
-  restoreBottomLine(ui);
+  int column = std::max(1, (80 - static_cast<int>(notice.size() + kGoOn.size())) / 2 + 1);
+  showRowNotice(ui, RowNotice{column, notice, std::string(kGoOn)});
   return 0;
 }
 

@@ -124,14 +124,9 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
   std::string asked = keepEnd(path, kDeleteQuestionPath);
   int column = std::max(1, (40 - static_cast<int>(asked.size())) / 2);
   if (isYes(askQuestion(ui, "Are you SURE you want to DELETE " + asked + "?  (y/N)", column))) {
-    TextScreen& s = ui.console.screen;
-    // Row 25 is still in the question's colours; a question that started left of
-    // column 8 must not show through in front of the notice.
-    locate(s, 25, 1);
-    tabToColumn(s, 8);
-    writeText(s, "Deleting " + keepEnd(path, kDeletingNoticePath) + "!");
-    tabToColumn(s, 80);
-    writeText(s, " ");
+    // Over the whole row: a question that started left of column 8 must not show
+    // through in front of the notice.
+    writeBottomRow(ui, 8, "Deleting " + keepEnd(path, kDeletingNoticePath) + "!");
     try {
       if (holds(names.downloadFileName, kBookmarkMark)) {
         std::string bookmark = bookmarkFilePath(names);

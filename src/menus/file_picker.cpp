@@ -1,5 +1,7 @@
 #include "menus/file_picker.h"
 
+#include "viewer/error_messages.h"
+
 #include "state/phase.h"
 #include "menus/file_menu.h"
 #include "menus/menu_box.h"
@@ -34,21 +36,12 @@ void drawBox(Ui& ui, const std::string& label, bool showLabel) {
   writeAt(ui, 23, 19, framed(box::bottomLeft, box::horizontal, box::bottomRight), fg, bg);
 }
 
+// The directory does not exist: the handler's message for it, but any key goes on, and
+// the list is empty.
 void showPathInvalid(Ui& ui) {
-  const Palette& p = ui.palette;
-  TextScreen& s = ui.console.screen;
   if (ui.settings.sound) playTune(ui.console, tunes::alertTune);
-  locate(s, 25, 1);
-  setColours(s, p.infoLineText, p.promptBackground);
-  tabToColumn(s, 13);
-  writeText(s, "DRIVE or PATH specified is INVALID!");
-  setColours(s, p.blinkingActionText, p.promptBackground);
-  writeText(s, " - <ENTER> to continue...");
-  tabToColumn(s, 80);
-  writeText(s, " ");
-  setColours(s, p.messageText, p.messageBackground);
-  waitKey(ui);
-  restoreBottomLine(ui);
+  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, false);
+  showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue..."});
 }
 
 // The list on screen and the bar over one of its lines.

@@ -1,6 +1,5 @@
 #include "viewer/prompts.h"
 
-#include "state/phase.h"
 #include "platform/dos_error.h"
 
 namespace ms {
@@ -22,27 +21,8 @@ int waitKey(Ui& ui) {
 }
 
 int askQuestion(Ui& ui, std::string_view question, int column) {
-  TextScreen& s = ui.console.screen;
-  locate(s, 25, 1);
-  setColours(s, ui.palette.infoLineText, ui.palette.promptBackground);
-  tabToColumn(s, column);
-  writeText(s, question);
-  tabToColumn(s, 80);
-  writeText(s, " ");
+  writeBottomRow(ui, column, question);
   return waitKey(ui);
-}
-
-void restoreBottomLine(Ui& ui) {
-  bool messageScreenUp = ui.phase >= phase::reading && ui.phase != phase::returnToMenus &&
-                         ui.phase != phase::bookmarkAndQuit;
-  if (messageScreenUp && ui.drawInfoLine) {
-    ui.drawInfoLine();
-    return;
-  }
-  TextScreen& s = ui.console.screen;
-  locate(s, 25, 1);
-  setColours(s, ui.palette.backdrop, ui.palette.menuBackdrop);
-  writeBlanks(s, 80);
 }
 
 void askExit(Ui& ui) {

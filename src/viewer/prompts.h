@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "viewer/bottom_row.h"
 #include "viewer/ui.h"
 
 namespace ms {
@@ -34,10 +35,6 @@ inline bool isYes(int code) { return code == 'Y' || code == 'y'; }
 // Shows `question` on row 25 from `column` in the question colours over the whole row
 // and returns the code of the answer key.
 int askQuestion(Ui& ui, std::string_view question, int column);
-
-// Row 25 back: the information line while the message screen is up, otherwise blanks
-// in the menu colours.
-void restoreBottomLine(Ui& ui);
 
 // "Are you SURE you want to exit MAILSIFT? (y/N)"; yes ends the program.
 void askExit(Ui& ui);

@@ -261,3 +261,36 @@ TEST(FinalReport, RowsTwentyFourAndTwentyFiveThenAnyKeyEnds) {
 
 }  // namespace
 }  // namespace ms
+
+namespace ms {
+namespace {
+
+// The handler's whole decision, by error number and phase.
+TEST(ErrorActions, ByNumberAndPhase) {
+  struct Case {
+    int number;
+    Phase phase;
+    ErrorAction action;
+  };
+  const Case cases[] = {
+      {err::fileNotFound, phase::startUp, ErrorAction::tryOtherConfiguration},
+      {err::fileNotFound, phase::setUpOnTitle, ErrorAction::noFileToStartWith},
+      {err::fileNotFound, phase::noFile, ErrorAction::messageThenAbandon},
+      {err::fileNotFound, phase::reading, ErrorAction::messageThenAbandon},
+      {err::readPastEnd, phase::startUp, ErrorAction::badConfiguration},
+      {err::readPastEnd, phase::reading, ErrorAction::abandonQuietly},
+      {err::badRecordNumber, phase::startUp, ErrorAction::dropBookmark},
+      {err::badRecordNumber, phase::lastMessage, ErrorAction::dropBookmark},
+      {err::deviceTimeout, phase::reading, ErrorAction::messageThenAbandon},
+      {err::fileAlreadyExists, phase::filePicked, ErrorAction::messageThenAbandon},
+      {err::pathNotFound, phase::noFile, ErrorAction::messageThenAbandon},
+      {err::diskFull, phase::bookmarkAndQuit, ErrorAction::messageThenAbandon},
+      {3, phase::reading, ErrorAction::finalReport},
+      {1021, phase::noFile, ErrorAction::finalReport},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(errorActionFor(c.number, c.phase), c.action) << c.number << " in phase " << phaseNumber(c.phase);
+}
+
+}  // namespace
+}  // namespace ms
