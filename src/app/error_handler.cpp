@@ -2,6 +2,7 @@
 
 #include "app/app_ui.h"
 #include "app/missing_configuration.h"
+#include "state/download_marks.h"
 #include "viewer/error_messages.h"
 #include "viewer/prompts.h"
 
@@ -26,7 +27,7 @@ Resume afterMessage(App& app, int number) {
   if (number == err::fileAlreadyExists && !messageScreen) {
     // The mark just appended to the name could not be given to the file.
     DownloadNames& n = app.names;
-    if (!n.baseName.empty()) n.baseName.pop_back();
+    n.baseName = baseNameBeforeMark(n.baseName);
     n.downloadFileName = joinFileName(n.baseName, n.extension);
   }
   // The step that owns the failed operation (the print-and-add step, a menu action,

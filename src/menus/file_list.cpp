@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/download_marks.h"
 #include "platform/ascii.h"
 #include "menus/menu_box.h"
 
@@ -75,7 +76,7 @@ DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::strin
   if (step.result != 0) return step;
   if (found.attribute & kDirectoryAttribute) return step;
   std::string extension = upperCasedAscii(splitFileName(found.name).extension);
-  if (extension.empty() || found.name.find('$') != std::string::npos ||
+  if (extension.empty() || isBookmarkFileName(found.name) ||
       extensionList.find(extension) == std::string_view::npos)
     return step;
   step.accepted = true;

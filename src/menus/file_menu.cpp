@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/download_marks.h"
 #include "state/phase.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
@@ -21,15 +22,13 @@ constexpr size_t kMarkQuestionName = 38;
 constexpr size_t kDeleteQuestionPath = 39;
 constexpr size_t kDeletingNoticePath = 62;
 
-bool holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
-
 void drawMarkAndDeleteLines(Ui& ui, const DownloadNames& names) {
   const Palette& p = ui.palette;
   if (ui.phase < phase::reading) {
     for (int row = 14; row <= 16; ++row) drawBoxRow(ui, row, {});
     return;
   }
-  bool markable = !holds(names.downloadFileName, kMarkedMark) && ui.settings.findBookmark == FindBookmark::none;
+  bool markable = !carriesFileMenuMark(names.baseName) && ui.settings.findBookmark == FindBookmark::none;
   if (markable) {
     drawBoxRow(ui, 14, std::string(25, ' ') + "( )ark File");
     writeAt(ui, 14, 30, "M", p.highlight, p.boxBackground);
@@ -56,7 +55,7 @@ void drawBottomWithTab(Ui& ui, const DownloadNames& names) {
 // A file can be marked once it has been read, unless it is marked already or
 // carries a bookmark.
 bool markOffered(const Ui& ui, const DownloadNames& names) {
-  return ui.phase > phase::reading && !holds(names.baseName, kMarkedMark) &&
+  return ui.phase > phase::reading && !carriesFileMenuMark(names.baseName) &&
          ui.settings.findBookmark == FindBookmark::none;
 }
 
@@ -106,7 +105,7 @@ void markDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) {
   std::string name = keepEnd(shownName(names.downloadFileName), kMarkQuestionName);
   if (isYes(askQuestion(ui, "Mark " + name + "? (y/N)", 30))) {
     DownloadNames before = names;
-    names.baseName = baseNameBeforeMark(names.baseName) + kMarkedMark;
+    names.baseName = fileMenuMarkedBaseName(names.baseName);
     names.downloadFileName = joinFileName(names.baseName, names.extension);
     std::string target = names.downloadPath + names.downloadFileName;
     // The file keeps its name when the rename fails (a file of the marked name
@@ -128,7 +127,7 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
     // through in front of the notice.
     writeBottomRow(ui, 8, "Deleting " + keepEnd(path, kDeletingNoticePath) + "!");
     try {
-      if (holds(names.downloadFileName, kBookmarkMark)) {
+      if (carriesBookmarkMark(names.baseName)) {
         std::string bookmark = bookmarkFilePath(names);
         if (fileExists(bookmark)) guarded(errors, [&] { deleteFile(bookmark); });
       }

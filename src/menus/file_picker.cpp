@@ -1,5 +1,6 @@
 #include "menus/file_picker.h"
 
+#include "state/download_marks.h"
 #include "viewer/error_messages.h"
 
 #include "state/phase.h"
@@ -105,8 +106,7 @@ void takePick(Ui& ui, DownloadNames& names, const FileListEntry& entry) {
   names.downloadFileName = joinFileName(names.baseName, names.extension);
   ui.phase = phase::filePicked;
   closePicker(ui, names);
-  bool bookmarked = names.baseName.find('!') != std::string::npos;
-  ui.settings.findBookmark = bookmarked ? FindBookmark::yes : FindBookmark::none;
+  ui.settings.findBookmark = carriesBookmarkMark(names.baseName) ? FindBookmark::yes : FindBookmark::none;
 }
 
 }  // namespace

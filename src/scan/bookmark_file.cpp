@@ -28,17 +28,4 @@ int32_t readBookmark(std::string_view bookmarkDosName) {
   return value;
 }
 
-std::string baseNameForMark(std::string_view baseName) {
-  std::string name(baseName);
-  if (!name.empty() && (name.size() >= 8 || name.find('#') != std::string::npos)) name.pop_back();
-  return name;
-}
-
-std::string bookmarkFileOf(std::string_view markedDosPath) {
-  std::string name(markedDosPath);
-  const auto mark = name.find(kBookmarkMark);
-  if (mark != std::string::npos) name[mark] = kBookmarkFileMark;
-  return name;
-}
-
 }  // namespace ms

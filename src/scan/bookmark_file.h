@@ -1,16 +1,13 @@
 #pragma once
 // The bookmark file: exactly 4 bytes at offset 0, the messageStart of the unit being
 // prepared as a signed 32-bit little-endian integer (negative for a continuation).
-// Its name is the marked download file's with the first "!" replaced by "$".
+// Its name is the marked download file's with the first "!" as "$"
+// (state/download_marks.h).
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace ms {
-
-inline constexpr char kBookmarkMark = '!';
-inline constexpr char kBookmarkFileMark = '$';
 
 // Whether 4 signed bytes hold the position (and its negation): files beyond 2 GiB
 // have starts that do not fit.
@@ -25,12 +22,5 @@ BookmarkWrite writeBookmark(std::string_view bookmarkDosName, int64_t messageSta
 // The stored position. A file shorter than 4 bytes gives 0, a position that cannot be
 // used (the pass then reads from the beginning). File errors are raised as DosError.
 int32_t readBookmark(std::string_view bookmarkDosName);
-
-// The base name before the mark is added: its last character dropped when it has 8
-// characters or holds "#" anywhere.
-std::string baseNameForMark(std::string_view baseName);
-
-// The bookmark file of a marked download file: its first "!" replaced by "$".
-std::string bookmarkFileOf(std::string_view markedDosPath);
 
 }  // namespace ms

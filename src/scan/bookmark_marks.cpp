@@ -1,15 +1,10 @@
 #include "scan/bookmark_marks.h"
 
+#include "state/download_marks.h"
 #include "platform/files.h"
 
 namespace ms {
 namespace {
-
-constexpr size_t kDosBaseLength = 8;
-
-bool endsWithBookmarkMark(const std::string& baseName) {
-  return !baseName.empty() && baseName.back() == kBookmarkMark;
-}
 
 // 0 for a bookmark file that is missing, shorter than its 4 bytes, or unreadable
 // (the failure reported): a position that cannot be used.
@@ -31,8 +26,8 @@ void deleteIfThere(const std::string& dosName, const ErrorRoute& errors) {
 }
 
 void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
-  if (!endsWithBookmarkMark(names.baseName)) return;
-  std::string unmarkedBase = names.baseName.substr(0, names.baseName.size() - 1);
+  if (!endsInMark(names.baseName, kBookmarkMark)) return;
+  std::string unmarkedBase = baseNameBeforeMark(names.baseName);
   std::string unmarkedName = joinFileName(unmarkedBase, names.extension);
   std::string target = names.downloadPath + unmarkedName;
   // Another file has the unmarked name: keep the marked one rather than touch it.
@@ -44,15 +39,6 @@ void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
 }
 
 }  // namespace
-
-std::string baseNameBeforeMark(std::string baseName) {
-  if (baseName.size() == kDosBaseLength) baseName.pop_back();
-  return baseName;
-}
-
-std::string bookmarkFilePath(const DownloadNames& names) {
-  return names.downloadPath + bookmarkFileOf(names.downloadFileName);
-}
 
 bool renameWithoutReplacing(const ErrorRoute& errors, const std::string& from, const std::string& to) {
   bool renamed = false;
@@ -68,7 +54,7 @@ bool renameWithoutReplacing(const ErrorRoute& errors, const std::string& from, c
 
 void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
   // Key B left the name of a file that carries the mark as it was.
-  bool alreadyMarked = names.baseName.find(kBookmarkMark) != std::string::npos &&
+  bool alreadyMarked = carriesBookmarkMark(names.baseName) &&
                        joinFileName(names.baseName, names.extension) == names.downloadFileName;
   if (alreadyMarked) {
     settings.findBookmark = FindBookmark::yes;
@@ -93,7 +79,7 @@ int32_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute&
   int32_t position = 0;
   // A name without the mark has no bookmark file: its "bookmark file" would be the
   // download file itself, which must never be read as one and deleted.
-  if (names.downloadFileName.find(kBookmarkMark) != std::string::npos) {
+  if (carriesBookmarkMark(names.baseName)) {
     std::string bookmark = bookmarkFilePath(names);
     position = readPosition(bookmark, errors);
     deleteIfThere(bookmark, errors);

@@ -1,9 +1,8 @@
 #pragma once
-// The state a download file carries in the last character of its base name: "#"
-// marked as read in the file menu, "!" left with a bookmark, whose position is kept
-// in the bookmark file of the same name with that "!" as "$". The names here work
-// for host names of any length; the rules that shorten a base name of 8 characters
-// keep the old 8.3 names and their bookmark files valid.
+// A bookmark on disk: the download file's name takes the mark and the bookmark file
+// beside it the position (the names are in state/download_marks.h). The names work
+// for host names of any length; the shortening of a base name of 8 characters keeps
+// the old 8.3 names and their bookmark files valid.
 
 #include <cstdint>
 #include <string>
@@ -15,15 +14,6 @@
 #include "scan/bookmark_file.h"
 
 namespace ms {
-
-constexpr char kMarkedMark = '#';
-
-// The base name a "#" is appended to: one of 8 characters loses its last one, so
-// the marked name still fits 8.3.
-std::string baseNameBeforeMark(std::string baseName);
-// The bookmark file of the chosen file: in its directory, the file name with its
-// first "!" as "$" (a "!" in a directory's name is no mark).
-std::string bookmarkFilePath(const DownloadNames& names);
 
 // Renames through the error route without ever replacing a file: true when the file
 // has its new name, false when the failure was reported and the step given up.

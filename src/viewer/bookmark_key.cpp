@@ -1,22 +1,11 @@
 #include "viewer/bookmark_key.h"
 
+#include "state/download_marks.h"
 #include "state/phase.h"
 #include "scan/bookmark_file.h"
 #include "viewer/prompts.h"
 
 namespace ms {
-namespace {
-
-bool carriesMark(const DownloadNames& n) { return n.baseName.find(kBookmarkMark) != std::string::npos; }
-
-// The bookmark file for the names as they will be after the pass: beside an already
-// marked file its existing bookmark file, otherwise the shortened base name + "$".
-std::string bookmarkFileName(const DownloadNames& n, const std::string& base) {
-  if (carriesMark(n)) return n.downloadPath + bookmarkFileOf(n.downloadFileName);
-  return n.downloadPath + base + kBookmarkFileMark + "." + n.extension;
-}
-
-}  // namespace
 
 KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
@@ -29,20 +18,21 @@ KeyOutcome insertBookmark(PassView& pv) {
     return KeyOutcome::handled;
   }
   DownloadNames& n = pv.names;
-  std::string base = carriesMark(n) ? n.baseName : baseNameForMark(n.baseName);
+  // The names as they will be after the pass: a file that carries the mark keeps its
+  // name and its one bookmark file.
+  bool carries = carriesBookmarkMark(n.baseName);
+  std::string marked = carries ? n.baseName : bookmarkMarkedBaseName(n.baseName);
+  std::string bookmark = n.downloadPath + bookmarkFileName(joinFileName(marked, n.extension));
   bool written = false;
-  try {
-    guarded(pv.errorRoute, [&] {
-      written = writeBookmark(bookmarkFileName(n, base), pv.reader.messageStart) == BookmarkWrite::written;
-    });
-  } catch (const AbandonStep&) {
-    written = false;
-  }
+  runStep([&] {
+    guarded(pv.errorRoute, [&] { written = writeBookmark(bookmark, pv.reader.messageStart) == BookmarkWrite::written; });
+  });
   if (!written) {
     redrawInfoLine(pv);
     return KeyOutcome::stopKeys;
   }
-  n.baseName = base;
+  // The end of the pass puts the mark on (markBookmarkedFile).
+  if (!carries) n.baseName = baseNameBeforeMark(marked);
   ui.phase = phase::bookmarkAndQuit;
   if (ui.settings.findBookmark == FindBookmark::none) ui.settings.findBookmark = FindBookmark::yes;
   redrawInfoLine(pv);

@@ -103,9 +103,11 @@ TEST_F(FileMenu, AfterAPassRowByRowWithMarkDeleteAndTheSetUpTab) {
   EXPECT_TRUE(colours(17, 32, palette.boxText, palette.boxBackground));
 
   // A marked file, or one with a bookmark, is not offered the mark again.
+  names.baseName = "NEWS#";
   names.downloadFileName = "NEWS#.MSG";
   drawFileMenu(ui, names);
   EXPECT_EQ(row(14), boxRowText(""));
+  names.baseName = "NEWS!";
   names.downloadFileName = "NEWS!.MSG";
   settings.findBookmark = FindBookmark::no;
   drawFileMenu(ui, names);
@@ -268,6 +270,22 @@ TEST_F(FileMenu, DeletingABookmarkedFileRemovesItsBookmarkFileToo) {
   EXPECT_FALSE(dir.exists("NEWS$.MSG"));
   EXPECT_EQ(dir.read("NEWS.MSG"), "another file");
   EXPECT_EQ(phase, phase::noFile);
+}
+
+TEST_F(FileMenu, AnExclamationMarkOutsideTheBaseNameMakesNoBookmarkFileToDelete) {
+  ListingDir dir;
+  afterPass(dir, "NEWS");
+  dir.write("NEWS.M!G", "messages");
+  dir.write("NEWS.M$G", "another file");
+  names.extension = "M!G";
+  names.downloadFileName = "NEWS.M!G";
+  names.downloadFilePath = names.downloadPath + names.downloadFileName;
+  drawTitleScreen(ui, names);
+  keys->pushKeys("dY");
+  run();
+  EXPECT_FALSE(dir.exists("NEWS.M!G"));
+  EXPECT_EQ(dir.read("NEWS.M$G"), "another file");
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(FileMenu, ALongPathAsksFromColumnOneAndAFailedDeleteKeepsTheFileChosen) {

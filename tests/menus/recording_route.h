@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "state/download_names.h"
+#include "state/download_marks.h"
 #include "platform/dos_error.h"
 
 namespace ms::testing {
@@ -13,7 +13,7 @@ namespace ms::testing {
 inline ErrorRoute recordingRoute(std::vector<int>& reported, DownloadNames& names) {
   return ErrorRoute{[&reported, &names](const DosError& e) {
     reported.push_back(e.number);
-    if (e.number == err::fileAlreadyExists && !names.baseName.empty()) names.baseName.pop_back();
+    if (e.number == err::fileAlreadyExists) names.baseName = baseNameBeforeMark(names.baseName);
     return Resume::abandonStep;
   }};
 }

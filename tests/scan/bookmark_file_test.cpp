@@ -41,14 +41,5 @@ TEST_F(BookmarkFile, ALongerFileKeepsItsLaterBytesAndAShortOneGivesNoPosition) {
   EXPECT_EQ(readBookmark(name("CUT$.MSG")), 0);
 }
 
-TEST(BookmarkNames, MarkRoomAndTheBookmarkFileName) {
-  EXPECT_EQ(baseNameForMark("NEWS"), "NEWS");
-  EXPECT_EQ(baseNameForMark("ABCDEFGH"), "ABCDEFG");
-  EXPECT_EQ(baseNameForMark("NEWS#"), "NEWS");
-  EXPECT_EQ(baseNameForMark("NE#WS"), "NE#W");
-  EXPECT_EQ(bookmarkFileOf("C:\\BBS\\NEWS!.MSG"), "C:\\BBS\\NEWS$.MSG");
-  EXPECT_EQ(bookmarkFileOf("A!B!.MSG"), "A$B!.MSG");  // the first "!" only
-}
-
 }  // namespace
 }  // namespace ms

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "state/download_marks.h"
 #include "platform/files.h"
 #include "menus/recording_route.h"
 #include "menus/temp_dir.h"
@@ -31,11 +32,10 @@ struct BookmarkFixture : ::testing::Test {
   // Key B's part, as it names things: a file that carries the mark keeps its name
   // and bookmark file; otherwise the shortened base name with "$".
   void leaveBookmark(int32_t position) {
-    bool carries = names.baseName.find(kBookmarkMark) != std::string::npos;
-    if (carries) {
+    if (carriesBookmarkMark(names.baseName)) {
       writeBookmark(bookmarkFilePath(names), position);
     } else {
-      names.baseName = baseNameForMark(names.baseName);
+      names.baseName = baseNameBeforeMark(bookmarkMarkedBaseName(names.baseName));
       writeBookmark(names.downloadPath + names.baseName + "$." + names.extension, position);
     }
     markBookmarkedFile(names, settings, errors);
@@ -47,12 +47,6 @@ struct BookmarkFixture : ::testing::Test {
     return takeBookmark(names, settings, errors);
   }
 };
-
-TEST(BookmarkNames, TheFileMenuMarkShortensOnlyAnEightCharacterBaseName) {
-  EXPECT_EQ(baseNameBeforeMark("ABCDEFGH"), "ABCDEFG");
-  EXPECT_EQ(baseNameBeforeMark("NEWS"), "NEWS");
-  EXPECT_EQ(baseNameBeforeMark("longhostname"), "longhostname");  // no 8.3 to fit
-}
 
 struct RoundTrip {
   std::string base;
@@ -91,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTrip{"NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
                       RoundTrip{"ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
                       RoundTrip{"NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
-                      RoundTrip{"news", "news!.MSG", "news$.MSG", "news.MSG"}));
+                      RoundTrip{"news", "news!.MSG", "news$.MSG", "news.MSG"},
+                      RoundTrip{"longhostname", "longhostname!.MSG", "longhostname$.MSG", "longhostname.MSG"}));
 
 TEST_F(BookmarkFixture, PositionsThatCannotBeUsedReadFromTheBeginningAndStillTakeTheBookmarkOff) {
   struct Case {
@@ -122,7 +117,7 @@ TEST_F(BookmarkFixture, ATakenMarkedNameLeavesTheFileUnderItsWholeOldNameAndBoth
   choose("ABCDEFGH", "MSG");
   settings.findBookmark = FindBookmark::none;
 
-  names.baseName = baseNameForMark(names.baseName);  // as key B leaves it
+  names.baseName = baseNameBeforeMark(bookmarkMarkedBaseName(names.baseName));  // as key B leaves it
   markBookmarkedFile(names, settings, errors);
 
   EXPECT_EQ(reported, std::vector<int>{err::fileAlreadyExists});
