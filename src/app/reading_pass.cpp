@@ -135,6 +135,7 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
               app.configuration.addToTable,
               app.errorRoute,
               app.restartReading,
+              app.printingToDevice,
               operations};
   PassHookup hookup(app, ui, pv, state->file);
 
