@@ -41,9 +41,11 @@ Keys, in brief
                 reading.
   Messages      N or Enter next message, PgDn/PgUp page, R or Up re-read the
                 one before, D U L S E change the options, B bookmark and
-                quit, M back to the file menu, Esc exit.
-                Not in this version yet: P and F print, F1-F10 and
-                Alt+F1-Alt+F10 add to a file, C clean out, H help.
+                quit, M back to the file menu, Esc exit. P prints the
+                message (F with a form feed at its end), F1-F10 and
+                Alt+F1-Alt+F10 add it to their files, C turns its control
+                characters into "*".
+                Not in this version yet: H help.
 
 The terminal must be at least 80 columns by 25 rows.
 )";

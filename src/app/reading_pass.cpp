@@ -118,6 +118,7 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
               app.names,
               app.configuration.addToTable,
               app.errorRoute,
+              app.printingToDevice,
               operations};
   PassHookup hookup(app, ui, pv, state->file);
 

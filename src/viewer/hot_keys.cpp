@@ -4,7 +4,9 @@
 
 #include "state/phase.h"
 #include "viewer/bookmark_key.h"
+#include "viewer/cleanout.h"
 #include "viewer/prompts.h"
+#include "viewer/send_message.h"
 
 namespace ms {
 namespace {
@@ -14,7 +16,7 @@ constexpr int kFunctionKeys = 10;
 int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 
 KeyOutcome send(PassView& pv, int addToIndex, int keyCode) {
-  if (pv.operations.sendMessage) pv.operations.sendMessage(pv, addToIndex, keyCode);
+  sendMessage(pv, addToIndex, keyCode);
   return KeyOutcome::handled;
 }
 
@@ -61,7 +63,10 @@ KeyOutcome displayMode(PassView& pv, int) {
 }
 KeyOutcome noEcho(PassView& pv, int) { return toggleNoEchoAndReread(pv); }
 KeyOutcome help(PassView& pv, int) { return run(pv, pv.operations.showHelp); }
-KeyOutcome clean(PassView& pv, int) { return run(pv, pv.operations.cleanout); }
+KeyOutcome clean(PassView& pv, int) {
+  cleanout(pv);
+  return KeyOutcome::handled;
+}
 
 struct Binding {
   std::array<int, 5> codes;  // unused places 0

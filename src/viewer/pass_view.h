@@ -28,14 +28,10 @@ struct PassRecords {
 
 struct PassView;
 
-// The operations of keys that later work builds (print and add, help, cleanout).
-// Empty: the key does nothing visible.
+// The operations of keys that later work builds (help). Empty: the key does nothing
+// visible.
 struct ScreenOperations {
-  // P, F, F1 to F10, Alt+F1 to Alt+F10: `addToIndex` is the add-to table entry,
-  // `keyCode` tells F and f (a form feed at the end) from the others.
-  std::function<void(PassView&, int addToIndex, int keyCode)> sendMessage;
   std::function<void(PassView&)> showHelp;
-  std::function<void(PassView&)> cleanout;
 };
 
 struct PassView {
@@ -48,6 +44,7 @@ struct PassView {
   DownloadNames& names;
   const AddToTable& addToTable;
   const ErrorRoute& errorRoute;
+  bool& printingToDevice;  // set while entry 0 of the add-to table is printed
   const ScreenOperations& operations;
 };
 

@@ -12,18 +12,14 @@ class HotKeysTest : public PassFixture {
  protected:
   HotKeysTest() {
     openDownloadFile(std::string(5000, 'x'));
-    operations.sendMessage = [this](PassView&, int index, int code) { sent.push_back({index, code}); };
     operations.showHelp = [this](PassView&) { ++helps; };
-    operations.cleanout = [this](PassView&) { ++cleanouts; };
   }
   // Messages shown one after another, starting at 100, 200, ...
   void showMessages(int count) {
     for (int i = 1; i <= count; ++i) show({"message " + std::to_string(i)}, {}, 100 * i);
   }
 
-  std::vector<std::pair<int, int>> sent;
   int helps = 0;
-  int cleanouts = 0;
 };
 
 TEST_F(HotKeysTest, KeysTypedAheadAreAllActedOnInOneCall) {
@@ -52,31 +48,19 @@ TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
   }
 }
 
-TEST_F(HotKeysTest, PrintAddHelpAndCleanoutReachTheirOperations) {
-  for (const std::string& k : std::vector<std::string>{"P", "p", "F", "f"}) typeKey(k);
-  for (int i = 0; i < 10; ++i) typeKey(extended(scan::f1 + i));
-  for (int i = 0; i < 10; ++i) typeKey(extended(scan::altF1 + i));
-  ASSERT_EQ(sent.size(), 24u);
-  EXPECT_EQ(sent[0], std::make_pair(0, int('P')));
-  EXPECT_EQ(sent[3], std::make_pair(0, int('f')));
-  EXPECT_EQ(sent[4], std::make_pair(1, 159));
-  EXPECT_EQ(sent[6], std::make_pair(3, 161));
-  EXPECT_EQ(sent[13], std::make_pair(10, 168));
-  EXPECT_EQ(sent[14], std::make_pair(11, 204));
-  EXPECT_EQ(sent[16], std::make_pair(13, 206));  // Alt+F3 uses entry 13
-  EXPECT_EQ(sent[23], std::make_pair(20, 213));
-  typeKeys({"H", "h", "C", "c"});
+TEST_F(HotKeysTest, HelpReachesItsOperation) {
+  typeKeys({"H", "h"});
   EXPECT_EQ(helps, 2);
-  EXPECT_EQ(cleanouts, 2);
 }
 
 TEST_F(HotKeysTest, OtherKeysAreIgnored) {
   show(numberedLines(48));
   std::string before = visibleText(screenModel());
   Settings was = settings;
-  // Q and q, Home, End, Shift+F1, Ctrl+F1, and the empty handlers of the next issues.
+  // Q and q, Home, End, Shift+F1, Ctrl+F1; P and F1 with empty add-to entries, H
+  // without help.
   operations = {};
-  typeKeys({"Q", "q", extended(71), extended(79), extended(84), extended(94), "x", "P", extended(scan::f1), "H", "C"});
+  typeKeys({"Q", "q", extended(71), extended(79), extended(84), extended(94), "x", "P", extended(scan::f1), "H"});
   EXPECT_EQ(visibleText(screenModel()), before);
   EXPECT_EQ(settings.displayMode, was.displayMode);
   EXPECT_EQ(beeps(), 0);

@@ -47,15 +47,18 @@ struct ScratchDir {
   std::filesystem::path path;
 };
 
-// The headless front end that also keeps row 25 as it stood at every wait for a key,
-// so a test can see a question while it was being asked.
+// The headless front end that also keeps row 25 as it stood at every wait for a key
+// and at every render asked for, so a test can see a question while it was being
+// asked and a notice while its step ran.
 class WatchingFrontend : public HeadlessFrontend {
  public:
   std::string waitKey(const TextScreen& screen) override {
     rowsAtWaits.push_back(screen.pages[screen.activePage][24]);
     return HeadlessFrontend::waitKey(screen);
   }
+  void render(const TextScreen& screen) override { rowsAtRenders.push_back(screen.pages[screen.visiblePage][24]); }
   std::vector<std::array<Cell, kScreenColumns>> rowsAtWaits;
+  std::vector<std::array<Cell, kScreenColumns>> rowsAtRenders;
 };
 
 inline std::string textOf(const std::array<Cell, kScreenColumns>& cells) {
@@ -142,6 +145,7 @@ class PassFixture : public ::testing::Test {
   DownloadNames names;
   AddToTable addToTable;
   ErrorRoute errorRoute;
+  bool printingToDevice = false;
   int helpOnPage3 = 0;
   ScreenOperations operations;
   ScratchDir dir;
@@ -154,6 +158,7 @@ class PassFixture : public ::testing::Test {
               names,
               addToTable,
               errorRoute,
+              printingToDevice,
               operations};
 };
 

@@ -1,0 +1,72 @@
+#include "viewer/send_message.h"
+
+#include <algorithm>
+
+#include "platform/printer.h"
+
+namespace ms {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFormFeedEnd = "\f";
+constexpr std::string_view kAddEnd = "\n\n\n\n\r\n";
+constexpr std::string_view kDiamond = "\x04";
+
+bool endsWithFormFeed(int keyCode) { return keyCode == 'F' || keyCode == 'f'; }
+
+int lastLine(int lineCount) { return std::clamp(lineCount, 0, kSlotLines); }
+
+// "  Printing message to LPT1:" or "  Adding message to F3.SFT" in the steady action
+// colour, the blinking diamond over its second blank.
+void showDeviceAction(PassView& pv, int addToIndex, const std::string& entry) {
+  Ui& ui = uiOf(pv);
+  InfoLine& info = pv.info;
+  info.actionColour = ui.palette.actionText;
+  info.deviceActionShown = true;
+  info.deviceActionText = std::string(addToIndex == 0 ? "  Printing" : "  Adding") + " message to " + entry;
+  redrawInfoLine(pv);
+  TextScreen& s = ui.console.screen;
+  locate(s, 25, 2);
+  setColours(s, ui.palette.blinkingActionText, ui.palette.infoLineBackground);
+  writeText(s, kDiamond);
+  setColours(s, ui.palette.messageText, ui.palette.messageBackground);
+  renderNow(ui.console);  // a print job can take a while: show where it goes
+}
+
+void writeMessage(PassView& pv, const std::string& entry, int keyCode) {
+  const ErrorRoute& route = pv.errorRoute;
+  const Slot& slot = display(pv.view.buffer);
+  OutputTarget target = guarded(route, [&] { return openOutputTarget(entry); });
+  // Line by line, so that a failure keeps what went before and a retry repeats
+  // only the line that failed.
+  for (int i = 1; i <= lastLine(screenOf(pv).lineCount); ++i) {
+    std::string line = slot.lines[i] + std::string(kLineEnd);
+    guarded(route, [&] { writeOutput(target, line); });
+  }
+  guarded(route, [&] { writeOutput(target, endsWithFormFeed(keyCode) ? kFormFeedEnd : kAddEnd); });
+  guarded(route, [&] { closeOutput(target); });
+}
+
+}  // namespace
+
+void sendMessage(PassView& pv, int addToIndex, int keyCode) {
+  if (addToIndex < 0 || addToIndex >= static_cast<int>(pv.addToTable.size())) return;
+  const std::string& entry = pv.addToTable[addToIndex];
+  if (entry.empty()) return;
+  InfoLine& info = pv.info;
+  int savedColour = info.actionColour;
+  showDeviceAction(pv, addToIndex, entry);
+  pv.printingToDevice = addToIndex == 0;
+  try {
+    writeMessage(pv, entry, keyCode);
+  } catch (const AbandonStep&) {
+    // The handler has shown its message; the target closed as it went out of scope.
+  }
+  pv.printingToDevice = false;
+  info.actionColour = savedColour;
+  info.deviceActionShown = false;
+  info.deviceActionText.clear();
+  redrawInfoLine(pv);
+}
+
+}  // namespace ms

@@ -1,0 +1,66 @@
+// Print and add failures in a whole pass, with the program's own error handler: it
+// names the printer only while the printer is written, and reading goes on after
+// the message has been acknowledged.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/error_handler.h"
+#include "app/headless_app.h"
+#include "app/reading_pass.h"
+
+namespace ms {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SendErrorsTest : public ::testing::Test {
+ protected:
+  SendErrorsTest() {
+    App& app = h.app;
+    app.palette = loadPalette(false);
+    app.configuration.nameList = {"Ann Ward"};
+    app.errorRoute.handler = [&app](const DosError& e) { return handleError(app, e); };
+    app.phase = phase::filePicked;
+    app.configuration.addToTable[0] = "LPT1:";
+    app.configuration.addToTable[3] = "MISSING\\F3.SFT";
+    app.configuration.addToTable[4] = "F4.SFT";
+    // A spooler that takes the job and fails.
+    fs::create_directories(dir.path() / "bin");
+    dir.write("bin/lp", "#!/bin/sh\n/bin/cat > /dev/null\nexit 1\n");
+    fs::permissions(dir.path() / "bin/lp", fs::perms::owner_all);
+    setenv("PATH", (dir.path().string() + "/bin:" + savedPath).c_str(), 1);
+  }
+  ~SendErrorsTest() override { setenv("PATH", savedPath.c_str(), 1); }
+
+  void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, 1L << 40); }
+  std::string row25AtWait(size_t n) { return rowText(h.atWait(n), h.atWait(n).visiblePage, 25); }
+
+  ScratchDir dir;
+  HeadlessApp h;
+  Profile profile{"TXT", "Msg #", "", " * Origin:"};
+  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+};
+
+TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
+  dir.write("MSGS.TXT", "Msg #1\r\nGreetings to Ann Ward\r\n * Origin: Test\r\n");
+  for (const std::string& k : {std::string("P"), std::string("\r"), std::string("\0=", 2), std::string("\r"),
+                               std::string("\0>", 2), std::string("M"), std::string("y")})
+    typeAtWait(k);
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
+  ASSERT_EQ(h.keys->atWaits.size(), 7u);
+  EXPECT_EQ(row25AtWait(1).substr(11, 28), "PRINTER is probably OFF-LINE");
+  std::string lastMessage = row25AtWait(2);
+  EXPECT_EQ(lastMessage.rfind(" Last Message║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║", 0), 0u) << lastMessage;
+  EXPECT_EQ(row25AtWait(3).substr(12, 35), "DRIVE or PATH specified is INVALID!");
+  EXPECT_EQ(row25AtWait(4), lastMessage);
+  EXPECT_FALSE(h.app.printingToDevice);
+  // F4 after the failures still adds the message.
+  EXPECT_TRUE(fs::exists(dir.path() / "F4.SFT"));
+  EXPECT_EQ(h.app.phase, phase::returnToMenus);
+}
+
+}  // namespace
+}  // namespace ms

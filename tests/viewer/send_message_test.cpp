@@ -1,0 +1,196 @@
+#include "viewer/send_message.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pass_fixture.h"
+
+namespace ms::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kAddEnd = "\n\n\n\n\r\n";
+
+// The code page 437 bytes of a row.
+std::string bytesOf(const std::array<Cell, kScreenColumns>& cells) {
+  std::string bytes;
+  for (const Cell& c : cells) bytes += static_cast<char>(c.ch);
+  return bytes;
+}
+
+std::string padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string contentsOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The message screen with a fake `lp` first on PATH that appends each job to
+// "printed", and the printer device as entry 0 of the add-to table.
+class SendTest : public PassFixture {
+ protected:
+  SendTest() {
+    setenv("PATH", (dir.path.string() + "/bin:" + savedPath).c_str(), 1);
+    fakeLp("/bin/cat >> '" + (dir.path / "printed").string() + "'");
+    addToTable[0] = "LPT1:";
+    show({"Line one", "Line two"});
+  }
+  ~SendTest() override { setenv("PATH", savedPath.c_str(), 1); }
+
+  void fakeLp(const std::string& body) {
+    fs::create_directories(dir.path / "bin");
+    std::string lp = dir.write("bin/lp", "#!/bin/sh\n" + body + "\n");
+    fs::permissions(lp, fs::perms::owner_all);
+  }
+  std::string printed() { return contentsOf(dir.path / "printed"); }
+  // An add-to entry naming a file of the scratch directory.
+  std::string entryFile(int index, const std::string& name) {
+    addToTable[index] = dir.dosDir() + name;
+    return (dir.path / name).string();
+  }
+  // Row 25 at the last render asked for, the moment the message went out.
+  const std::array<Cell, kScreenColumns>& rowAtSend() { return watcher->rowsAtRenders.back(); }
+
+  const std::string message = "Line one\r\nLine two\r\n";
+  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+};
+
+TEST_F(SendTest, PrintEndsWithFourLineFeedsAndFWithASingleFormFeed) {
+  typeKey("P");
+  EXPECT_EQ(printed(), message + std::string(kAddEnd));
+  typeKeys({"F", "f", "p"});
+  EXPECT_EQ(printed(), message + std::string(kAddEnd) + message + "\f" + message + "\f" + message + std::string(kAddEnd));
+  EXPECT_FALSE(printingToDevice);
+}
+
+TEST_F(SendTest, TheInformationLineSaysWhereTheMessageGoesAndComesBack) {
+  std::string before = visibleRow(25);
+  int colourBefore = info.actionColour;
+  typeKey("P");
+  const auto& cells = rowAtSend();
+  // A blank, the diamond over the second blank of "  Printing", the text to column
+  // 66 and the page field.
+  EXPECT_EQ(bytesOf(cells), padded(" \x04" + padded("Printing message to LPT1:", 64) + "\xBA Pg 1 of 1", 80));
+  EXPECT_EQ(cells[1].fg, palette.blinkingActionText);
+  EXPECT_EQ(cells[1].bg, palette.infoLineBackground);
+  EXPECT_EQ(cells[2].fg, palette.actionText);
+  EXPECT_EQ(visibleRow(25), before);
+  EXPECT_EQ(info.actionColour, colourBefore);
+  EXPECT_FALSE(info.deviceActionShown);
+
+  entryFile(4, "F4.SFT");
+  typeKey(extended(scan::f1 + 3));
+  EXPECT_EQ(bytesOf(rowAtSend()).substr(0, 20 + dir.dosDir().size() + 6),
+            " \x04" "Adding message to " + dir.dosDir() + "F4.SFT");
+  EXPECT_EQ(visibleRow(25), before);
+}
+
+TEST_F(SendTest, AddingTwiceAppendsTwoCopiesThroughADosName) {
+  fs::create_directories(dir.path / "saved");
+  // Backslashes and a directory spelt in another case: resolved by the disk layer.
+  std::string dosDir = dir.path.string();
+  for (char& c : dosDir)
+    if (c == '/') c = '\\';
+  addToTable[3] = dosDir + "\\SAVED\\F3.SFT";
+  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 2)});
+  std::string copy = message + std::string(kAddEnd);
+  EXPECT_EQ(contentsOf(dir.path / "saved" / "F3.SFT"), copy + copy);
+}
+
+TEST_F(SendTest, EachFunctionKeyWritesItsOwnEntry) {
+  // Alt+F2 is entry 12, not entry 2.
+  std::string two = entryFile(2, "F2.SFT"), twelve = entryFile(12, "AF2.SFT");
+  typeKey(extended(scan::altF1 + 1));
+  EXPECT_FALSE(fs::exists(two));
+  EXPECT_EQ(contentsOf(twelve), message + std::string(kAddEnd));
+  fs::remove(twelve);
+  for (int i = 1; i <= 20; ++i) entryFile(i, "E" + std::to_string(i) + ".SFT");
+  for (int i = 0; i < 10; ++i) typeKeys({extended(scan::f1 + i), extended(scan::altF1 + i)});
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(contentsOf(dir.path / ("E" + std::to_string(i) + ".SFT")), message + std::string(kAddEnd)) << i;
+}
+
+TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {
+  addToTable[0].clear();
+  std::string before = visibleText(screenModel());
+  typeKeys({"P", "F", extended(scan::f1 + 2), extended(scan::altF1 + 2)});
+  EXPECT_EQ(visibleText(screenModel()), before);
+  EXPECT_TRUE(watcher->rowsAtRenders.empty());
+  EXPECT_FALSE(fs::exists(dir.path / "printed"));
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(tunesPlayed(), 0u);
+}
+
+TEST_F(SendTest, AfterACleanoutTheAsteriskIsWritten) {
+  show({"one\ttwo", "bell\a"});
+  typeKeys({"C", "P"});
+  EXPECT_EQ(printed(), "one*two\r\nbell*\r\n" + std::string(kAddEnd));
+}
+
+// The handler of the error route sees the line of the step it interrupts; it keeps
+// the number, that line and whether the printer was named, and gives the step up.
+class SendFailureTest : public SendTest {
+ protected:
+  SendFailureTest() {
+    errorRoute.handler = [this](const DosError& e) {
+      reported.push_back(e.number);
+      rowsAtError.push_back(visibleRow(25));
+      printerNamed.push_back(printingToDevice);
+      return Resume::abandonStep;
+    };
+  }
+  std::vector<int> reported;
+  std::vector<std::string> rowsAtError;
+  std::vector<bool> printerNamed;
+};
+
+TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
+  std::string screenBefore = visibleText(screenModel());
+  std::array<Cell, kScreenColumns> lineBefore = screenModel().pages[0][24];
+  addToTable[3] = dir.dosDir() + "missing/F3.SFT";
+  addToTable[4] = "/dev/full";  // opens, then every write fails
+  fakeLp("/bin/cat > /dev/null; exit 1");
+  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 3), "P"});
+  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
+  EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
+  ASSERT_EQ(rowsAtError.size(), 3u);
+  EXPECT_NE(rowsAtError[0].find("Adding message to " + addToTable[3]), std::string::npos);
+  EXPECT_NE(rowsAtError[2].find("Printing message to LPT1:"), std::string::npos);
+  // Everything as it was, and the keys after a failure are still acted on.
+  EXPECT_EQ(visibleText(screenModel()), screenBefore);
+  EXPECT_EQ(screenModel().pages[0][24], lineBefore);
+  EXPECT_FALSE(info.deviceActionShown);
+  EXPECT_FALSE(printingToDevice);
+  std::string good = entryFile(5, "F5.SFT");
+  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 4)});
+  EXPECT_EQ(contentsOf(good), message + std::string(kAddEnd));
+  EXPECT_EQ(reported.size(), 4u);
+}
+
+TEST_F(SendFailureTest, AFileThatCannotBeWrittenKeepsWhatItHeld) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anyway";
+  std::string locked = dir.write("LOCKED.SFT", "kept\r\n");
+  fs::permissions(locked, fs::perms::owner_read);
+  fs::create_directories(dir.path / "shut");
+  fs::permissions(dir.path / "shut", fs::perms::owner_read | fs::perms::owner_exec);
+  addToTable[6] = locked;
+  addToTable[7] = dir.dosDir() + "shut/F7.SFT";
+  typeKeys({extended(scan::f1 + 5), extended(scan::f1 + 6)});
+  fs::permissions(dir.path / "shut", fs::perms::owner_all);
+  EXPECT_EQ(reported, (std::vector<int>{err::permissionDenied, err::permissionDenied}));
+  EXPECT_EQ(contentsOf(locked), "kept\r\n");
+  EXPECT_FALSE(fs::exists(dir.path / "shut" / "F7.SFT"));
+}
+
+}  // namespace
+}  // namespace ms::testing
