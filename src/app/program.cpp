@@ -76,6 +76,7 @@ int runOnTerminal(const std::string& commandLine, std::string& failure) {
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (const AbandonStep&) {
+    // Not a catcher of steps: only a fault that escaped every step ends up here.
     failure = "a failed step was given up with no step to resume";
   } catch (...) {
     failure = "unexpected failure";

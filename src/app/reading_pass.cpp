@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "scan/bookmark_marks.h"
+#include "app/bookmark_step.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
 #include "viewer/screen_hooks.h"

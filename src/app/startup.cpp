@@ -22,12 +22,8 @@ void startUp(App& app) {
 
   app.phase = phase::startUp;
   app.settings = Settings{};
-  try {
-    readConfiguration(app.configuration, app.errorRoute);
-  } catch (const AbandonStep&) {
-    // A failure the user was told of; without a configuration there is nothing to run.
-    endAfterStartUpFailure(app);
-  }
+  // A failure the user was told of; without a configuration there is nothing to run.
+  if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
 
   if (app.closeFiles) app.closeFiles();
   setCursorShape(app.console.screen, false, 3, 3);

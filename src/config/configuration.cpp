@@ -102,6 +102,8 @@ void readConfiguration(Configuration& config, const ErrorRoute& route) {
   try {
     readTables(in, config);
   } catch (const ReadingStopped&) {
+    // The reader's own signal that the handler gave the read up: the tables keep what
+    // was read before it, and the handler has already decided how the program goes on.
   }
   file.close();
 }

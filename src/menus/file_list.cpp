@@ -90,16 +90,15 @@ Listing readFileList(std::string_view pattern, std::string_view extensionList, c
   auto next = [&](bool first) {
     return guarded(errors, [&] { return readDirectoryEntry(search, first, pattern, extensionList); });
   };
-  try {
+  // A failure the handler gave up ends the listing: the files found so far are listed.
+  runStep([&] {
     DirectoryStep step = next(true);
     if (step.result == kPathDoesNotExist) listing.pathMissing = true;
     while (step.result == 0) {
       if (step.accepted) listing.files.push_back(std::move(step.entry));
       step = next(false);
     }
-  } catch (const AbandonStep&) {
-    // The files found so far are listed.
-  }
+  });
   return listing;
 }
 

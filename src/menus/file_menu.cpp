@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"
-#include "scan/bookmark_marks.h"
 #include "viewer/prompts.h"
 
 namespace ms {
@@ -126,21 +125,17 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
     // Over the whole row: a question that started left of column 8 must not show
     // through in front of the notice.
     writeBottomRow(ui, 8, "Deleting " + keepEnd(path, kDeletingNoticePath) + "!");
-    try {
+    // A failed delete leaves the file (and its bookmark file) as it found them; the
+    // menu goes on with the same file.
+    runStep([&] {
       if (carriesBookmarkMark(names.baseName)) {
         std::string bookmark = bookmarkFilePath(names);
         if (fileExists(bookmark)) guarded(errors, [&] { deleteFile(bookmark); });
       }
       guarded(errors, [&] { deleteFile(names.downloadFilePath); });
       ui.phase = phase::noFile;
-      names.baseName.clear();
-      names.extension.clear();
-      names.downloadFileName.clear();
-      names.downloadFilePath.clear();
-    } catch (const AbandonStep&) {
-      // The file (and its bookmark file) stay as the failed delete left them; the
-      // menu goes on with the same file.
-    }
+      names = DownloadNames{names.downloadPath, {}, {}, {}, {}};  // the directory stays
+    });
   }
   restoreBottomLine(ui);
   if (ui.phase == phase::noFile) drawFileMenu(ui, names);

@@ -316,4 +316,8 @@ int DirectorySearch::findNext(DirectoryEntry& entry) {
   return 18;
 }
 
+bool renameWithoutReplacing(const ErrorRoute& errors, std::string_view fromDos, std::string_view toDos) {
+  return runStep([&] { guarded(errors, [&] { renameFile(fromDos, toDos); }); });
+}
+
 }  // namespace ms

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/dos_error.h"
 #include <vector>
 
 namespace ms {
@@ -30,6 +32,9 @@ int dosErrorOfErrno(int errnoValue, bool missingPathPart = false);
 bool fileExists(std::string_view dosName);
 // Renames without ever replacing an existing file: error 58 when `to` exists.
 void renameFile(std::string_view fromDos, std::string_view toDos);
+// The rename as a step of its own, through the error route: true when the file has
+// its new name, false when the failure was reported and the step given up.
+bool renameWithoutReplacing(const ErrorRoute& errors, std::string_view fromDos, std::string_view toDos);
 void deleteFile(std::string_view dosName);
 // Reads the signed 32-bit little-endian value at byte offset 0. A file shorter than
 // 4 bytes gives the bytes it has, the rest as 0.

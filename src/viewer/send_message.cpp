@@ -57,11 +57,8 @@ void sendMessage(PassView& pv, int addToIndex, int keyCode) {
   int savedColour = info.actionColour;
   showDeviceAction(pv, addToIndex, entry);
   pv.printingToDevice = addToIndex == 0;
-  try {
-    writeMessage(pv, entry, keyCode);
-  } catch (const AbandonStep&) {
-    // The handler has shown its message; the target closed as it went out of scope.
-  }
+  // Given up: the handler has shown its message; the target closed as it went out of scope.
+  runStep([&] { writeMessage(pv, entry, keyCode); });
   pv.printingToDevice = false;
   info.actionColour = savedColour;
   info.deviceActionShown = false;

@@ -1,4 +1,4 @@
-#include "scan/bookmark_marks.h"
+#include "app/bookmark_step.h"
 
 #include "state/download_marks.h"
 #include "platform/files.h"
@@ -10,19 +10,15 @@ namespace {
 // (the failure reported): a position that cannot be used.
 int32_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
   if (!fileExists(bookmark)) return 0;
-  try {
-    return guarded(errors, [&] { return readBookmark(bookmark); });
-  } catch (const AbandonStep&) {
-    return 0;
-  }
+  int32_t position = 0;
+  runStep([&] { position = guarded(errors, [&] { return readBookmark(bookmark); }); });
+  return position;
 }
 
 void deleteIfThere(const std::string& dosName, const ErrorRoute& errors) {
   if (!fileExists(dosName)) return;
-  try {
-    guarded(errors, [&] { deleteFile(dosName); });
-  } catch (const AbandonStep&) {
-  }
+  // A bookmark file that cannot be deleted was reported; reading goes on without it.
+  runStep([&] { guarded(errors, [&] { deleteFile(dosName); }); });
 }
 
 void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
@@ -39,18 +35,6 @@ void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
 }
 
 }  // namespace
-
-bool renameWithoutReplacing(const ErrorRoute& errors, const std::string& from, const std::string& to) {
-  bool renamed = false;
-  try {
-    guarded(errors, [&] {
-      renameFile(from, to);
-      renamed = true;
-    });
-  } catch (const AbandonStep&) {
-  }
-  return renamed;
-}
 
 void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
   // Key B left the name of a file that carries the mark as it was.

@@ -15,10 +15,6 @@
 
 namespace ms {
 
-// Renames through the error route without ever replacing a file: true when the file
-// has its new name, false when the failure was reported and the step given up.
-bool renameWithoutReplacing(const ErrorRoute& errors, const std::string& from, const std::string& to);
-
 // The end of a pass left with a bookmark (key B has shortened `baseName` for the
 // mark): the file gets its marked name and Find Bookmark is YES. A file that carried
 // the mark already (kept with Find Bookmark NO) keeps its name: its one bookmark file

@@ -1,4 +1,4 @@
-#include "scan/bookmark_marks.h"
+#include "app/bookmark_step.h"
 
 #include <gtest/gtest.h>
 
