@@ -12,6 +12,7 @@
 #include "platform/dos_error.h"
 #include "console/palette.h"
 #include "scan/name_search.h"
+#include "viewer/shared_screen.h"
 
 namespace ms {
 
@@ -31,15 +32,12 @@ struct App {
   std::string commandLine;  // upper case
   DownloadNames names;
   ErrorRoute errorRoute;
-  int helpOnPage3 = 0;
   bool menusOnScreen = false;
   // A print to the printer device (entry 0 of the add-to table) is running: errors
   // 25 and 64 then name the printer.
   bool printingToDevice = false;
-  // Set while the message screen is up: puts its information line back on row 25.
-  std::function<void()> drawInfoLine;
-  // Closes every file open at the program's end.
-  std::function<void()> closeFiles;
+  // Row 25's owner, text page 3's, and the files to close at the end.
+  SharedScreen shared;
 
   // --- Kept for the reading passes (app/reading_pass.*) ---
   // The search words in force, settled at the start of every pass. It lives here, not

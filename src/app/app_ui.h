@@ -7,7 +7,7 @@
 namespace ms {
 
 inline Ui uiOf(App& app) {
-  return Ui{app.console, app.palette, app.settings, app.phase, app.drawInfoLine, app.closeFiles};
+  return Ui{app.console, app.palette, app.settings, app.phase, app.shared};
 }
 
 }  // namespace ms

@@ -46,14 +46,14 @@ Resume afterMessage(App& app, int number) {
   padToRowEnd(s);
   Ui ui = uiOf(app);
   waitKey(ui);
-  if (app.closeFiles) app.closeFiles();
+  if (app.shared.closeFiles) app.shared.closeFiles();
   throw ProgramEnd{kExitFatalError};
 }
 
 }  // namespace
 
 void endAfterStartUpFailure(App& app) {
-  if (app.closeFiles) app.closeFiles();
+  if (app.shared.closeFiles) app.shared.closeFiles();
   if (app.settings.sound) playTune(app.console, tunes::farewellTune);
   throw ProgramEnd{kExitStartUpFailed};
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/app_ui.h"
 #include "app/bookmark_step.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
@@ -10,31 +11,27 @@
 namespace ms {
 namespace {
 
-// While the pass runs, row 25 is put back as its information line and the program's
-// end closes its download file; both are handed back when the pass ends.
+// While the pass runs, row 25 is given back as its information line and the program's
+// end closes its download file; both go back to what they were when the pass ends.
 class PassHookup {
  public:
-  PassHookup(App& app, Ui& ui, PassView& pv, TextFile& file)
-      : app_(app), savedDrawInfoLine_(app.drawInfoLine), savedCloseFiles_(app.closeFiles) {
-    app.drawInfoLine = [&pv] { redrawInfoLine(pv); };
-    app.closeFiles = [&file, close = savedCloseFiles_] {
+  PassHookup(SharedScreen& shared, PassView& pv, TextFile& file) : shared_(shared), saved_(shared) {
+    shared.drawInfoLine = [&pv] { redrawInfoLine(pv); };
+    shared.closeFiles = [&file, close = saved_.closeFiles] {
       file.close();
       if (close) close();
     };
-    ui.drawInfoLine = app.drawInfoLine;
-    ui.closeFiles = app.closeFiles;
   }
   ~PassHookup() {
-    app_.drawInfoLine = savedDrawInfoLine_;
-    app_.closeFiles = savedCloseFiles_;
+    shared_.drawInfoLine = saved_.drawInfoLine;
+    shared_.closeFiles = saved_.closeFiles;
   }
   PassHookup(const PassHookup&) = delete;
   PassHookup& operator=(const PassHookup&) = delete;
 
  private:
-  App& app_;
-  std::function<void()> savedDrawInfoLine_;
-  std::function<void()> savedCloseFiles_;
+  SharedScreen& shared_;
+  const SharedScreen saved_;
 };
 
 // Steps 5 and 6 of the start: the bookmark taken up, the file opened and, with a
@@ -108,8 +105,8 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
 
-  Ui ui{app.console, app.palette, app.settings, app.phase, {}, {}};
-  PassView pv{MessageView{ui, state->buffer, state->screen, app.singlePageDisplay, app.helpOnPage3},
+  Ui ui = uiOf(app);
+  PassView pv{MessageView{ui, state->buffer, state->screen, app.singlePageDisplay},
               state->info,
               state->reader,
               state->counters,
@@ -120,7 +117,7 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
               app.errorRoute,
               app.printingToDevice,
               operations};
-  PassHookup hookup(app, ui, pv, state->file);
+  PassHookup hookup(app.shared, pv, state->file);
 
   TextScreen& s = app.console.screen;
   setColours(s, app.palette.messageText, app.palette.messageBackground);

@@ -25,7 +25,7 @@ void startUp(App& app) {
   // A failure the user was told of; without a configuration there is nothing to run.
   if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
 
-  if (app.closeFiles) app.closeFiles();
+  if (app.shared.closeFiles) app.shared.closeFiles();
   setCursorShape(app.console.screen, false, 3, 3);
 }
 

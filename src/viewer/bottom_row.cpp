@@ -36,8 +36,8 @@ void showRowNotice(Ui& ui, const RowNotice& notice) {
 }
 
 void restoreBottomLine(Ui& ui) {
-  if (messageScreenUp(ui.phase) && ui.drawInfoLine) {
-    ui.drawInfoLine();
+  if (messageScreenUp(ui.phase) && ui.shared.drawInfoLine) {
+    ui.shared.drawInfoLine();
     return;
   }
   TextScreen& s = ui.console.screen;

@@ -21,7 +21,7 @@ int hitLine(const HitTable& hits, int index) {
 void messageColours(MessageView& v) { setColours(v.ui, v.ui.palette.messageText, v.ui.palette.messageBackground); }
 
 void redrawInfoLine(MessageView& v) {
-  if (v.ui.drawInfoLine) v.ui.drawInfoLine();
+  if (v.ui.shared.drawInfoLine) v.ui.shared.drawInfoLine();
 }
 
 // Overwrites the hits of `line` on row `row` in reverse colours. The part of a hit past
@@ -92,7 +92,7 @@ void drawMessage(MessageView& v) {
     int d = 1;
     do {
       m.drawEnd = kPageLines * d;
-      if (d == kHeldPages && v.helpOnPage3 >= 1 && v.helpOnPage3 <= 3) v.helpOnPage3 += 3;
+      if (d == kHeldPages) drawnOverByMessage(v.ui.shared.page3);
       setPages(s, d - 1, 0);
       drawPage(v);
       ++d;

@@ -45,7 +45,6 @@ struct MessageView {
   MessageBuffer& buffer;
   MessageScreen& screen;
   bool singlePageDisplay = false;
-  int& helpOnPage3;  // which help screen text page 3 holds; 4-6 once drawn over
 };
 
 // The prepared unit in the fill slot becomes the display slot and is drawn from page 1.

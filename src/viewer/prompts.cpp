@@ -32,7 +32,7 @@ void askExit(Ui& ui) {
 }
 
 void endProgram(Ui& ui) {
-  if (ui.closeFiles) ui.closeFiles();
+  if (ui.shared.closeFiles) ui.shared.closeFiles();
   if (ui.settings.sound) playTune(ui.console, tunes::farewellTune);
   throw ProgramEnd{0};
 }

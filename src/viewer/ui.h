@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "viewer/shared_screen.h"
+
 #include "state/settings.h"
 #include "console/console.h"
 #include "console/palette.h"
@@ -14,10 +16,8 @@ struct Ui {
   const Palette& palette;
   Settings& settings;
   Phase& phase;
-  // Draws the message screen's information line; set while a reading pass runs.
-  std::function<void()> drawInfoLine;
-  // Closes every open file before the program ends.
-  std::function<void()> closeFiles;
+  // Who gives row 25 and text page 3 back, and who closes the open files.
+  SharedScreen& shared;
 };
 
 inline void setColours(Ui& ui, int fg, int bg) { setColours(ui.console.screen, fg, bg); }

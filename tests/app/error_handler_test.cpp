@@ -176,7 +176,7 @@ TEST(RowMessages, RowTwentyFiveComesBackBlankInTheMenusAndAsTheInfoLineOnTheMess
   menus.app.phase = phase::returnToMenus;
   menus.keys->pushKeys("\r");
   int infoLines = 0;
-  menus.app.drawInfoLine = [&] { ++infoLines; };
+  menus.app.shared.drawInfoLine = [&] { ++infoLines; };
   handleError(menus.app, DosError(err::diskNotReady, "test"));
   EXPECT_EQ(rowText(menus.app.console.screen, 0, 25), std::string(80, ' '));
   for (int column = 1; column <= 80; ++column) {
@@ -188,7 +188,7 @@ TEST(RowMessages, RowTwentyFiveComesBackBlankInTheMenusAndAsTheInfoLineOnTheMess
   HeadlessApp reading;
   reading.app.palette = loadPalette(false);
   reading.app.phase = phase::reading;
-  reading.app.drawInfoLine = [&] { ++infoLines; };
+  reading.app.shared.drawInfoLine = [&] { ++infoLines; };
   reading.keys->pushKeys("\r");
   handleError(reading.app, DosError(err::deviceTimeout, "test"));
   EXPECT_EQ(infoLines, 1);
@@ -241,7 +241,7 @@ TEST(FinalReport, RowsTwentyFourAndTwentyFiveThenAnyKeyEnds) {
   h.app.phase = phase::reading;
   h.app.settings.sound = true;
   bool closed = false;
-  h.app.closeFiles = [&] { closed = true; };
+  h.app.shared.closeFiles = [&] { closed = true; };
   h.keys->pushKeys("x");
   EXPECT_EQ(h.endStatusOf([](App& app) { handleError(app, DosError(1021, "test")); }), kExitFatalError);
   EXPECT_TRUE(closed);

@@ -56,7 +56,8 @@ struct MenuFixture : ::testing::Test {
   Configuration config;
   std::vector<int> reported;
   ErrorRoute errors = recordingRoute(reported, names);
-  Ui ui{kit->console, palette, settings, phase, {}, {}};
+  SharedScreen shared;
+  Ui ui{kit->console, palette, settings, phase, shared};
 
   MenuFixture() {
     auto frontend = std::make_unique<SnapshotFrontend>();

@@ -50,10 +50,10 @@ TEST_F(MessageScreenTest, PageCounts) {
 // Pages 1 to 4 go onto text pages 0 to 3 at once; paging among them only switches the
 // visible page. Pages 5 and 6 are drawn onto text page 3, and back from 5 redraws 4.
 TEST_F(MessageScreenTest, SixPagesAcrossTheFourTextPages) {
-  helpOnPage3 = 2;
+  heldByHelp(shared.page3, 2);
   show(numberedLines(130));
   EXPECT_EQ(screen.pageCount, 6);
-  EXPECT_EQ(helpOnPage3, 5);  // the help screen held there is drawn over
+  EXPECT_EQ(helpOnPage3(shared.page3), 5);  // the help screen held there is drawn over
   EXPECT_EQ(screenModel().activePage, 0);
   EXPECT_EQ(screenModel().visiblePage, 0);
   EXPECT_EQ(row(0, 1).substr(0, 7), "line 1 ");

@@ -74,7 +74,7 @@ class PassFixture : public ::testing::Test {
     watcher = watching.get();
     kit->keys = watching.get();
     kit->console.frontend = std::move(watching);
-    ui.drawInfoLine = [this] { redrawInfoLine(pv); };
+    shared.drawInfoLine = [this] { redrawInfoLine(pv); };
     info.actionColour = palette.blinkingActionText;
     setTextMode(screenModel());
   }
@@ -133,7 +133,8 @@ class PassFixture : public ::testing::Test {
   Palette palette = loadPalette(false);
   Settings settings;
   Phase phase = phase::reading;
-  Ui ui{kit->console, palette, settings, phase, {}, {}};
+  SharedScreen shared;
+  Ui ui{kit->console, palette, settings, phase, shared};
   std::unique_ptr<PassRecords> records = std::make_unique<PassRecords>();
   MessageBuffer& buffer = records->buffer;
   MessageScreen& screen = records->screen;
@@ -146,10 +147,9 @@ class PassFixture : public ::testing::Test {
   AddToTable addToTable;
   ErrorRoute errorRoute;
   bool printingToDevice = false;
-  int helpOnPage3 = 0;
   ScreenOperations operations;
   ScratchDir dir;
-  PassView pv{MessageView{ui, buffer, screen, false, helpOnPage3},
+  PassView pv{MessageView{ui, buffer, screen, false},
               info,
               reader,
               counters,

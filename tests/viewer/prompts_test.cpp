@@ -11,8 +11,8 @@ namespace {
 class PromptsTest : public PassFixture {
  protected:
   PromptsTest() {
-    ui.drawInfoLine = [this] { ++infoLineDrawn; };
-    ui.closeFiles = [this] { ++filesClosed; };
+    shared.drawInfoLine = [this] { ++infoLineDrawn; };
+    shared.closeFiles = [this] { ++filesClosed; };
   }
   int infoLineDrawn = 0;
   int filesClosed = 0;
