@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
-#include "console/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::TempDir;
+using testing::ScratchDir;
 
 constexpr int64_t kBlock = int64_t(TextFile::kBlockBytes);
 
@@ -140,7 +140,7 @@ const LineCase kLineCases[] = {
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRule, SplitsAndPositions) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.write("f.txt", GetParam().bytes);
   // Tiny blocks put a block edge between every pair of bytes.
   for (size_t block : {size_t(1), size_t(2), size_t(3), TextFile::kBlockBytes}) {
@@ -200,7 +200,7 @@ std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t max
 // Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
 // in cut pieces, at block sizes that put block edges everywhere.
 TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
-  TempDir dir;
+  ScratchDir dir;
   std::mt19937 random(1992);
   for (int trial = 0; trial < 24; ++trial) {
     bool unixEnds = trial % 4 == 3;
@@ -227,7 +227,7 @@ TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
 }
 
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f.txt", "x\x1ay"));
   EXPECT_EQ(file.readLine(), "x");
@@ -253,7 +253,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   std::string crLf = std::string(kBlock - 1, 'x') + "\r\nz\r\n";
   std::string lfCr = std::string(kBlock - 1, 'x') + "\n\rq\r";
   std::string longLine = "ab\r\n" + std::string(2 * kBlock + 7, 'y') + "\r\nend";
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
 
   file.openHost(dir.write("a", crLf));
@@ -274,7 +274,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
 }
 
 TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("unix", "a\0b\nc\n\nd\x1a"s));
   EXPECT_TRUE(file.unixLineEnds());
@@ -296,7 +296,7 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
 }
 
 TEST(TextFile, SeekMovesTheReadPosition) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", "one\r\ntwo\r\na\n\rb\r"));
   for (int64_t bad : {int64_t(0), int64_t(-5)}) {
@@ -326,7 +326,7 @@ TEST(TextFile, SeekMovesTheReadPosition) {
 }
 
 TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", "abcdefgh\r\nxyz\r\nab\n\rc\r"));
   std::string line;
@@ -356,7 +356,7 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
 }
 
 TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", std::string(3 * kBlock, 'q') + "\r\nnext\r\n"));
   std::string line;
@@ -368,7 +368,7 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
 }
 
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.write("big", "");
   const int64_t at = (int64_t(1) << 32) - 2;  // the line spans the 4 GiB mark
   int fd = ::open(path.c_str(), O_WRONLY);
@@ -390,7 +390,7 @@ TEST(TextFile, ReadsPastFourGiBInASparseFile) {
 }
 
 TEST(TextFile, OpenFailuresCarryTheirNumbers) {
-  TempDir dir;
+  ScratchDir dir;
   auto numberOf = [](auto open) {
     try {
       open();
@@ -410,7 +410,7 @@ TEST(TextFile, OpenFailuresCarryTheirNumbers) {
 }
 
 TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("Mail/mailsift.dat", "x\r\n");
   TextFile file;
   file.open(dir.path() + "\\MAIL\\MAILSIFT.DAT");

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "menus/recording_route.h"
-#include "menus/temp_dir.h"
+#include "support/listing_dir.h"
 
 namespace ms {
 namespace {
