@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "support/case_name.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -152,8 +153,7 @@ TEST_P(LineRule, SplitsAndPositions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TextFile, LineRule, ::testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextFile, LineRule, ::testing::ValuesIn(kLineCases), testing::ByName());
 
 // The file from its start in pieces of at most maxKeep bytes: even-numbered lines are
 // read on piece by piece, odd ones skipped after their first piece ("..." marks a

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "menus/recording_route.h"
+#include "support/case_name.h"
 #include "support/listing_dir.h"
 
 namespace ms {
@@ -55,6 +56,7 @@ TEST(BookmarkNames, TheFileMenuMarkShortensOnlyAnEightCharacterBaseName) {
 }
 
 struct RoundTrip {
+  const char* name;
   std::string base;
   std::string marked;    // the file name while the bookmark stands
   std::string bookmark;  // its bookmark file
@@ -88,10 +90,11 @@ TEST_P(BookmarkRoundTrip, LeavesTheMarkedPairAndResumesAtThePositionUnderTheName
 
 INSTANTIATE_TEST_SUITE_P(
     BaseNames, BookmarkRoundTrip,
-    ::testing::Values(RoundTrip{"NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
-                      RoundTrip{"ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
-                      RoundTrip{"NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
-                      RoundTrip{"news", "news!.MSG", "news$.MSG", "news.MSG"}));
+    ::testing::Values(RoundTrip{"Short", "NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
+                      RoundTrip{"EightCharacters", "ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
+                      RoundTrip{"AlreadyMarkedInTheFileMenu", "NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
+                      RoundTrip{"LowerCase", "news", "news!.MSG", "news$.MSG", "news.MSG"}),
+    testing::ByName());
 
 TEST_F(BookmarkFixture, PositionsThatCannotBeUsedReadFromTheBeginningAndStillTakeTheBookmarkOff) {
   struct Case {
