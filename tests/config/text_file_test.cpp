@@ -197,9 +197,19 @@ std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t max
   return want;
 }
 
+struct ScanCase {
+  const char* name;
+  StopScan scan;
+};
+
+class EveryStopScan : public ::testing::TestWithParam<ScanCase> {};
+
 // Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
-// in cut pieces, at block sizes that put block edges everywhere.
-TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
+// in cut pieces, at block sizes that put block edges everywhere; with each way of
+// scanning a block, not only the one this machine would pick.
+TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
+  const StopScan scan = GetParam().scan;
+  if (!TextFile::hasStopScan(scan)) GTEST_SKIP() << "not on this machine";
   ScratchDir dir;
   std::mt19937 random(1992);
   for (int trial = 0; trial < 24; ++trial) {
@@ -210,7 +220,7 @@ TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
     std::string path = dir.write("random", bytes);
     for (size_t block : {size_t(1), size_t(5), size_t(64), size_t(100), size_t(4096)}) {
       SCOPED_TRACE("trial " + std::to_string(trial) + ", block " + std::to_string(block));
-      TextFile file(block);
+      TextFile file(block, scan);
       file.openHost(path);
       ASSERT_EQ(file.unixLineEnds(), unixEnds);
       EXPECT_EQ(firstDifference(readAll(file), described(ruleLines(bytes, 0, unixEnds))), "");
@@ -225,6 +235,11 @@ TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
+                         ::testing::Values(ScanCase{"Avx2", StopScan::avx2}, ScanCase{"Sse2", StopScan::sse2},
+                                           ScanCase{"Bytes", StopScan::bytes}),
+                         testing::ByName());
 
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
   ScratchDir dir;
