@@ -1,15 +1,28 @@
 # Shared by the runs of the built program in an 80x25 tmux pane: a scratch directory,
 # a tmux server of its own, starting the program and reading the pane. Sourced (POSIX
 # sh) by scripts that have set `program` to the program's path.
+#
+# MAILSIFT_TMUX_SCALE (a whole number, default 1) multiplies every wait and time limit,
+# for slow machines and sanitizer builds.
 
-# Skips (77) without tmux or the program; makes $work, $socket and the clean-up.
-# $1: a short name for the scratch directory and the server.
+scale=${MAILSIFT_TMUX_SCALE:-1}
+case "$scale" in
+  '' | *[!0-9]* | 0) echo "MAILSIFT_TMUX_SCALE must be a whole number above 0, not '$scale'"; exit 1 ;;
+esac
+
+# Sleeps $1 seconds (a decimal) times the scale.
+pause() { sleep "$(awk -v s="$1" -v k="$scale" 'BEGIN { print s * k }')"; }
+
+# Skips (77) without tmux or the program; makes $work (under $TMPDIR, or /tmp), the
+# server's socket in it, and the clean-up that removes both.
+# $1: a short name for the scratch directory.
 tmux_pane_setup() {
   command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
   [ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
-  work=$(mktemp -d "/tmp/mailsift-$1-XXXXXX")
-  socket="mailsift-$1-$$"
-  trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+  work=$(mktemp -d "${TMPDIR:-/tmp}/mailsift-$1-XXXXXX") || exit 1
+  socket="$work/tmux.socket"
+  trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM HUP
   printf 'set -g status off\n' >"$work/tmux.conf"
   failures=0
 }
@@ -19,23 +32,26 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The tmux of the program's own server.
+t() { tmux -S "$socket" "$@"; }
+
 # Starts the program in directory $1 as the only pane of a fresh session; its exit
 # status goes to $work/status.
 start_program() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  t kill-server 2>/dev/null
   rm -f "$work/status"
-  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
+  t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
     "cd '$1' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
 }
 
-screen() { tmux -L "$socket" capture-pane -p -t t | sed 's/ *$//'; }
+screen() { t capture-pane -p -t t | sed 's/ *$//'; }
 row() { screen | sed -n "${1}p"; }
-send() { tmux -L "$socket" send-keys -t t "$@"; }
+send() { t send-keys -t t "$@"; }
 
-# Waits up to five seconds for the pane to show the text $1; otherwise fails, shows
-# the pane, and ends the script when `stop_when_missing` is 1.
+# Waits up to five seconds (times the scale) for the pane to show the text $1;
+# otherwise fails, shows the pane, and ends the script when `stop_when_missing` is 1.
 wait_for() {
-  for _ in $(seq 50); do
+  for _ in $(seq $((50 * scale))); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -45,9 +61,10 @@ wait_for() {
   return 1
 }
 
-# The exit status once the program has ended, or "running".
+# The exit status once the program has ended (waiting up to three seconds times the
+# scale), or "running".
 status() {
-  for _ in $(seq 30); do
+  for _ in $(seq $((30 * scale))); do
     [ -s "$work/status" ] && { cat "$work/status"; return; }
     sleep 0.1
   done

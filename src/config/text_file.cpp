@@ -45,28 +45,36 @@ void finishStops(size_t n, uint64_t* stops) {
   stops[n / 64 + 1] = 0;
 }
 
-void markStopsPortable(const char* p, size_t n, char lineEnd, uint64_t* stops) {
+void markStopsBytes(const char* p, size_t n, char lineEnd, uint64_t* stops) {
   for (size_t w = 0; w <= n / 64; ++w) {
     const char* chunk = p + w * 64;
     uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k)
+      if (chunk[k] == lineEnd || chunk[k] == 0 || chunk[k] == kCtrlZ) bits |= uint64_t(1) << k;
+    stops[w] = bits;
+  }
+  finishStops(n, stops);
+}
+
 #if defined(__SSE2__)
-    const __m128i end = _mm_set1_epi8(lineEnd);
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+void markStopsSse2(const char* p, size_t n, char lineEnd, uint64_t* stops) {
+  const __m128i end = _mm_set1_epi8(lineEnd);
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (size_t w = 0; w <= n / 64; ++w) {
+    const char* chunk = p + w * 64;
+    uint64_t bits = 0;
     for (int q = 0; q < 4; ++q) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * q));
       __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, nul)),
                                  _mm_cmpeq_epi8(v, ctrlZ));
       bits |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << (16 * q);
     }
-#else
-    for (int k = 0; k < 64; ++k)
-      if (chunk[k] == lineEnd || chunk[k] == 0 || chunk[k] == kCtrlZ) bits |= uint64_t(1) << k;
-#endif
     stops[w] = bits;
   }
   finishStops(n, stops);
 }
+#endif
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void markStopsAvx2(const char* p, size_t n, char lineEnd,
@@ -89,15 +97,38 @@ __attribute__((target("avx2"))) void markStopsAvx2(const char* p, size_t n, char
 }
 #endif
 
-MarkStops chooseMarkStops() {
+// The scan asked for, or null when this build or machine lacks it.
+MarkStops markStopsFor(StopScan scan) {
+  switch (scan) {
+    case StopScan::best:
+      return nullptr;
+    case StopScan::avx2:
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return markStopsAvx2;
+      __builtin_cpu_init();
+      if (__builtin_cpu_supports("avx2")) return markStopsAvx2;
 #endif
-  return markStopsPortable;
+      return nullptr;
+    case StopScan::sse2:
+#if defined(__SSE2__)
+      return markStopsSse2;
+#else
+      return nullptr;
+#endif
+    case StopScan::bytes:
+      return markStopsBytes;
+  }
+  return nullptr;
 }
 
-const MarkStops markStops = chooseMarkStops();
+// Chosen once, at the first file, so no order of start-up can meet it unset.
+MarkStops bestMarkStops() {
+  static const MarkStops best = [] {
+    for (StopScan scan : {StopScan::avx2, StopScan::sse2})
+      if (MarkStops found = markStopsFor(scan)) return found;
+    return markStopsBytes;
+  }();
+  return best;
+}
 
 // The first stop at or after `from` (at most the sentinel). Two words are looked at
 // without a branch, which covers nearly every line.
@@ -125,6 +156,7 @@ struct TextFile::Impl {
   size_t block = TextFile::kBlockBytes;
   char* buf = nullptr;     // block + kSlack bytes, page-aligned
   uint64_t* stops = nullptr;  // the stop bits of the block (markStops)
+  MarkStops markStops = bestMarkStops();
   int64_t bufStart = 0;    // file offset of buf[0]
   size_t bufLen = 0;
   size_t cur = 0;          // next byte: buf[cur], file offset bufStart + cur
@@ -266,9 +298,13 @@ struct TextFile::Impl {
   }
 };
 
-TextFile::TextFile(size_t blockBytes) : impl_(std::make_unique<Impl>()) {
+TextFile::TextFile(size_t blockBytes, StopScan scan) : impl_(std::make_unique<Impl>()) {
   impl_->block = blockBytes > 0 ? blockBytes : 1;
+  if (MarkStops chosen = markStopsFor(scan)) impl_->markStops = chosen;
 }
+
+bool TextFile::hasStopScan(StopScan scan) { return scan == StopScan::best || markStopsFor(scan); }
+
 TextFile::~TextFile() = default;
 TextFile::TextFile(TextFile&&) noexcept = default;
 TextFile& TextFile::operator=(TextFile&&) noexcept = default;
@@ -299,7 +335,7 @@ void TextFile::openHost(const std::string& hostPath) {
   f.length = st.st_size;
   f.refill();
   f.unixLineEnds = f.writtenOnUnix();
-  if (f.unixLineEnds) markStops(f.buf, f.bufLen, kLf, f.stops);
+  if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
 }
 
 void TextFile::close() {

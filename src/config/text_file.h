@@ -23,13 +23,20 @@
 
 namespace ms {
 
+// How a block is scanned for the bytes that stop a stretch of line bytes. `best` is
+// the fastest this machine has; the others exist so that tests can hold each one
+// against the line rule whatever machine they run on.
+enum class StopScan { best, avx2, sse2, bytes };
+
 class TextFile {
  public:
   // The reading block: one read() call brings this many bytes.
   static constexpr size_t kBlockBytes = size_t(1) << 20;
 
-  // A smaller block only serves tests, which put many block edges in a small file.
-  explicit TextFile(size_t blockBytes = kBlockBytes);
+  // A smaller block, or a named scan, only serves tests, which put many block edges
+  // in a small file. A scan the machine lacks (hasStopScan) is taken as `best`.
+  explicit TextFile(size_t blockBytes = kBlockBytes, StopScan scan = StopScan::best);
+  static bool hasStopScan(StopScan scan);
   ~TextFile();
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;

@@ -7,7 +7,8 @@
 #include "state/download_marks.h"
 #include "platform/files.h"
 #include "menus/recording_route.h"
-#include "menus/temp_dir.h"
+#include "support/case_name.h"
+#include "support/listing_dir.h"
 
 namespace ms {
 namespace {
@@ -49,6 +50,7 @@ struct BookmarkFixture : ::testing::Test {
 };
 
 struct RoundTrip {
+  const char* name;
   std::string base;
   std::string marked;    // the file name while the bookmark stands
   std::string bookmark;  // its bookmark file
@@ -82,11 +84,13 @@ TEST_P(BookmarkRoundTrip, LeavesTheMarkedPairAndResumesAtThePositionUnderTheName
 
 INSTANTIATE_TEST_SUITE_P(
     BaseNames, BookmarkRoundTrip,
-    ::testing::Values(RoundTrip{"NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
-                      RoundTrip{"ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
-                      RoundTrip{"NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
-                      RoundTrip{"news", "news!.MSG", "news$.MSG", "news.MSG"},
-                      RoundTrip{"longhostname", "longhostname!.MSG", "longhostname$.MSG", "longhostname.MSG"}));
+    ::testing::Values(RoundTrip{"Short", "NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
+                      RoundTrip{"EightCharacters", "ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
+                      RoundTrip{"AlreadyMarkedInTheFileMenu", "NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
+                      RoundTrip{"LowerCase", "news", "news!.MSG", "news$.MSG", "news.MSG"},
+                      RoundTrip{"LongHostName", "longhostname", "longhostname!.MSG", "longhostname$.MSG",
+                                "longhostname.MSG"}),
+    testing::ByName());
 
 TEST_F(BookmarkFixture, PositionsThatCannotBeUsedReadFromTheBeginningAndStillTakeTheBookmarkOff) {
   struct Case {

@@ -19,7 +19,7 @@ bool anyWaitShows(const HeadlessApp& h, int row, const std::string& text) {
 // The whole road on the bundled examples: pick the first file, start a pass, read the
 // first message, go back to the menus, leave.
 TEST(ControlLoop, MenusThenAPassThenTheMenusAgainThenTheWayOut) {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   for (const auto& entry : std::filesystem::directory_iterator(MAILSIFT_SOURCE_DIR "/examples"))
     std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
   HeadlessApp h;

@@ -46,7 +46,7 @@ ParsedTune alertNotes() {
 }
 
 TEST(MissingConfiguration, BoxInBoxTextOnAccentWithTheAlertWhateverTheSoundAndOnlyEscEnds) {
-  ScratchDir empty;
+  CurrentScratchDir empty;
   HeadlessApp h;
   h.keys->pushKeys("x\r");
   h.keys->pushExtended(72);
@@ -64,7 +64,7 @@ TEST(MissingConfiguration, BoxInBoxTextOnAccentWithTheAlertWhateverTheSoundAndOn
 TEST(MissingConfiguration, MonochromeExchangesAccentAndBoxText) {
   for (bool byVideoMode : {false, true}) {
     SCOPED_TRACE(byVideoMode ? "video mode 7" : "letter D");
-    ScratchDir empty;
+    CurrentScratchDir empty;
     HeadlessApp h(byVideoMode ? "" : "d");
     if (byVideoMode) h.keys->videoMode = 7;
     h.keys->pushKeys("\x1b");
@@ -75,7 +75,7 @@ TEST(MissingConfiguration, MonochromeExchangesAccentAndBoxText) {
 }
 
 TEST(MissingConfiguration, KeysOtherThanEscLeaveTheBoxWaiting) {
-  ScratchDir empty;
+  CurrentScratchDir empty;
   HeadlessApp h;
   h.keys->pushKeys("q\rn ");
   EXPECT_THROW(startUp(h.app), ScriptExhausted);
@@ -83,7 +83,7 @@ TEST(MissingConfiguration, KeysOtherThanEscLeaveTheBoxWaiting) {
 }
 
 TEST(BadFormat, LineAtTheTopOfTheEmptyScreenAndOnlyEscEnds) {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n");
   HeadlessApp h;
   h.keys->pushKeys("x\r\x1b");

@@ -4,17 +4,13 @@
 // message on row 25 is gone once the key that ends it is taken), and a scratch
 // directory as the current one.
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "console/headless_frontend.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 
@@ -55,27 +51,13 @@ struct HeadlessApp {
   RecordingSink* sound = nullptr;
 };
 
-// A fresh directory, made current for the test and removed after it.
-class ScratchDir {
+// A scratch directory, made current for the test and removed after it.
+class CurrentScratchDir : public testing::ScratchDir {
  public:
-  ScratchDir() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/mailsift-app-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  const std::filesystem::path& path() const { return path_; }
+  CurrentScratchDir() : testing::ScratchDir("app"), here_(path()) {}
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  testing::InDirectory here_;
 };
 
 // A configuration file that reads without a fault: one profile, two names.

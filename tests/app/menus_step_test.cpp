@@ -15,7 +15,7 @@ std::string trimmedRow(const TextScreen& s, int row) {
 }
 
 struct MenusStep : ::testing::Test {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   HeadlessApp h;
 
   MenusStep() {
@@ -85,8 +85,8 @@ TEST_F(MenusStep, AMarkThatFindsItsNameTakenIsReportedAndTheMenuKeepsTheFileWhol
   EXPECT_EQ(h.app.names.downloadFileName, "ABCDEFGH.MSG");
   EXPECT_EQ(h.app.names.baseName, "ABCDEFGH");
   EXPECT_EQ(h.app.names.downloadFilePath, "ABCDEFGH.MSG");
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ABCDEFGH.MSG"));
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ABCDEFG#.MSG"));
+  EXPECT_TRUE(dir.exists("ABCDEFGH.MSG"));
+  EXPECT_TRUE(dir.exists("ABCDEFG#.MSG"));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class ReadingPassTest : public ::testing::Test {
   void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, kNever); }
   static constexpr long kNever = 1L << 40;
 
-  ScratchDir dir;
+  CurrentScratchDir dir;
   HeadlessApp h;
   Profile profile{"TXT", "Msg #", "", " * Origin:"};
   ScreenOperations operations;
@@ -224,7 +224,7 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   typeAtWaits("By");  // while 2 waits: the bookmark is 2's start
   pass(withNames(3));
   EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "MSGS!.TXT"));
+  EXPECT_TRUE(dir.exists("MSGS!.TXT"));
   // Message 2's unit starts where the scan for it began: the blank line after 1's end.
   EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1 - 2));
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::yes);
@@ -234,7 +234,7 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   EXPECT_EQ(h.endStatusOf([&](App& app) { runReadingPass(app, profile, operations); }), -1);
   EXPECT_EQ(shownAtWaits().at(0), 2);
   EXPECT_EQ(h.app.names.downloadFileName, "MSGS.TXT");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "MSGS$.TXT"));
+  EXPECT_FALSE(dir.exists("MSGS$.TXT"));
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::none);
 }
 
@@ -270,7 +270,7 @@ TEST_F(ReadingPassTest, BookmarkWithAllMessagesAndNoEchoOnRenamesAtTheAnswer) {
   EXPECT_NO_THROW(pass(withNames(3)));
   EXPECT_EQ(h.keys->atWaits.size(), 2u);
   EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "MSGS!.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "MSGS!.TXT"));
   EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1));
 }
 

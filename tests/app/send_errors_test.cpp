@@ -28,17 +28,17 @@ class SendErrorsTest : public ::testing::Test {
     app.configuration.addToTable[3] = "MISSING\\F3.SFT";
     app.configuration.addToTable[4] = "F4.SFT";
     // A spooler that takes the job and fails.
-    fs::create_directories(dir.path() / "bin");
+    fs::create_directories(dir / "bin");
     dir.write("bin/lp", "#!/bin/sh\n/bin/cat > /dev/null\nexit 1\n");
-    fs::permissions(dir.path() / "bin/lp", fs::perms::owner_all);
-    setenv("PATH", (dir.path().string() + "/bin:" + savedPath).c_str(), 1);
+    fs::permissions(dir / "bin/lp", fs::perms::owner_all);
+    setenv("PATH", (dir.path() + "/bin:" + savedPath).c_str(), 1);
   }
   ~SendErrorsTest() override { setenv("PATH", savedPath.c_str(), 1); }
 
   void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, 1L << 40); }
   std::string row25AtWait(size_t n) { return rowText(h.atWait(n), h.atWait(n).visiblePage, 25); }
 
-  ScratchDir dir;
+  CurrentScratchDir dir;
   HeadlessApp h;
   Profile profile{"TXT", "Msg #", "", " * Origin:"};
   std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -58,7 +58,7 @@ TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
   EXPECT_EQ(row25AtWait(4), lastMessage);
   EXPECT_FALSE(h.app.printingToDevice);
   // F4 after the failures still adds the message.
-  EXPECT_TRUE(fs::exists(dir.path() / "F4.SFT"));
+  EXPECT_TRUE(fs::exists(dir / "F4.SFT"));
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
 }
 

@@ -23,7 +23,7 @@ TEST(StartUp, DisplayFlagsComeFromTheVideoModeAndTheLettersDAndQAnywhere) {
   };
   for (const Flags& f : table) {
     SCOPED_TRACE(std::string(f.commandLine) + " on video mode " + std::to_string(f.videoMode));
-    ScratchDir dir;
+    CurrentScratchDir dir;
     dir.write("MAILSIFT.DAT", goodConfiguration());
     HeadlessApp h(f.commandLine);
     h.keys->videoMode = f.videoMode;
@@ -62,7 +62,7 @@ TEST(StartUp, LoadsThePaletteLineOfTheDisplay) {
       {"messageText", &Palette::messageText, 3, 7},
       {"messageBackground", &Palette::messageBackground, 0, 0},
   };
-  ScratchDir dir;
+  CurrentScratchDir dir;
   dir.write("MAILSIFT.DAT", goodConfiguration());
   HeadlessApp colour;
   startUp(colour.app);
@@ -76,7 +76,7 @@ TEST(StartUp, LoadsThePaletteLineOfTheDisplay) {
 }
 
 TEST(StartUp, GivesTheSettingsTheirStartValuesAndReadsTheConfiguration) {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   dir.write("mailsift.dat", goodConfiguration());  // found whatever its case on disk
   HeadlessApp h;
   h.app.settings.sound = true;
@@ -111,7 +111,7 @@ TEST(StartUp, GivesTheSettingsTheirStartValuesAndReadsTheConfiguration) {
 }
 
 TEST(StartUp, ReadsMaildrawWithoutAWordWhenMailsiftIsMissing) {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   dir.write("MAILDRAW.DAT", "CAP\r\nFrom:\r\n\r\n---\r\n~~\r\nCy Moss\r\n");
   HeadlessApp h;
   startUp(h.app);
@@ -123,7 +123,7 @@ TEST(StartUp, ReadsMaildrawWithoutAWordWhenMailsiftIsMissing) {
 }
 
 TEST(StartUp, InstallsTheErrorHandlerForTheWholeRun) {
-  ScratchDir dir;
+  CurrentScratchDir dir;
   dir.write("MAILSIFT.DAT", goodConfiguration());
   HeadlessApp h;
   startUp(h.app);
@@ -135,8 +135,8 @@ TEST(StartUp, InstallsTheErrorHandlerForTheWholeRun) {
 }
 
 TEST(StartUp, AFailureToldOfWhileReadingTheConfigurationEndsTheProgram) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir.path() / "MAILSIFT.DAT");
+  CurrentScratchDir dir;
+  dir.makeDirectory("MAILSIFT.DAT");
   HeadlessApp h;
   h.keys->pushKeys("\r");
   EXPECT_EQ(h.endStatusOf(startUp), kExitStartUpFailed);

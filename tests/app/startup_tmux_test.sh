@@ -9,7 +9,7 @@ program=${1:-}
 tmux_pane_setup startup
 
 still_running() {
-  sleep 0.3
+  pause 0.3
   [ ! -e "$work/status" ] || fail "ended on a key other than Esc"
 }
 

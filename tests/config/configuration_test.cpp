@@ -1,37 +1,25 @@
 #include "config/configuration.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ConfigurationFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mailsift-config-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Writes `bytes` as the configuration file and returns a configuration naming it.
   Configuration withFile(const std::string& bytes, const std::string& name = "MAILSIFT.DAT") {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
     Configuration config;
-    config.configFileName = (dir_ / name).string();
+    config.configFileName = dir_.write(name, bytes);
     return config;
   }
 
-  fs::path dir_;
+  testing::ScratchDir dir_{"config"};
 };
 
 // "a\r\nb\r\n" from {"a", "b"}: the files of the cases are written line by line.
@@ -202,18 +190,18 @@ TEST_F(ConfigurationFile, FileEndingBeforeItsFormatIsCompleteIsReadPastTheEnd) {
 
 TEST_F(ConfigurationFile, MissingFileIsNotFoundWithoutAHandler) {
   Configuration config;
-  config.configFileName = (dir_ / "MAILSIFT.DAT").string();
+  config.configFileName = dir_ / "MAILSIFT.DAT";
   EXPECT_EQ(errorOfReading(config), err::fileNotFound);
 }
 
 TEST_F(ConfigurationFile, OpeningAsksTheHandlerAndReadsTheNameItLeaves) {
   withFile(crlf(concat({kProfileMsg, {"~~", "Ann"}})), "MAILDRAW.DAT");
   Configuration config;
-  config.configFileName = (dir_ / "MAILSIFT.DAT").string();
+  config.configFileName = dir_ / "MAILSIFT.DAT";
   std::vector<int> asked;
   ErrorRoute route{[&](const DosError& e) {
     asked.push_back(e.number);
-    config.configFileName = (dir_ / "MAILDRAW.DAT").string();
+    config.configFileName = dir_ / "MAILDRAW.DAT";
     return Resume::retry;
   }};
   readConfiguration(config, route);

@@ -10,13 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
-#include "console/temp_dir.h"
+#include "support/case_name.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
 
 using ::testing::ElementsAreArray;
-using testing::TempDir;
+using testing::ScratchDir;
 
 constexpr int64_t kBlock = int64_t(TextFile::kBlockBytes);
 
@@ -140,7 +141,7 @@ const LineCase kLineCases[] = {
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRule, SplitsAndPositions) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.write("f.txt", GetParam().bytes);
   // Tiny blocks put a block edge between every pair of bytes.
   for (size_t block : {size_t(1), size_t(2), size_t(3), TextFile::kBlockBytes}) {
@@ -152,8 +153,7 @@ TEST_P(LineRule, SplitsAndPositions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TextFile, LineRule, ::testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextFile, LineRule, ::testing::ValuesIn(kLineCases), testing::ByName());
 
 // The file from its start in pieces of at most maxKeep bytes: even-numbered lines are
 // read on piece by piece, odd ones skipped after their first piece ("..." marks a
@@ -197,10 +197,20 @@ std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t max
   return want;
 }
 
+struct ScanCase {
+  const char* name;
+  StopScan scan;
+};
+
+class EveryStopScan : public ::testing::TestWithParam<ScanCase> {};
+
 // Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
-// in cut pieces, at block sizes that put block edges everywhere.
-TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
-  TempDir dir;
+// in cut pieces, at block sizes that put block edges everywhere; with each way of
+// scanning a block, not only the one this machine would pick.
+TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
+  const StopScan scan = GetParam().scan;
+  if (!TextFile::hasStopScan(scan)) GTEST_SKIP() << "not on this machine";
+  ScratchDir dir;
   std::mt19937 random(1992);
   for (int trial = 0; trial < 24; ++trial) {
     bool unixEnds = trial % 4 == 3;
@@ -210,7 +220,7 @@ TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
     std::string path = dir.write("random", bytes);
     for (size_t block : {size_t(1), size_t(5), size_t(64), size_t(100), size_t(4096)}) {
       SCOPED_TRACE("trial " + std::to_string(trial) + ", block " + std::to_string(block));
-      TextFile file(block);
+      TextFile file(block, scan);
       file.openHost(path);
       ASSERT_EQ(file.unixLineEnds(), unixEnds);
       EXPECT_EQ(firstDifference(readAll(file), described(ruleLines(bytes, 0, unixEnds))), "");
@@ -226,8 +236,13 @@ TEST(TextFile, AgreesWithTheRuleAppliedByteByByte) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
+                         ::testing::Values(ScanCase{"Avx2", StopScan::avx2}, ScanCase{"Sse2", StopScan::sse2},
+                                           ScanCase{"Bytes", StopScan::bytes}),
+                         testing::ByName());
+
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f.txt", "x\x1ay"));
   EXPECT_EQ(file.readLine(), "x");
@@ -253,7 +268,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   std::string crLf = std::string(kBlock - 1, 'x') + "\r\nz\r\n";
   std::string lfCr = std::string(kBlock - 1, 'x') + "\n\rq\r";
   std::string longLine = "ab\r\n" + std::string(2 * kBlock + 7, 'y') + "\r\nend";
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
 
   file.openHost(dir.write("a", crLf));
@@ -274,7 +289,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
 }
 
 TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("unix", "a\0b\nc\n\nd\x1a"s));
   EXPECT_TRUE(file.unixLineEnds());
@@ -296,7 +311,7 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
 }
 
 TEST(TextFile, SeekMovesTheReadPosition) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", "one\r\ntwo\r\na\n\rb\r"));
   for (int64_t bad : {int64_t(0), int64_t(-5)}) {
@@ -326,7 +341,7 @@ TEST(TextFile, SeekMovesTheReadPosition) {
 }
 
 TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", "abcdefgh\r\nxyz\r\nab\n\rc\r"));
   std::string line;
@@ -356,7 +371,7 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
 }
 
 TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
-  TempDir dir;
+  ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f", std::string(3 * kBlock, 'q') + "\r\nnext\r\n"));
   std::string line;
@@ -368,7 +383,7 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
 }
 
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.write("big", "");
   const int64_t at = (int64_t(1) << 32) - 2;  // the line spans the 4 GiB mark
   int fd = ::open(path.c_str(), O_WRONLY);
@@ -390,7 +405,7 @@ TEST(TextFile, ReadsPastFourGiBInASparseFile) {
 }
 
 TEST(TextFile, OpenFailuresCarryTheirNumbers) {
-  TempDir dir;
+  ScratchDir dir;
   auto numberOf = [](auto open) {
     try {
       open();
@@ -410,7 +425,7 @@ TEST(TextFile, OpenFailuresCarryTheirNumbers) {
 }
 
 TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("Mail/mailsift.dat", "x\r\n");
   TextFile file;
   file.open(dir.path() + "\\MAIL\\MAILSIFT.DAT");

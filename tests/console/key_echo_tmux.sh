@@ -4,6 +4,8 @@
 # the size notice and grows it back. Exits 77 (skipped) without tmux.
 set -u
 program=${1:?usage: key_echo_tmux.sh path/to/key_echo}
+# For the scale of the waits (MAILSIFT_TMUX_SCALE) and pause.
+. "$(dirname "$0")/../tmux_pane.sh"
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipped"
@@ -14,7 +16,7 @@ if ! infocmp tmux-256color >/dev/null 2>&1; then
   exit 77
 fi
 
-dir=$(mktemp -d) || exit 1
+dir=$(mktemp -d "${TMPDIR:-/tmp}/mailsift-keys-XXXXXX") || exit 1
 session=keys
 t() { tmux -S "$dir/socket" -f /dev/null "$@"; }
 cleanup() {
@@ -33,12 +35,13 @@ fail() {
 
 capture() { t capture-pane -p -t "$session" >"$dir/pane" 2>/dev/null; }
 
-# Polls the pane for up to 5 s until it shows (or, with "gone", no longer shows) a text.
+# Polls the pane for up to 5 s (times the scale) until it shows (or, with "gone", no
+# longer shows) a text.
 waitFor() {
   text=$1
   want=${2:-shown}
   i=0
-  while [ "$i" -lt 50 ]; do
+  while [ "$i" -lt $((50 * scale)) ]; do
     if capture; then
       if grep -qF -- "$text" "$dir/pane"; then
         [ "$want" = shown ] && return 0
@@ -56,13 +59,13 @@ waitFor() {
 press() {
   for key in "$@"; do
     t send-keys -t "$session" "$key" || fail "send-keys $key"
-    sleep 0.2
+    pause 0.2
   done
 }
 
 # The sleep keeps the pane, and any error the program wrote, until the check ends.
 t new-session -d -s "$session" -x 80 -y 25 \
-  "env TERM=tmux-256color LANG=C.UTF-8 '$program'; sleep 60" || fail "tmux did not start"
+  "env TERM=tmux-256color LANG=C.UTF-8 '$program'; sleep $((60 * scale))" || fail "tmux did not start"
 
 waitFor "key_echo: press keys"
 grep -qF "╔══╗ key_echo" "$dir/pane" || fail "the box characters are not shown as Unicode"

@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace ms {
 namespace {
 
@@ -24,7 +26,7 @@ std::vector<TermInput> key(int code, std::string name = {}) { return {termKey(co
 std::string ext(int scan) { return extendedKey(scan); }
 
 struct Case {
-  const char* what;
+  const char* name;
   std::vector<TermInput> input;
   std::vector<std::string> keys;
 };
@@ -32,7 +34,7 @@ struct Case {
 class KeysTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeysTable, DecodesToPcKeyTexts) {
-  EXPECT_EQ(decodeInput(GetParam().input), GetParam().keys) << GetParam().what;
+  EXPECT_EQ(decodeInput(GetParam().input), GetParam().keys) << GetParam().name;
 }
 
 const Case kCursesKeys[] = {
@@ -52,7 +54,7 @@ const Case kCursesKeys[] = {
     {"Backspace and keypad Enter", key(KEY_BACKSPACE) + key(KEY_ENTER), {"\b", "\r"}},
     {"a key with no PC code is dropped", key(KEY_MOUSE), {}},
 };
-INSTANTIATE_TEST_SUITE_P(CursesKeys, KeysTable, ::testing::ValuesIn(kCursesKeys));
+INSTANTIATE_TEST_SUITE_P(CursesKeys, KeysTable, ::testing::ValuesIn(kCursesKeys), testing::ByName());
 
 const Case kCharacters[] = {
     {"letters, Enter and the control codes", typed(U"Nn\r\t\x01"), {"N", "n", "\r", "\t", "\x01"}},
@@ -60,7 +62,7 @@ const Case kCharacters[] = {
     {"upper half through code page 437", typed(U"\u00e9\u2554"), {"\x82", "\xc9"}},
     {"no code page 437 form, or only a control code's glyph: dropped", typed(U"\u20ac\u263a\0"s), {}},
 };
-INSTANTIATE_TEST_SUITE_P(Characters, KeysTable, ::testing::ValuesIn(kCharacters));
+INSTANTIATE_TEST_SUITE_P(Characters, KeysTable, ::testing::ValuesIn(kCharacters), testing::ByName());
 
 const Case kEscapes[] = {
     {"ESC alone is Esc", typed(U"\x1b"), {"\x1b"}},
@@ -86,7 +88,7 @@ const Case kEscapes[] = {
      typed(U"\x1b[200~a\x1b[?1;2c" "b\x1b[1;"), {"a", "b"}},
     {"ESC O alone is Alt+O", typed(U"\x1bO"), {ext(24)}},
 };
-INSTANTIATE_TEST_SUITE_P(Escapes, KeysTable, ::testing::ValuesIn(kEscapes));
+INSTANTIATE_TEST_SUITE_P(Escapes, KeysTable, ::testing::ValuesIn(kEscapes), testing::ByName());
 
 }  // namespace
 }  // namespace ms

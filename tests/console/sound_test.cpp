@@ -7,7 +7,7 @@
 
 #include "console/sound_alsa.h"
 #include "console/tune.h"
-#include "temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
@@ -126,7 +126,7 @@ TEST(AlsaSink, PlaysOnTheNullDeviceAndEndsCleanly) {
 // ALSA's file device keeps what the sink writes: a square wave for the sounding part
 // of each note, silence for the rest, at 22050 frames a second.
 TEST(AlsaSink, WritesTheSamplesOfTheTune) {
-  testing::TempDir dir;
+  testing::ScratchDir dir;
   std::unique_ptr<SoundSink> sink = openAlsaSink("file:FILE=" + dir / "out.raw" + ",FORMAT=raw");
   if (!sink) GTEST_SKIP() << "built without ALSA, or no file device";
   sink->play({{441, 100, 50}, {0, 0, 50}}, false);

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/headless_frontend.h"
+#include "support/case_name.h"
 
 namespace ms {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(TypedLine, ACommaOutsideQuotesIsRefusedOnTheNextRowAndAskedAgainInPlace) 
 }
 
 struct CommaCase {
+  const char* name;
   const char* typed;
   bool refused;
   const char* taken = nullptr;  // the answer when it differs from what was typed
@@ -68,10 +70,14 @@ TEST_P(TypedLineCommas, OnlyACommaOutsideDoubleQuotesIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedLineCommas,
-                         ::testing::Values(CommaCase{"a,b", true}, CommaCase{",", true},
-                                           CommaCase{"\"a,b\"", false, "a,b"}, CommaCase{"x \"a,b\" y", false},
-                                           CommaCase{"\"a\",b", true}, CommaCase{"\"a,b", false},
-                                           CommaCase{"a;b.c", false}));
+                         ::testing::Values(CommaCase{"BetweenWords", "a,b", true},
+                                           CommaCase{"Alone", ",", true},
+                                           CommaCase{"InQuotesLosesThem", "\"a,b\"", false, "a,b"},
+                                           CommaCase{"InQuotesAmidWords", "x \"a,b\" y", false},
+                                           CommaCase{"AfterTheQuotes", "\"a\",b", true},
+                                           CommaCase{"AfterAnUnclosedQuote", "\"a,b", false},
+                                           CommaCase{"NoneButOtherPunctuation", "a;b.c", false}),
+                         testing::ByName());
 
 TEST_F(TypedLine, OnRow25TheFieldEndsAtColumn80AndAFullFieldBeeps) {
   locate(c.screen, 25, 75);

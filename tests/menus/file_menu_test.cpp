@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus/menu_box.h"
 #include "menus/menu_fixture.h"
-#include "menus/temp_dir.h"
 #include "menus/title_screen.h"
+#include "support/listing_dir.h"
 
 namespace ms {
 namespace {
@@ -239,12 +241,16 @@ TEST_F(FileMenu, DeletingAsksAtTheComputedColumnAndRemovesTheFile) {
   ListingDir dir;
   afterPass(dir, "NEWS");
   dir.write("OTHER.MSG", "stays");
-  ASSERT_EQ(names.downloadFilePath.size(), 29u);  // "\TMP\MS-MENUS-XXXXXX\NEWS.MSG"
+  // The scratch directory's place sets the path's length, and so the column: the
+  // question is centred on column 20 while the path fits uncut.
+  int length = int(names.downloadFilePath.size());
+  if (length > 39) GTEST_SKIP() << "the scratch path is too long to show uncut: " << names.downloadFilePath;
+  int column = std::max(1, (40 - length) / 2);
   drawTitleScreen(ui, names);
   keys->pushKeys("Dy");
   run();
   ASSERT_GE(keys->atWaits.size(), 2u);
-  EXPECT_EQ(rowAt(keys->atWaits[1], 25), std::string(4, ' ') + "Are you SURE you want to DELETE " +
+  EXPECT_EQ(rowAt(keys->atWaits[1], 25), std::string(column - 1, ' ') + "Are you SURE you want to DELETE " +
                                               names.downloadPath + "NEWS.MSG?  (y/N)");
   EXPECT_EQ(tunesPlayed(), 1u);  // the warning, with sound off
   EXPECT_FALSE(dir.exists("NEWS.MSG"));

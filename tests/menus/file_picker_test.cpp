@@ -5,7 +5,7 @@
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
 #include "menus/menu_fixture.h"
-#include "menus/temp_dir.h"
+#include "support/listing_dir.h"
 #include "menus/title_screen.h"
 
 namespace ms {
@@ -96,12 +96,17 @@ TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
 TEST_F(Picker, TheBoxTheBarAndThePickOfALongHostName) {
   dir.writeSized("NEWS.MSG", 512, {1992, 3, 1, 0, 5});
   dir.writeSized("a-long-host-name.msg", 1, {2001, 2, 3, 9, 5});
+  // The label is centred on column 40, half of it to the left; the scratch
+  // directory's place sets its length.
+  std::string label = names.downloadPath;
+  if (label.size() > 39) GTEST_SKIP() << "the scratch path is too long for the box: " << label;
+  size_t left = 20 - label.size() / 2;
   pick("v\r");
   const TextScreen& listed = keys->atWaits.at(0);
   EXPECT_EQ(rowBytes(listed, 0, 8).substr(18, 43), "\xC9" + std::string(41, '\xCD') + "\xBB");
   EXPECT_EQ(rowBytes(listed, 0, 9).substr(18, 43), "\xBA      Select File and Press <ENTER>      \xBA");
-  std::string label = names.downloadPath;  // centred: 21 characters from column 30
-  EXPECT_EQ(rowBytes(listed, 0, 10).substr(18, 43), "\xBA" + std::string(10, ' ') + label + std::string(10, ' ') + "\xBA");
+  EXPECT_EQ(rowBytes(listed, 0, 10).substr(18, 43),
+            "\xBA" + std::string(left, ' ') + label + std::string(41 - left - label.size(), ' ') + "\xBA");
   EXPECT_EQ(rowBytes(listed, 0, 11).substr(18, 43), "\xC7" + std::string(41, '\xC4') + "\xB6");
   EXPECT_EQ(rowBytes(listed, 0, 23).substr(18, 43), "\xC8" + std::string(41, '\xCD') + "\xBC");
   EXPECT_EQ(shownAt(listed, 12), " NEWS     MSG 512       3-01-92   12:05a ");

@@ -47,7 +47,7 @@ message1=$(row 1)
 
 # N: the next qualifying message.
 send n
-for _ in $(seq 50); do
+for _ in $(seq $((50 * scale))); do
   [ "$(row 1)" != "$message1" ] && break
   sleep 0.1
 done

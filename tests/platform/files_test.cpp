@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
-#include "console/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
 
 using testing::InDirectory;
-using testing::TempDir;
+using testing::ScratchDir;
 
 template <class Op>
 int errorOf(Op op) {
@@ -57,7 +57,7 @@ class HostPath : public ::testing::Test {
     dir.write("Data", "exact");
     dir.write("DATA", "also");
   }
-  TempDir dir;
+  ScratchDir dir;
 };
 
 TEST_F(HostPath, MatchesEachComponentExactlyOrIgnoringCase) {
@@ -87,7 +87,7 @@ TEST_F(HostPath, AbsoluteNamesAndDriveLetters) {
 }
 
 TEST(Files, RenameNeverReplacesAFile) {
-  TempDir dir;
+  ScratchDir dir;
   dir.write("a.txt", "first");
   dir.write("b.txt", "second");
   EXPECT_EQ(errorOf([&] { renameFile(dir / "a.txt", dir / "b.txt"); }), 58);
@@ -105,7 +105,7 @@ TEST(Files, RenameNeverReplacesAFile) {
 }
 
 TEST(Files, DeleteAndAppend) {
-  TempDir dir;
+  ScratchDir dir;
   appendToFile(dir / "F1.SFT", "one\r\n");
   appendToFile(dir / "f1.sft", "two\r\n");
   EXPECT_EQ(dir.read("F1.SFT"), "one\r\ntwo\r\n");
@@ -117,7 +117,7 @@ TEST(Files, DeleteAndAppend) {
 }
 
 TEST(Files, Int32RoundTripsLittleEndian) {
-  TempDir dir;
+  ScratchDir dir;
   for (int32_t v : {0, 1, -1, -123456, INT32_MIN, INT32_MAX}) {
     writeInt32(dir / "m$.txt", v);
     EXPECT_EQ(readInt32(dir / "m$.txt"), v);
@@ -163,7 +163,7 @@ std::vector<DirectoryEntry> listAll(const std::string& pattern, uint8_t mask, in
 }
 
 TEST(DirectorySearch, ReportsTheDiskTransferAreaFields) {
-  TempDir dir;
+  ScratchDir dir;
   setModified(dir.write("README.TXT", std::string(512, 'x')), localTime(1992, 3, 1, 13, 7, 31));
   setModified(dir.write("old.msg", "o"), localTime(1975, 6, 1, 10, 0, 0));
   setModified(dir.write("A long name.download", ""), localTime(2005, 12, 31, 0, 5, 0));
@@ -198,7 +198,7 @@ TEST(DirectorySearch, ReportsTheDiskTransferAreaFields) {
 }
 
 TEST(DirectorySearch, EndsAndMissingPaths) {
-  TempDir dir;
+  ScratchDir dir;
   int first = -1;
   EXPECT_TRUE(listAll(dir.path() + "/*.*", 16, first).empty());
   EXPECT_EQ(first, 18);
@@ -219,7 +219,7 @@ TEST(DirectorySearch, EndsAndMissingPaths) {
 }
 
 TEST(DirectorySearch, SizeClampsTo32Bits) {
-  TempDir dir;
+  ScratchDir dir;
   std::string big = dir.write("big.msg", "");
   ASSERT_EQ(::truncate(big.c_str(), off_t(5) << 30), 0);  // sparse
   int first = -1;

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/dos_error.h"
-#include "console/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
@@ -28,7 +28,7 @@ int errorOf(const std::function<void()>& op) {
 
 // A directory of its own put first on PATH, where a test writes the `lp` it wants.
 struct PrinterTest : ::testing::Test {
-  testing::TempDir dir;
+  testing::ScratchDir dir;
   std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
   void SetUp() override { setenv("PATH", (dir / "bin:" + savedPath).c_str(), 1); }

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "menus/temp_dir.h"
+#include "support/listing_dir.h"
 
 namespace ms {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/text_file.h"
-#include "menus/temp_dir.h"
+#include "support/listing_dir.h"
 #include "scan/batch_scan.h"
 #include "scan/reader.h"
 

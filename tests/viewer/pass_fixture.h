@@ -16,6 +16,7 @@
 #include "state/phase.h"
 #include "platform/cp437.h"
 #include "console/headless_frontend.h"
+#include "support/scratch_dir.h"
 #include "viewer/hot_keys.h"
 #include "viewer/pass_view.h"
 
@@ -27,24 +28,12 @@ namespace scan {
 constexpr int f1 = 59, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81, altF1 = 104;
 }
 
-// A scratch directory removed with the fixture.
-struct ScratchDir {
-  ScratchDir() {
-    static int serial = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("mailsift-viewer-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-    return (path / name).string();
-  }
+// A scratch directory removed with the fixture, with the download path's form.
+struct ViewerDir {
+  ScratchDir made{"viewer"};
+  std::filesystem::path path = made.path();
+  std::string write(const std::string& name, const std::string& bytes) const { return made.write(name, bytes); }
   std::string dosDir() const { return path.string() + "/"; }
-  std::filesystem::path path;
 };
 
 // The headless front end that also keeps row 25 as it stood at every wait for a key
@@ -148,7 +137,7 @@ class PassFixture : public ::testing::Test {
   ErrorRoute errorRoute;
   bool printingToDevice = false;
   ScreenOperations operations;
-  ScratchDir dir;
+  ViewerDir dir;
   PassView pv{MessageView{ui, buffer, screen, false},
               info,
               reader,

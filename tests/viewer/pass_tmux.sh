@@ -6,12 +6,15 @@
 # least 100 MB of messages without it, then a last message with it. The first
 # message shows at once; the reader then searches the rest while it is on screen.
 # Measured, each from the moment tmux was handed the key:
-#   PgDn  until the pane shows "Pg 2 of 3" (the key acted in the middle of the search)
-#   N     until " Searching..." blinks on row 25 (the key was taken at once)
+#   PgDn  until the pane shows "Pg 2 of 3"
+#   N     until " Searching..." blinks on row 25 (the key was taken during the
+#         search), or until the last message shows (the search had already ended)
 #   the search: from the first message to the last one appearing with no further key
-# A key counts as answered "within a frame or two" when it shows in at most
-# LIMIT_MS (default 100: the front end draws at most every 20 ms while busy, and a
-# capture of the pane costs some milliseconds itself).
+# Whether the search is still going when a key arrives depends on the machine, so
+# both outcomes count as right; which one it was is reported beside the times. A
+# key counts as answered "within a frame or two" when it shows in at most LIMIT_MS
+# (default 100: the front end draws at most every 20 ms while busy, and a capture
+# of the pane costs some milliseconds itself), times MAILSIFT_TMUX_SCALE.
 #
 # Usage: pass_tmux.sh PATH-TO-MAILSIFT [CAPTURE_GEN] [MEGABYTES]
 #   CAPTURE_GEN: bench/capture_gen from a build with -DMAILSIFT_BENCH=ON, for
@@ -22,8 +25,8 @@ set -u
 program=${1:-}
 capture_gen=${2:-}
 megabytes=${3:-110}
-limit_ms=${LIMIT_MS:-100}
 . "$(dirname "$0")/../tmux_pane.sh"
+limit_ms=$((${LIMIT_MS:-100} * scale))
 tmux_pane_setup pass
 stop_when_missing=1
 # The pane starts in the scratch directory: the paths must not be relative.
@@ -62,9 +65,9 @@ echo "download file: $((size / 1000000)) MB"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Milliseconds from `start` until `test_cmd` succeeds, looking at the pane every few
 # milliseconds (a tighter loop would take the CPU from the program it measures);
-# -1 after `timeout` ms (default 5000).
+# -1 after `timeout` ms (default 5000 times the scale).
 latency_until() {
-  local start=$1 test_cmd=$2 timeout=${3:-5000}
+  local start=$1 test_cmd=$2 timeout=${3:-$((5000 * scale))}
   while :; do
     if eval "$test_cmd"; then
       echo $(($(now_ms) - start))
@@ -74,9 +77,18 @@ latency_until() {
     sleep 0.005
   done
 }
+# What the reader is doing: "searching", or "waiting" with the next message ready.
+reader_state() {
+  case "$(row 25)" in
+    " Searching..."*) echo searching ;;
+    " Waiting..."*) echo waiting ;;
+    *) echo "other: '$(row 25)'" ;;
+  esac
+}
+
 # Row 25 starts with " Searching..." drawn blinking (SGR 5 among the codes before it).
 row25_blinks_searching() {
-  tmux -L "$socket" capture-pane -e -p -t t | sed -n '25p' |
+  t capture-pane -e -p -t t | sed -n '25p' |
     grep -qE $'^(\e\\[[0-9;]*m)*\e\\[([0-9]+;)*5(;[0-9]+)*m(\e\\[[0-9;]*m)* Searching'
 }
 
@@ -93,28 +105,34 @@ wait_for "Set Up Menu for:  BIG.MSG"
 send Enter
 wait_for "Msg #0 FIRST"
 shown_ms=$(now_ms)
-row 25 | grep -qF " Searching..." || fail "row 25 does not say Searching...: '$(row 25)'"
+case "$(reader_state)" in searching | waiting) ;; *) fail "row 25 with the first message: $(reader_state)" ;; esac
 
-# PgDn while the reader searches.
+# PgDn, during the search or after it: either way it pages the first message.
+at_pgdn=$(reader_state)
 sent=$(now_ms)
 send PgDn
 pgdn_ms=$(latency_until "$sent" 'row 25 | grep -qF "Pg 2 of 3"')
-row 25 | grep -qF " Searching..." || fail "the search had ended before PgDn was answered"
 
-# N while it still searches: the action message blinks, and the last message comes
-# the moment it is ready, with no further key.
+# N: during the search it makes the action message blink and the last message comes
+# the moment it is ready, with no further key; once the search has ended it shows
+# the last message at once.
+at_n=$(reader_state)
 sent=$(now_ms)
 send n
 n_ms=$(latency_until "$sent" 'row25_blinks_searching || row 1 | grep -qF "Msg #999999 LAST"')
-if row 1 | grep -qF "Msg #999999 LAST"; then searching_at_n=no; else searching_at_n=yes; fi
-last_ms=$(latency_until "$shown_ms" 'row 1 | grep -qF "Msg #999999 LAST"' 300000)
+if row 1 | grep -qF "Msg #999999 LAST"; then n_showed="the last message"; else n_showed="Searching... blinking"; fi
+last_ms=$(latency_until "$shown_ms" 'row 1 | grep -qF "Msg #999999 LAST"' $((300000 * scale)))
 
-echo "PgDn answered in ${pgdn_ms} ms"
-echo "N answered in ${n_ms} ms (blinking while the search went on: $searching_at_n)"
+echo "PgDn answered in ${pgdn_ms} ms (the reader was $at_pgdn)"
+echo "N answered in ${n_ms} ms with $n_showed (the reader was $at_n)"
 echo "search of the file after the first message: ${last_ms} ms"
+case "$at_pgdn" in searching | waiting) ;; *) fail "row 25 before PgDn: $at_pgdn" ;; esac
+case "$at_n" in searching | waiting) ;; *) fail "row 25 before N: $at_n" ;; esac
 [ "$pgdn_ms" -ge 0 ] && [ "$pgdn_ms" -le "$limit_ms" ] || fail "PgDn took ${pgdn_ms} ms (limit ${limit_ms})"
 [ "$n_ms" -ge 0 ] && [ "$n_ms" -le "$limit_ms" ] || fail "N took ${n_ms} ms (limit ${limit_ms})"
-[ "$searching_at_n" = yes ] || fail "the search ended before N was seen blinking (a larger file: MEGABYTES)"
+# A search that had ended leaves nothing to acknowledge: N must show the message.
+[ "$at_n" = waiting ] && [ "$n_showed" != "the last message" ] &&
+  fail "N made Searching... blink after the search had ended"
 [ "$last_ms" -ge 0 ] || fail "the last message never came"
 row 25 | grep -qF " Last Message" || fail "row 25 at the end: '$(row 25)'"
 

@@ -1,0 +1,36 @@
+#include "support/listing_dir.h"
+
+#include <sys/time.h>
+
+#include <ctime>
+
+namespace ms::testing {
+
+std::string ListingDir::dosPath() const {
+  std::string dos = path() + "/";
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+    else if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return dos;
+}
+
+void ListingDir::writeSized(const std::string& name, size_t size, LocalTime when) const {
+  write(name, std::string(size, 'x'));
+  touch(name, when);
+}
+
+void ListingDir::touch(const std::string& name, LocalTime when) const {
+  std::tm t{};
+  t.tm_year = when.year - 1900;
+  t.tm_mon = when.month - 1;
+  t.tm_mday = when.day;
+  t.tm_hour = when.hour;
+  t.tm_min = when.minute;
+  t.tm_isdst = -1;
+  std::time_t seconds = std::mktime(&t);
+  timeval times[2] = {{seconds, 0}, {seconds, 0}};
+  ::utimes(host(name).c_str(), times);
+}
+
+}  // namespace ms::testing
