@@ -37,15 +37,16 @@ Configuration
 Keys, in brief
   File menu     P enters the download path, L lists and picks a file, Enter
                 goes on to the set-up menu, Esc asks to exit.
-  Set-up menu   the highlighted letters change the options, Enter starts
-                reading.
+  Set-up menu   the highlighted letters change the options, H help, Enter
+                starts reading.
   Messages      N or Enter next message, PgDn/PgUp page, R or Up re-read the
                 one before, D U L S E change the options, B bookmark and
-                quit, M back to the file menu, Esc exit. P prints the
-                message (F with a form feed at its end), F1-F10 and
-                Alt+F1-Alt+F10 add it to their files, C turns its control
-                characters into "*".
-                Not in this version yet: H help.
+                 quit, M back to the file menu, H help, Esc exit. P prints the
+                 message (F with a form feed at its end), F1-F10 and
+                 Alt+F1-Alt+F10 add it to their files, C turns its control
+                 characters into "*".
+  Help          PgDn/PgUp turn the three screens (hot keys, file names, the
+                 information line), Esc goes back.
 
 The terminal must be at least 80 columns by 25 rows.
 )";

@@ -159,6 +159,15 @@ void nextPage(MessageView& v) {
   if (m.currentPage < kMaxPages) m.pageHitStart[m.currentPage + 1] = m.hitIndex;
 }
 
+void redrawPage(MessageView& v, int page) {
+  MessageScreen& m = v.screen;
+  int shown = m.currentPage;
+  m.currentPage = page;
+  m.hitIndex = m.pageHitStart[page];
+  drawPageAt(v, page);
+  m.currentPage = shown;
+}
+
 PassRequest waitForNextRequest(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   Ui& ui = uiOf(pv);

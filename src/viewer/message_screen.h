@@ -56,6 +56,9 @@ void drawMessage(MessageView& v);
 void drawPage(MessageView& v);
 void previousPage(MessageView& v);
 void nextPage(MessageView& v);
+// Page `page` (one already reached) drawn again on the active text page, its
+// information line naming it; puts back what a help screen covered.
+void redrawPage(MessageView& v, int page);
 
 struct PassView;
 

@@ -24,6 +24,12 @@ inline bool holdsIntactHelp(const TextPage3& p, int screen) { return p.intact &&
 // The record's old single figure: 0 none, 1-3 that help screen intact, 4-6 drawn over.
 inline int helpOnPage3(const TextPage3& p) { return p.helpScreen == 0 ? 0 : p.helpScreen + (p.intact ? 0 : 3); }
 
+// The same record from that figure.
+inline void setHelpOnPage3(TextPage3& p, int figure) {
+  p.helpScreen = figure <= 0 ? 0 : (figure - 1) % 3 + 1;
+  p.intact = figure >= 1 && figure <= 3;
+}
+
 struct SharedScreen {
   // Puts the information line back on row 25; set while the message screen is up.
   std::function<void()> drawInfoLine;

@@ -16,12 +16,16 @@ bool anyWaitShows(const HeadlessApp& h, int row, const std::string& text) {
   return false;
 }
 
+void copyExamples(const CurrentScratchDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(MAILSIFT_SOURCE_DIR "/examples"))
+    std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
+}
+
 // The whole road on the bundled examples: pick the first file, start a pass, read the
 // first message, go back to the menus, leave.
 TEST(ControlLoop, MenusThenAPassThenTheMenusAgainThenTheWayOut) {
   CurrentScratchDir dir;
-  for (const auto& entry : std::filesystem::directory_iterator(MAILSIFT_SOURCE_DIR "/examples"))
-    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  copyExamples(dir);
   HeadlessApp h;
   startUp(h.app);
   h.keys->pushKeys("l\r");  // the picker; the first file
@@ -39,6 +43,42 @@ TEST(ControlLoop, MenusThenAPassThenTheMenusAgainThenTheWayOut) {
   EXPECT_EQ(rowBytes(last, 0, 4).substr(31, 15), "M A I L S I F T") << visibleText(last);
   EXPECT_NE(rowText(last, 0, 15).find("elete File"), std::string::npos);
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
+}
+
+// H opens help from the set-up menu and from the message screen; Esc goes back to each.
+TEST(ControlLoop, HelpFromTheSetUpMenuAndFromTheMessageScreen) {
+  CurrentScratchDir dir;
+  copyExamples(dir);
+  HeadlessApp h;
+  startUp(h.app);
+  constexpr int pgDn = 81;
+  h.keys->pushKeys("l\r\r");  // pick the first file, on to the set-up menu
+  h.keys->pushKey("h");
+  h.keys->pushExtended(pgDn);
+  h.keys->pushKeys("\x1b\r");  // back to the set-up menu; start the pass
+  constexpr long onlyAtAWait = 1'000'000'000;
+  h.keys->pushKey("h", onlyAtAWait);
+  h.keys->pushExtended(pgDn, onlyAtAWait);
+  h.keys->pushExtended(pgDn, onlyAtAWait);
+  for (const char* k : {"\x1b", "m", "y", "\x1b", "y"}) h.keys->pushKey(k, onlyAtAWait);
+  EXPECT_EQ(h.endStatusOf(runControlLoop), 0);
+
+  std::vector<std::string> seen;  // what each wait showed, by a row that tells it
+  for (const TextScreen& s : h.keys->atWaits) {
+    std::string row1 = rowText(s, s.visiblePage, 1), row6 = rowText(s, s.visiblePage, 6);
+    std::string row8 = rowText(s, s.visiblePage, 8), row25 = rowText(s, s.visiblePage, 25);
+    if (row6.find("MAILSIFT Hot Keys:") != std::string::npos) seen.push_back("hot keys");
+    else if (row8.find("Reading:  DEC14.MSG") != std::string::npos) seen.push_back("file names");
+    else if (row1.find("Information Line Key") != std::string::npos && row25.find("MS =") != std::string::npos)
+      seen.push_back("information line");
+    else if (row8.find("Set Up Menu for:  DEC14.MSG") != std::string::npos) seen.push_back("set-up");
+    else if (row1.rfind("Msg #", 0) == 0) seen.push_back(row25.find("(y/N)") == std::string::npos ? "message" : "question");
+  }
+  // Help opens again on the screen shown last, still intact on text page 3.
+  std::vector<std::string> road = {"set-up", "hot keys", "file names", "set-up", "message", "file names",
+                                   "information line", "hot keys", "message", "question"};
+  seen.resize(std::min(seen.size(), road.size()));
+  EXPECT_EQ(seen, road);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The typical road through the built program in an 80x25 tmux pane, on copies of the
-# example files: start, L, pick the first file, Enter, Enter, the first message, N,
-# M back to the file menu, mark the file, Esc, y. Checks the screens on the way and
-# the marked name on disk.
+# example files: start, L, pick the first file, Enter, Enter, the first message, the
+# help screens (H, PgDn, PgDn, Esc), N, M back to the file menu, mark the file, Esc,
+# y. Checks the screens on the way and the marked name on disk.
 # Usage: road_tmux.sh PATH-TO-MAILSIFT [EXAMPLES-DIR]. Exits 77 (skipped) without
 # tmux or without the program.
 set -u
@@ -44,6 +44,26 @@ send Enter
 wait_for "MS ="
 wait_for "Msg #"
 message1=$(row 1)
+
+# H, PgDn, PgDn, Esc: the three help screens in turn, then the message again.
+send h
+wait_for "MAILSIFT Hot Keys:"
+row 8 | grep -qF "║    Esc      - to Exit MAILSIFT or to Return from HELP" || fail "hot-key row 8: '$(row 8)'"
+send PgDn
+wait_for "MAILSIFT Filenames:"
+row 8 | grep -qF "║    Reading:  DEC14.MSG" || fail "reading row: '$(row 8)'"
+send PgDn
+wait_for "MAILSIFT Information Line Key"
+[ "$(row 24)" = "╒═══╧═══════╕ ╒════════════╧═══════════════╕ ╒═══╧════╕╒════╧════╕ ╒═════╧═════╕" ] ||
+  fail "bracket row: '$(row 24)'"
+row 25 | grep -qF "║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║ MS =" || fail "information line under the picture: '$(row 25)'"
+send Escape
+for _ in $(seq 50); do
+  [ "$(row 1)" = "$message1" ] && break
+  sleep 0.1
+done
+[ "$(row 1)" = "$message1" ] || fail "Esc did not bring the message back: '$(row 1)'"
+screen | grep -qF "Are you SURE" && fail "Esc in help asked the exit question"
 
 # N: the next qualifying message.
 send n

@@ -1,0 +1,93 @@
+#include "help/show_help.h"
+
+#include "help/help_screens.h"
+#include "menus/title_screen.h"
+#include "state/phase.h"
+#include "viewer/message_screen.h"
+#include "viewer/prompts.h"
+
+namespace ms {
+namespace {
+
+constexpr int kHelpTextPage = 3;
+constexpr int kPagesHeld = 4;  // message pages 1 to 4 stand on text pages 0 to 3
+
+bool isPreviousScreenKey(int code) { return code == '4' || code == '9' || code == key::pgUp || code == key::left; }
+bool isNextScreenKey(int code) { return code == '3' || code == '6' || code == key::pgDn || code == key::right; }
+
+void openHelp(HelpView& h) {
+  if (h.singlePageDisplay || !helpScreenIntact(h)) {
+    drawHelpScreen(h, lastHelpScreen(h));
+    return;
+  }
+  TextScreen& s = h.ui.console.screen;
+  if (holdsIntactHelp(h.page3, help_screen::fileNames)) {
+    // The file being read may have changed since the screen was drawn.
+    setPages(s, kHelpTextPage, kHelpTextPage);
+    drawReadingLine(h);
+  } else {
+    setPages(s, s.activePage, kHelpTextPage);
+  }
+}
+
+void leaveToMessageScreen(HelpView& h, MessageView& v) {
+  MessageScreen& m = v.screen;
+  TextScreen& s = h.ui.console.screen;
+  if (h.singlePageDisplay) {
+    noteHelpDrawnOver(h);
+    redrawPage(v, m.currentPage);
+  } else if (m.currentPage < kPagesHeld) {
+    if (m.pageCount >= kPagesHeld) {
+      // Page 4 goes back onto text page 3 out of sight, the page in view staying.
+      setPages(s, kHelpTextPage, m.currentPage - 1);
+      redrawPage(v, kPagesHeld);
+      noteHelpDrawnOver(h);
+    }
+    setPages(s, m.currentPage - 1, m.currentPage - 1);
+  } else {
+    setPages(s, kHelpTextPage, kHelpTextPage);
+    redrawPage(v, m.currentPage);
+    noteHelpDrawnOver(h);
+  }
+}
+
+void leaveToSetUpMenu(HelpView& h) {
+  TextScreen& s = h.ui.console.screen;
+  if (!h.singlePageDisplay) {
+    setPages(s, 0, 0);  // the menus are on page 0, untouched
+    return;
+  }
+  noteHelpDrawnOver(h);
+  h.ui.phase = phase::setUpOnTitle;
+  drawTitleScreen(h.ui, h.names);
+}
+
+}  // namespace
+
+void showHelp(HelpView& h, const std::function<void()>& leave) {
+  const Palette& p = h.ui.palette;
+  openHelp(h);
+  for (;;) {
+    setColours(h.ui, p.messageText, p.messageBackground);
+    std::string keyText;
+    waitKey(h.ui, keyText);
+    int code = keyCodeOf(keyText);
+    if (code == key::esc) break;
+    int shown = lastHelpScreen(h);
+    if (isPreviousScreenKey(code)) drawHelpScreen(h, shown == 1 ? kHelpScreens : shown - 1);
+    else if (isNextScreenKey(code)) drawHelpScreen(h, shown == kHelpScreens ? 1 : shown + 1);
+  }
+  if (leave) leave();
+}
+
+void showHelpOnMessageScreen(PassView& pv, bool monochromePalette) {
+  MessageView& v = pv.view;
+  HelpView h{v.ui, pv.names, pv.addToTable, v.singlePageDisplay, monochromePalette, v.ui.shared.page3};
+  showHelp(h, [&] { leaveToMessageScreen(h, v); });
+}
+
+void showHelpOnSetUpMenu(HelpView& h) {
+  showHelp(h, [&] { leaveToSetUpMenu(h); });
+}
+
+}  // namespace ms
