@@ -47,8 +47,10 @@ void drawFileNamesHelp(HelpView& h) {
   drawHelpBoxBottom(h, 21, 22);
   drawReadingLine(h);
   for (int n = 1; n <= kFunctionKeys; ++n) {
-    drawAddToEntry(h, 9 + n, 9, 13, "F" + std::to_string(n), h.addToTable[n]);
-    drawAddToEntry(h, 9 + n, 41, 49, "Alt+F" + std::to_string(n), h.addToTable[n + kFunctionKeys]);
+    // Appended rather than "literal" + string: GCC 12 warns falsely on that at -O2.
+    std::string number = std::to_string(n);
+    drawAddToEntry(h, 9 + n, 9, 13, std::string("F").append(number), h.addToTable[n]);
+    drawAddToEntry(h, 9 + n, 41, 49, std::string("Alt+F").append(number), h.addToTable[n + kFunctionKeys]);
   }
   noteHelpScreenDrawn(h, help_screen::fileNames);
 }

@@ -88,7 +88,11 @@ void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line,
   }
   locate(s, 25, 51);
   setColours(s, p.infoLineText, p.infoLineBackground);
-  writeText(s, " " + std::to_string(f.messagesProcessed) + " ");
+  // Appended rather than "literal" + string: GCC 12 warns falsely on that at -O2.
+  std::string figure(" ");
+  figure += std::to_string(f.messagesProcessed);
+  figure += ' ';
+  writeText(s, figure);
   setColours(s, p.messageText, p.messageBackground);
 }
 
