@@ -23,8 +23,7 @@ void signal(App& app) {
 }
 
 Resume afterMessage(App& app, int number) {
-  bool messageScreen = app.phase == phase::reading || app.phase == phase::lastMessage;
-  if (number == err::fileAlreadyExists && !messageScreen) {
+  if (number == err::fileAlreadyExists && !messageScreenUp(app.phase)) {
     // The mark just appended to the name could not be given to the file.
     DownloadNames& n = app.names;
     n.baseName = baseNameBeforeMark(n.baseName);

@@ -23,7 +23,7 @@ constexpr size_t kDeletingNoticePath = 62;
 
 void drawMarkAndDeleteLines(Ui& ui, const DownloadNames& names) {
   const Palette& p = ui.palette;
-  if (ui.phase < phase::reading) {
+  if (!fileWasRead(ui.phase)) {
     for (int row = 14; row <= 16; ++row) drawBoxRow(ui, row, {});
     return;
   }
@@ -54,7 +54,7 @@ void drawBottomWithTab(Ui& ui, const DownloadNames& names) {
 // A file can be marked once it has been read, unless it is marked already or
 // carries a bookmark.
 bool markOffered(const Ui& ui, const DownloadNames& names) {
-  return ui.phase > phase::reading && !carriesFileMenuMark(names.baseName) &&
+  return fileWasRead(ui.phase) && !carriesFileMenuMark(names.baseName) &&
          ui.settings.findBookmark == FindBookmark::none;
 }
 
@@ -146,7 +146,7 @@ void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, cons
     setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
     switch (waitKey(ui)) {
       case key::enter:
-        if (ui.phase > phase::noFile) return;
+        if (fileChosen(ui.phase)) return;
         break;
       case 'P':
       case 'p':
@@ -162,7 +162,7 @@ void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, cons
         break;
       case 'D':
       case 'd':
-        if (ui.phase > phase::reading) deleteDownloadFile(ui, names, errors);
+        if (fileWasRead(ui.phase)) deleteDownloadFile(ui, names, errors);
         break;
       case key::esc:
         askExit(ui);

@@ -31,6 +31,10 @@ constexpr Phase bookmarkAndQuit = Phase::bookmarkAndQuit;
 constexpr bool messageScreenUp(Phase p) { return p == Phase::reading || p == Phase::lastMessage; }
 // M or B was answered yes: the pass ends without showing more.
 constexpr bool leavingPass(Phase p) { return p == Phase::returnToMenus || p == Phase::bookmarkAndQuit; }
+// Back in the menus from a pass over the file: it can be marked or deleted.
+constexpr bool fileWasRead(Phase p) { return leavingPass(p); }
+// A download file is chosen, picked just now or read in a pass.
+constexpr bool fileChosen(Phase p) { return p == Phase::filePicked || fileWasRead(p); }
 // The title screen with its menus is up.
 constexpr bool inMenus(Phase p) { return p == Phase::setUpOnTitle || p == Phase::noFile || p == Phase::filePicked; }
 

@@ -55,7 +55,7 @@ void drawPageAt(MessageView& v, int page) {
 }  // namespace
 
 void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
-  if (v.ui.phase > phase::lastMessage) return;
+  if (leavingPass(v.ui.phase)) return;
   MessageBuffer& b = v.buffer;
   b.fillSlot = displaySlot(b);
   fill(b).slotHasNames = false;
