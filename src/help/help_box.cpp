@@ -8,7 +8,6 @@
 namespace ms {
 namespace {
 
-constexpr int kHelpTextPage = 3;
 constexpr int kBoxInner = 72;
 constexpr int kBoxColumn = 4;
 constexpr char kBlock = '\xDB';  // █
@@ -24,7 +23,7 @@ std::string frameRow(char left, char fill, char right) {
 
 void startHelpPage(HelpView& h) {
   TextScreen& s = h.ui.console.screen;
-  if (!h.singlePageDisplay) setPages(s, kHelpTextPage, kHelpTextPage);
+  if (!h.singlePageDisplay) setPages(s, kSharedTextPage, kSharedTextPage);
   setColours(s, h.ui.palette.boxText, h.ui.palette.backdrop);
   clearScreen(s);
 }

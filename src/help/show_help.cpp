@@ -9,9 +9,6 @@
 namespace ms {
 namespace {
 
-constexpr int kHelpTextPage = 3;
-constexpr int kPagesHeld = 4;  // message pages 1 to 4 stand on text pages 0 to 3
-
 bool isPreviousScreenKey(int code) { return code == '4' || code == '9' || code == key::pgUp || code == key::left; }
 bool isNextScreenKey(int code) { return code == '3' || code == '6' || code == key::pgDn || code == key::right; }
 
@@ -23,10 +20,10 @@ void openHelp(HelpView& h) {
   TextScreen& s = h.ui.console.screen;
   if (holdsIntactHelp(h.page3, help_screen::fileNames)) {
     // The file being read may have changed since the screen was drawn.
-    setPages(s, kHelpTextPage, kHelpTextPage);
+    setPages(s, kSharedTextPage, kSharedTextPage);
     drawReadingLine(h);
   } else {
-    setPages(s, s.activePage, kHelpTextPage);
+    setPages(s, s.activePage, kSharedTextPage);
   }
 }
 
@@ -36,16 +33,16 @@ void leaveToMessageScreen(HelpView& h, MessageView& v) {
   if (h.singlePageDisplay) {
     noteHelpDrawnOver(h);
     redrawPage(v, m.currentPage);
-  } else if (m.currentPage < kPagesHeld) {
-    if (m.pageCount >= kPagesHeld) {
+  } else if (m.currentPage < kHeldPages) {
+    if (m.pageCount >= kHeldPages) {
       // Page 4 goes back onto text page 3 out of sight, the page in view staying.
-      setPages(s, kHelpTextPage, m.currentPage - 1);
-      redrawPage(v, kPagesHeld);
+      setPages(s, kSharedTextPage, m.currentPage - 1);
+      redrawPage(v, kHeldPages);
       noteHelpDrawnOver(h);
     }
     setPages(s, m.currentPage - 1, m.currentPage - 1);
   } else {
-    setPages(s, kHelpTextPage, kHelpTextPage);
+    setPages(s, kSharedTextPage, kSharedTextPage);
     redrawPage(v, m.currentPage);
     noteHelpDrawnOver(h);
   }

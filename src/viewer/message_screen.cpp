@@ -11,7 +11,6 @@ namespace ms {
 namespace {
 
 constexpr int kMaxPages = 10;
-constexpr int kHeldPages = 4;  // pages drawn at once onto text pages 0 to 3
 
 // The line number of hit `index` (1-based), or 0 past the last hit.
 int hitLine(const HitTable& hits, int index) {

@@ -15,6 +15,7 @@ namespace ms {
 
 constexpr int kPageLines = 24;
 constexpr int kHistorySize = 10;
+constexpr int kHeldPages = 4;  // message pages 1 to 4 stand on text pages 0 to 3
 
 struct MessageScreen {
   int lineCount = 0;

@@ -9,6 +9,9 @@
 
 namespace ms {
 
+// The text page that message pages 4 and later share with the help screens.
+constexpr int kSharedTextPage = 3;
+
 // Text page 3 holds message pages 4 and later, or a help screen.
 struct TextPage3 {
   int helpScreen = 0;   // the help screen drawn there last, 1 to 3; 0 none
@@ -23,12 +26,6 @@ inline void drawnOverByMessage(TextPage3& p) { p.intact = false; }
 inline bool holdsIntactHelp(const TextPage3& p, int screen) { return p.intact && p.helpScreen == screen; }
 // The record's old single figure: 0 none, 1-3 that help screen intact, 4-6 drawn over.
 inline int helpOnPage3(const TextPage3& p) { return p.helpScreen == 0 ? 0 : p.helpScreen + (p.intact ? 0 : 3); }
-
-// The same record from that figure.
-inline void setHelpOnPage3(TextPage3& p, int figure) {
-  p.helpScreen = figure <= 0 ? 0 : (figure - 1) % 3 + 1;
-  p.intact = figure >= 1 && figure <= 3;
-}
 
 struct SharedScreen {
   // Puts the information line back on row 25; set while the message screen is up.

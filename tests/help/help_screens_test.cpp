@@ -109,7 +109,8 @@ struct HelpScreens : HelpFixture {
 };
 
 TEST_F(HelpScreens, HotKeysRowByRowWithTheirColours) {
-  setHelpOnPage3(shared.page3, 5);
+  heldByHelp(shared.page3, 2);
+  drawnOverByMessage(shared.page3);
   drawHotKeysHelp(help);
   EXPECT_EQ(pageRows(screenModel(), 3), kHotKeysScreen);
   EXPECT_EQ(helpOnPage3(shared.page3), 1);

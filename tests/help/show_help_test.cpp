@@ -50,7 +50,7 @@ TEST_F(ShowHelp, ThePageKeysTurnTheScreensRoundAndOtherKeysDoNothing) {
        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    setHelpOnPage3(shared.page3, 0);
+    shared.page3 = TextPage3{};
     frontend->atWaits.clear();
     help(c.keys);
     EXPECT_EQ(screensAtWaits(), c.seen) << "after " << c.keys.size() << " keys";
@@ -66,7 +66,8 @@ TEST_F(ShowHelp, EscLeavesHelpOnlyAndHelpOpensOnTheScreenShownLast) {
   EXPECT_EQ(visibleRow(1), "line 1" + std::string(74, ' '));
   EXPECT_EQ(beeps(), 0);
   // Drawn over since: the next H draws the file-name screen afresh.
-  setHelpOnPage3(shared.page3, 5);
+  heldByHelp(shared.page3, 2);
+  drawnOverByMessage(shared.page3);
   clearScreen(screenModel());
   frontend->atWaits.clear();
   help({});
