@@ -6,6 +6,7 @@
 #include <string>
 
 #include "state/phase.h"
+#include "state/text_encoding.h"
 
 namespace ms {
 
@@ -22,6 +23,7 @@ struct Settings {
   bool lineWrapCheck = true;
   FindBookmark findBookmark = FindBookmark::none;
   NoEchoMode noEchoMode = NoEchoMode::on;
+  TextEncoding textEncoding = TextEncoding::detect;  // of the download files read
 };
 
 inline bool noEchoOn(const Settings& s) { return s.noEchoMode != NoEchoMode::off; }
