@@ -8,9 +8,9 @@ namespace {
 
 // 0 for a bookmark file that is missing, shorter than its 4 bytes, or unreadable
 // (the failure reported): a position that cannot be used.
-int32_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
+int64_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
   if (!fileExists(bookmark)) return 0;
-  int32_t position = 0;
+  int64_t position = 0;
   runStep([&] { position = guarded(errors, [&] { return readBookmark(bookmark); }); });
   return position;
 }
@@ -53,14 +53,18 @@ void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRou
     settings.findBookmark = FindBookmark::yes;
     return;
   }
+  // Key B wrote the bookmark file once the marked name was free: with no marked file
+  // to point to it, it goes. Should another file have taken the marked name meanwhile,
+  // the bookmark file is taken for that one's and stays.
+  if (!fileExists(target)) deleteIfThere(bookmarkFilePath(names), errors);
   // The names follow the file, which kept its old name.
   names.downloadFileName = oldFileName;
   names.baseName = oldFileName.substr(0, oldFileName.rfind('.'));
   settings.findBookmark = FindBookmark::none;
 }
 
-int32_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
-  int32_t position = 0;
+int64_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute& errors) {
+  int64_t position = 0;
   // A name without the mark has no bookmark file: its "bookmark file" would be the
   // download file itself, which must never be read as one and deleted.
   if (carriesBookmarkMark(names.baseName)) {

@@ -18,9 +18,10 @@ namespace ms {
 // The end of a pass left with a bookmark (key B has shortened `baseName` for the
 // mark): the file gets its marked name and Find Bookmark is YES. A file that carried
 // the mark already (kept with Find Bookmark NO) keeps its name: its one bookmark file
-// got the new position. When the marked name is taken the file keeps its name (the names
-// are put back to it, whatever was cut for the mark) and Find Bookmark is none: the
-// bookmark file stays, it may be the other file's.
+// got the new position. When the rename fails the file keeps its name (the names are
+// put back to it, whatever was cut for the mark), Find Bookmark is none and the
+// bookmark file key B wrote is removed, unless another file now has the marked name:
+// then it may be that one's and stays.
 void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRoute& errors);
 
 // The start of a pass with Find Bookmark YES: reads the position and deletes the
@@ -28,6 +29,6 @@ void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRou
 // A missing or short bookmark file, or a position of 0 or less, gives 0 and Find
 // Bookmark none: the pass reads from the beginning. When the unmarked name is taken
 // the file keeps its marked name and still resumes: nothing is overwritten.
-int32_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute& errors);
+int64_t takeBookmark(DownloadNames& names, Settings& settings, const ErrorRoute& errors);
 
 }  // namespace ms

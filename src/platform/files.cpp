@@ -170,13 +170,18 @@ std::string hostPath(std::string_view dosName) {
 }
 
 int dosErrorOfErrno(int errnoValue, bool missingPathPart) {
+  // Every failure a user or the machine can bring about gets the nearest message;
+  // only what points at a fault of the program itself (EBADF, EFAULT, ENOMEM...)
+  // keeps a number of its own for the final report.
   switch (errnoValue) {
     case ENOENT:
       return missingPathPart ? err::pathNotFound : err::fileNotFound;
-    case ENOTDIR:
+    case ENOTDIR:  // a file where a directory of the path should be
     case ELOOP:
+    case EXDEV:  // a rename onto another mount: the path names another drive
       return err::pathNotFound;
     case EEXIST:
+    case ENOTEMPTY:
       return err::fileAlreadyExists;
     case ENOSPC:
     case EDQUOT:
@@ -185,15 +190,35 @@ int dosErrorOfErrno(int errnoValue, bool missingPathPart) {
     case EROFS:
     case EACCES:
     case EPERM:
+    case ETXTBSY:  // a running program: not to be written
       return err::permissionDenied;
     case ENAMETOOLONG:
     case EINVAL:
+    case EILSEQ:
+    case EISDIR:  // a directory where a file should be
+    case EOPNOTSUPP:
       return err::badFileName;
     case EIO:
       return err::deviceIo;
     case ENXIO:
     case ENODEV:
+    case EBUSY:
+    case EAGAIN:
+    case EMFILE:
+    case ENFILE:
       return err::deviceUnavailable;
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ENOLINK:
+      return err::diskNotReady;
+    case EUCLEAN:
+    case EMEDIUMTYPE:
+    case EBADMSG:
+      return err::diskMedia;
     default:
       return 1000 + errnoValue;
   }
@@ -236,13 +261,13 @@ void deleteFile(std::string_view dosName) {
   if (::unlink(host.c_str()) != 0) throwPathError(errno, host);
 }
 
-int32_t readInt32(std::string_view dosName) {
+std::string readFileStart(std::string_view dosName, size_t most) {
   std::string host = resolveOrThrow(dosName);
   int fd = openOrThrow(host, O_RDONLY);
-  unsigned char bytes[4] = {0, 0, 0, 0};
+  std::string bytes(most, '\0');
   size_t got = 0;
-  while (got < 4) {
-    ssize_t n = ::pread(fd, bytes + got, 4 - got, off_t(got));
+  while (got < most) {
+    ssize_t n = ::pread(fd, bytes.data() + got, most - got, off_t(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int saved = errno;
@@ -253,8 +278,14 @@ int32_t readInt32(std::string_view dosName) {
     got += size_t(n);
   }
   ::close(fd);
-  uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                   uint32_t(bytes[3]) << 24;
+  bytes.resize(got);
+  return bytes;
+}
+
+int32_t readInt32(std::string_view dosName) {
+  std::string got = readFileStart(dosName, 4);
+  uint32_t value = 0;
+  for (size_t i = 0; i < got.size(); ++i) value |= uint32_t(uint8_t(got[i])) << (8 * i);
   return int32_t(value);
 }
 
@@ -265,6 +296,31 @@ void writeInt32(std::string_view dosName, int32_t value) {
   int fd = openOrThrow(host, O_WRONLY | O_CREAT);
   writeAll(fd, bytes, 4, host, 0);
   closeOrThrow(fd, host);
+}
+
+void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
+  std::string host = resolveOrThrow(dosName);
+  size_t slash = host.find_last_of('/');
+  size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  // A dot-file: the directory search never offers it, should a crash leave it.
+  std::string temporary = host.substr(0, nameAt) + "." + host.substr(nameAt) + ".new";
+  int fd = openOrThrow(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+  auto giveUp = [&](int errnoValue) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary);
+  };
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) giveUp(errno);
+    bytes.remove_prefix(size_t(n));
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) giveUp(errno);
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0 && errno != EINTR) giveUp(errno);
+  if (::rename(temporary.c_str(), host.c_str()) != 0) giveUp(errno);
 }
 
 void appendToFile(std::string_view dosName, std::string_view bytes) {

@@ -42,6 +42,13 @@ int32_t readInt32(std::string_view dosName);
 // Writes the value at byte offset 0, creating the file when missing; longer existing
 // files keep their bytes after the fourth.
 void writeInt32(std::string_view dosName, int32_t value);
+// Gives the file exactly `bytes`, whole or not at all: they are written to a hidden
+// temporary name beside it, which then takes the name (replacing a file of that name,
+// never a directory). On a failure the temporary file is removed and a file that had
+// the name is as it was.
+void replaceFileWhole(std::string_view dosName, std::string_view bytes);
+// Up to `most` bytes from the start of the file.
+std::string readFileStart(std::string_view dosName, size_t most);
 // Appends bytes, creating the file when missing.
 void appendToFile(std::string_view dosName, std::string_view bytes);
 

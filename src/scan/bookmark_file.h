@@ -1,7 +1,8 @@
 #pragma once
-// The bookmark file: exactly 4 bytes at offset 0, the messageStart of the unit being
-// prepared as a signed 32-bit little-endian integer (negative for a continuation).
-// Its name is the marked download file's with the first "!" as "$"
+// The bookmark file: the messageStart of the unit being prepared (negative for a
+// continuation), little-endian at offset 0: 4 signed bytes as it has always been, or
+// 8 when 4 cannot hold the position (files past 2 GiB). The reader tells the two by
+// the file's size. Its name is the marked download file's with the first "!" as "$"
 // (state/download_marks.h).
 
 #include <cstdint>
@@ -9,18 +10,17 @@
 
 namespace ms {
 
-// Whether 4 signed bytes hold the position (and its negation): files beyond 2 GiB
-// have starts that do not fit.
-bool bookmarkCanHold(int64_t messageStart);
+// Whether 4 signed bytes hold the position (and its negation): a file of exactly 4
+// bytes is written then, the format every older bookmark has.
+bool bookmarkFitsFourBytes(int64_t messageStart);
 
-enum class BookmarkWrite { written, positionTooLarge };
+// Writes the position whole or not at all (a failure leaves no cut-short file and
+// keeps the old one). File errors are raised as DosError.
+void writeBookmark(std::string_view bookmarkDosName, int64_t messageStart);
 
-// Writes the position; refuses, writing nothing, one that does not fit. File errors
-// are raised as DosError.
-BookmarkWrite writeBookmark(std::string_view bookmarkDosName, int64_t messageStart);
-
-// The stored position. A file shorter than 4 bytes gives 0, a position that cannot be
-// used (the pass then reads from the beginning). File errors are raised as DosError.
-int32_t readBookmark(std::string_view bookmarkDosName);
+// The stored position: 8 bytes when the file has exactly 8, otherwise its first 4. A
+// file shorter than 4 bytes gives 0, a position that cannot be used (the pass then
+// reads from the beginning). File errors are raised as DosError.
+int64_t readBookmark(std::string_view bookmarkDosName);
 
 }  // namespace ms

@@ -2,14 +2,25 @@
 
 #include "state/download_marks.h"
 #include "state/phase.h"
+#include "platform/files.h"
 #include "scan/bookmark_file.h"
 #include "viewer/prompts.h"
 
 namespace ms {
+namespace {
+
+// The marked name must be free before anything is written: a bookmark file beside
+// another file's marked name would become that file's bookmark.
+void writeBookmarkForFreeName(const std::string& markedFile, const std::string& bookmark, int64_t position) {
+  if (fileExists(markedFile)) throw DosError(err::fileAlreadyExists, markedFile + ": the marked name is taken");
+  writeBookmark(bookmark, position);
+}
+
+}  // namespace
 
 KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
-  if (pv.reader.atEnd || !bookmarkCanHold(pv.reader.messageStart)) {
+  if (pv.reader.atEnd) {
     beep(ui.console);
     return KeyOutcome::handled;
   }
@@ -22,10 +33,14 @@ KeyOutcome insertBookmark(PassView& pv) {
   // name and its one bookmark file.
   bool carries = carriesBookmarkMark(n.baseName);
   std::string marked = carries ? n.baseName : bookmarkMarkedBaseName(n.baseName);
+  std::string markedFile = n.downloadPath + joinFileName(marked, n.extension);
   std::string bookmark = n.downloadPath + bookmarkFileName(joinFileName(marked, n.extension));
-  bool written = false;
-  runStep([&] {
-    guarded(pv.errorRoute, [&] { written = writeBookmark(bookmark, pv.reader.messageStart) == BookmarkWrite::written; });
+  const int64_t position = pv.reader.messageStart;
+  bool written = runStep([&] {
+    guarded(pv.errorRoute, [&] {
+      if (carries) writeBookmark(bookmark, position);
+      else writeBookmarkForFreeName(markedFile, bookmark, position);
+    });
   });
   if (!written) {
     redrawInfoLine(pv);

@@ -5,11 +5,11 @@
 
 namespace ms {
 
-// Beeps at the end of the file (and for a position four bytes cannot hold); otherwise
-// asks "Insert BookMark and Quit? (y/N)" and, on yes, writes the bookmark file, sets
-// phase 7 and asks to leave the pass. A download file that
-// already carries the mark keeps its name and its bookmark file gets the new
-// position. A failed write leaves no bookmark and the dispatcher is left.
+// Beeps at the end of the file; otherwise asks "Insert BookMark and Quit? (y/N)" and,
+// on yes, writes the bookmark file, sets phase 7 and asks to leave the pass. A
+// download file that already carries the mark keeps its name and its bookmark file
+// gets the new position. A marked name that another file has is reported (58) before
+// anything is written. A failed write leaves no bookmark and the dispatcher is left.
 KeyOutcome insertBookmark(PassView& pv);
 
 }  // namespace ms

@@ -32,7 +32,7 @@ struct BookmarkFixture : ::testing::Test {
   }
   // Key B's part, as it names things: a file that carries the mark keeps its name
   // and bookmark file; otherwise the shortened base name with "$".
-  void leaveBookmark(int32_t position) {
+  void leaveBookmark(int64_t position) {
     if (carriesBookmarkMark(names.baseName)) {
       writeBookmark(bookmarkFilePath(names), position);
     } else {
@@ -42,7 +42,7 @@ struct BookmarkFixture : ::testing::Test {
     markBookmarkedFile(names, settings, errors);
   }
   // The next pass: the picker's choice of the marked file with Find Bookmark YES.
-  int32_t resume() {
+  int64_t resume() {
     choose(names.baseName, names.extension);
     settings.findBookmark = FindBookmark::yes;
     return takeBookmark(names, settings, errors);

@@ -41,11 +41,18 @@ TEST(Files, ErrnoBecomesTheErrorNumber) {
       {ENOSPC, false, 61}, {EROFS, false, 70}, {EACCES, false, 70}, {EPERM, false, 70},
       {ENAMETOOLONG, false, 64}, {EINVAL, false, 64}, {EIO, false, 57}, {ENXIO, false, 68},
       {ENODEV, false, 68},
+      // What else a user or the machine brings about takes the nearest message.
+      {EISDIR, false, 64}, {EILSEQ, false, 64}, {ELOOP, false, 76}, {EXDEV, false, 76},
+      {EDQUOT, false, 61}, {EFBIG, false, 61}, {ETXTBSY, false, 70}, {ENOTEMPTY, false, 58},
+      {EBUSY, false, 68}, {EMFILE, false, 68}, {ENFILE, false, 68}, {EAGAIN, false, 68},
+      {ENOMEDIUM, false, 71}, {ESTALE, false, 71}, {ETIMEDOUT, false, 71},
+      {EUCLEAN, false, 72}, {EMEDIUMTYPE, false, 72},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dosErrorOfErrno(c.errnoValue, c.missingPart), c.number) << "errno " << c.errnoValue;
-  // Any other failure gets a number that no message table holds.
-  EXPECT_EQ(dosErrorOfErrno(EBUSY), 1000 + EBUSY);
+  // A fault of the program itself gets a number that no message table holds.
+  EXPECT_EQ(dosErrorOfErrno(EBADF), 1000 + EBADF);
+  EXPECT_EQ(dosErrorOfErrno(ENOMEM), 1000 + ENOMEM);
   EXPECT_EQ(errorOf([] { throwErrno(EEXIST, "x"); }), 58);
 }
 

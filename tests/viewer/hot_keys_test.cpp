@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "scan/bookmark_file.h"
 #include "pass_fixture.h"
 
 namespace ms::testing {
@@ -199,15 +200,12 @@ class BookmarkKeyTest : public HotKeysTest {
   bool exists(const std::string& fileName) { return std::filesystem::exists(dir.path / fileName); }
 };
 
-// At the end of the file, and for a position four bytes cannot hold: a beep, no question.
-TEST_F(BookmarkKeyTest, RefusedWithABeep) {
+// At the end of the file: a beep, no question.
+TEST_F(BookmarkKeyTest, RefusedWithABeepAtTheEnd) {
   name("MSGS");
   reader.atEnd = true;
   typeKey("B");
-  reader.atEnd = false;
-  reader.messageStart = int64_t{1} << 32;
-  typeKey("b");
-  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(keys().waits, 0);
   EXPECT_FALSE(exists("MSGS$.TXT"));
   EXPECT_EQ(phase, phase::reading);
@@ -232,6 +230,8 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
     const char* bookmarkFile;
     const char* baseAfter;
     FindBookmark findAfter;
+    int64_t position = 0x01020304;
+    unsigned size = 4;
   };
   const Case cases[] = {
       {"MSGS1", FindBookmark::none, "MSGS1$.TXT", "MSGS1", FindBookmark::yes},
@@ -239,18 +239,21 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
       {"READ#", FindBookmark::none, "READ$.TXT", "READ", FindBookmark::yes},
       // Already marked and kept with Find Bookmark NO: its one bookmark file is reused.
       {"OLD!", FindBookmark::no, "OLD$.TXT", "OLD!", FindBookmark::no},
+      // Past 2 GiB, and a continuation there: the long form.
+      {"HUGE", FindBookmark::none, "HUGE$.TXT", "HUGE", FindBookmark::yes, int64_t{5} << 31, 8},
+      {"HUGER", FindBookmark::none, "HUGER$.TXT", "HUGER", FindBookmark::yes, -(int64_t{5} << 31), 8},
   };
   for (const Case& c : cases) {
     name(c.base);
     phase = phase::reading;
     settings.findBookmark = c.findBefore;
-    reader.messageStart = 0x01020304;
+    reader.messageStart = c.position;
     file.seek(10);
     keys().pushKey("Y");
     EXPECT_EQ(typeKey("B"), PassRequest::leavePass) << c.base;
     EXPECT_EQ(phase, phase::bookmarkAndQuit);
-    EXPECT_EQ(readInt32((dir.path / c.bookmarkFile).string()), 0x01020304) << c.base;
-    EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), 4u);
+    EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position) << c.base;
+    EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), c.size);
     EXPECT_EQ(names.baseName, c.baseAfter);
     EXPECT_EQ(settings.findBookmark, c.findAfter);
   }
