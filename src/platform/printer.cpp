@@ -91,7 +91,8 @@ bool execFailed(Pipe& status) {
   return n > 0;
 }
 
-enum class Feed { done, broken, timedOut };
+// ENOSPC is what a printer port reports for paper out.
+enum class Feed { done, broken, outOfPaper, timedOut };
 
 // Writes the job without blocking past `deadline`. SIGPIPE is ignored meanwhile, so
 // that an lp that quits early gives EPIPE instead of ending the program.
@@ -116,7 +117,7 @@ Feed feed(int fd, std::string_view bytes, Clock::time_point deadline) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
-      result = Feed::broken;  // EPIPE above all
+      result = errno == ENOSPC ? Feed::outOfPaper : Feed::broken;  // EPIPE above all
       break;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
@@ -175,6 +176,7 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   int exitStatus = 0;
   if (fed == Feed::timedOut) deadline = Clock::now();
   if (!waitForLp(pid, deadline, exitStatus)) fail(err::deviceTimeout, "lp did not finish in time");
+  if (fed == Feed::outOfPaper) fail(err::outOfPaper, "out of paper");
   if (fed == Feed::broken) fail(err::deviceFault, "lp stopped reading the job");
   if (!WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) fail(err::deviceFault, "lp failed");
 }

@@ -17,7 +17,8 @@ constexpr std::chrono::milliseconds kSpoolTimeout{30000};
 // Pipes one print job to `lp`, found on PATH and started without a shell; its own
 // messages are discarded so that they never reach the screen. Throws DosError:
 // 68 (device unavailable) when there is no lp or it cannot be started, 25 (device
-// fault) when lp exits with a failure or stops reading the job, 24 (device timeout)
+// fault) when lp exits with a failure or stops reading the job, 27 (out of paper)
+// when the job cannot be handed over for ENOSPC, 24 (device timeout)
 // when it has not finished within `timeout` (it is then killed).
 void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout = kSpoolTimeout);
 

@@ -4,6 +4,7 @@
 // message on row 25 is gone once the key that ends it is taken), and a scratch
 // directory as the current one.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@ namespace ms {
 class SnapshotFrontend : public HeadlessFrontend {
  public:
   std::string waitKey(const TextScreen& screen) override {
+    if (beforeWait) beforeWait(atWaits.size());
     atWaits.push_back(screen);
     return HeadlessFrontend::waitKey(screen);
   }
   std::vector<TextScreen> atWaits;
+  // Runs at the n-th wait for a key, from 0, before the screen is kept: the test's
+  // chance to change the disk under the program.
+  std::function<void(size_t)> beforeWait;
 };
 
 struct HeadlessApp {

@@ -1,0 +1,120 @@
+// Preloaded into a test to make one kind of system call fail for real, with the errno
+// a test chooses, on the files it names, after letting a number of such calls pass:
+//   FAULT_CALL   open | write | read | rename
+//   FAULT_ERRNO  the errno, as a number
+//   FAULT_PATH   a part of the path (for write and read: the path of the descriptor,
+//                as /proc/self/fd names it, so "pipe:" names pipes)
+//   FAULT_SKIP   how many matching calls succeed first (counted since the last reset)
+// Unset FAULT_CALL and nothing fails.
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+static long passed;
+
+// Found by the test with dlsym: the library is there. Starts the count of FAULT_SKIP.
+void fail_syscall_reset(void) { passed = 0; }
+
+static int shouldFail(const char* call, const char* path) {
+  const char* wanted = getenv("FAULT_CALL");
+  const char* part = getenv("FAULT_PATH");
+  if (!wanted || strcmp(wanted, call) != 0 || !path || !part || !strstr(path, part)) return 0;
+  const char* skip = getenv("FAULT_SKIP");
+  if (skip && passed < atol(skip)) {
+    ++passed;
+    return 0;
+  }
+  const char* number = getenv("FAULT_ERRNO");
+  errno = number ? atoi(number) : EIO;
+  return 1;
+}
+
+static int fdFails(const char* call, int fd) {
+  if (!getenv("FAULT_CALL")) return 0;
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n < 0) return 0;
+  path[n] = '\0';
+  return shouldFail(call, path);
+}
+
+#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+static mode_t modeOf(int flags, va_list ap) {
+  return (flags & O_CREAT) || (flags & __O_TMPFILE) == __O_TMPFILE ? va_arg(ap, mode_t) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  mode_t mode = modeOf(flags, ap);
+  va_end(ap);
+  if (shouldFail("open", path)) return -1;
+  return NEXT(open)(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  mode_t mode = modeOf(flags, ap);
+  va_end(ap);
+  if (shouldFail("open", path)) return -1;
+  return NEXT(open64)(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  mode_t mode = modeOf(flags, ap);
+  va_end(ap);
+  if (shouldFail("open", path)) return -1;
+  return NEXT(openat)(dir, path, flags, mode);
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+  if (fdFails("write", fd)) return -1;
+  return NEXT(write)(fd, data, size);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
+  if (fdFails("write", fd)) return -1;
+  return NEXT(pwrite)(fd, data, size, at);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
+  if (fdFails("write", fd)) return -1;
+  return NEXT(pwrite64)(fd, data, size, at);
+}
+
+ssize_t read(int fd, void* data, size_t size) {
+  if (fdFails("read", fd)) return -1;
+  return NEXT(read)(fd, data, size);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t at) {
+  if (fdFails("read", fd)) return -1;
+  return NEXT(pread)(fd, data, size, at);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t at) {
+  if (fdFails("read", fd)) return -1;
+  return NEXT(pread64)(fd, data, size, at);
+}
+
+int rename(const char* from, const char* to) {
+  if (shouldFail("rename", from) || shouldFail("rename", to)) return -1;
+  return NEXT(rename)(from, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (shouldFail("rename", from) || shouldFail("rename", to)) return -1;
+  return NEXT(renameat2)(fromDir, from, toDir, to, flags);
+}
