@@ -15,9 +15,10 @@ void waitForEsc(App& app) {
   }
 }
 
-// Tune, cursor at row 25 column 1, the prompt colours.
-void signal(App& app) {
-  if (app.settings.sound) playTune(app.console, tunes::alertTune);
+// Tune, cursor at row 25 column 1, the prompt colours. A missing file is no alarm:
+// it goes without the tune.
+void signal(App& app, int number) {
+  if (app.settings.sound && number != err::fileNotFound) playTune(app.console, tunes::alertTune);
   locate(app.console.screen, 25, 1);
   setColours(app.console.screen, app.palette.infoLineText, app.palette.promptBackground);
 }
@@ -94,14 +95,14 @@ Resume handleError(App& app, const DosError& error) {
       app.settings.findBookmark = FindBookmark::none;
       return Resume::continueAfter;
     case ErrorAction::messageThenAbandon: {
-      signal(app);
+      signal(app, number);
       const ErrorMessage message = *errorMessageFor(number, app.phase, app.printingToDevice);
       Ui ui = uiOf(app);
       showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue...", key::enter});
       return afterMessage(app, number);
     }
     case ErrorAction::finalReport:
-      signal(app);
+      signal(app, number);
       finalReport(app, number);
   }
   finalReport(app, number);

@@ -168,6 +168,14 @@ TEST(RowMessages, OnlyEnterGoesOnAndTheAlertSoundsWithSoundOn) {
   quiet.keys->pushKeys("\r");
   handleError(quiet.app, DosError(err::diskFull, "test"));
   EXPECT_TRUE(quiet.sound->played.empty());
+
+  // A file not found is told without the alarm, sound on or not.
+  HeadlessApp missing;
+  missing.app.phase = phase::noFile;
+  missing.app.settings.sound = true;
+  missing.keys->pushKeys("\r");
+  EXPECT_EQ(handleError(missing.app, DosError(err::fileNotFound, "test")), Resume::abandonStep);
+  EXPECT_TRUE(missing.sound->played.empty());
 }
 
 TEST(RowMessages, RowTwentyFiveComesBackBlankInTheMenusAndAsTheInfoLineOnTheMessageScreen) {

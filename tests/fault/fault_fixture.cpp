@@ -56,7 +56,11 @@ DiskContents contentsUnder(const std::string& root) {
       std::ifstream in(e.path(), std::ios::binary);
       std::ostringstream bytes;
       bytes << in.rdbuf();
-      contents[name] = bytes.str();
+      std::string all = bytes.str();
+      // A filler is told by its size and a hash, so that a difference reads short.
+      if (all.size() > 8192)
+        all = std::to_string(all.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(all));
+      contents[name] = all;
     }
   }
   return contents;

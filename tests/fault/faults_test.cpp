@@ -46,6 +46,8 @@ struct FaultRow {
   std::string file = "MSGS.TXT";
 };
 
+void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
+
 bool addTo(FaultPass& t, int entry, const std::string& name) {
   t.h.app.configuration.addToTable[entry] = name;
   return true;
