@@ -169,59 +169,55 @@ std::string hostPath(std::string_view dosName) {
   return path;
 }
 
+// Every failure a user or the machine can bring about gets the nearest message; only
+// what points at a fault of the program itself (EBADF, EFAULT, ENOMEM...) keeps a
+// number of its own for the final report.
+struct ErrnoNumber {
+  int errnoValue;
+  int number;
+};
+constexpr ErrnoNumber kErrnoNumbers[] = {
+    {ENOTDIR, err::pathNotFound},  // a file where a directory of the path should be
+    {ELOOP, err::pathNotFound},
+    {EXDEV, err::pathNotFound},  // a rename onto another mount: the path names another drive
+    {EEXIST, err::fileAlreadyExists},
+    {ENOTEMPTY, err::fileAlreadyExists},
+    {ENOSPC, err::diskFull},
+    {EDQUOT, err::diskFull},
+    {EFBIG, err::diskFull},
+    {EROFS, err::permissionDenied},
+    {EACCES, err::permissionDenied},
+    {EPERM, err::permissionDenied},
+    {ETXTBSY, err::permissionDenied},  // a running program: not to be written
+    {ENAMETOOLONG, err::badFileName},
+    {EINVAL, err::badFileName},
+    {EILSEQ, err::badFileName},
+    {EISDIR, err::badFileName},  // a directory where a file should be
+    {EOPNOTSUPP, err::badFileName},
+    {EIO, err::deviceIo},
+    {ENXIO, err::deviceUnavailable},
+    {ENODEV, err::deviceUnavailable},
+    {EBUSY, err::deviceUnavailable},
+    {EAGAIN, err::deviceUnavailable},
+    {EMFILE, err::deviceUnavailable},
+    {ENFILE, err::deviceUnavailable},
+    {ENOMEDIUM, err::diskNotReady},
+    {ESTALE, err::diskNotReady},  // a network drive gone away
+    {ENOTCONN, err::diskNotReady},
+    {EHOSTDOWN, err::diskNotReady},
+    {EHOSTUNREACH, err::diskNotReady},
+    {ETIMEDOUT, err::diskNotReady},
+    {ENOLINK, err::diskNotReady},
+    {EUCLEAN, err::diskMedia},  // a damaged filesystem
+    {EMEDIUMTYPE, err::diskMedia},
+    {EBADMSG, err::diskMedia},
+};
+
 int dosErrorOfErrno(int errnoValue, bool missingPathPart) {
-  // Every failure a user or the machine can bring about gets the nearest message;
-  // only what points at a fault of the program itself (EBADF, EFAULT, ENOMEM...)
-  // keeps a number of its own for the final report.
-  switch (errnoValue) {
-    case ENOENT:
-      return missingPathPart ? err::pathNotFound : err::fileNotFound;
-    case ENOTDIR:  // a file where a directory of the path should be
-    case ELOOP:
-    case EXDEV:  // a rename onto another mount: the path names another drive
-      return err::pathNotFound;
-    case EEXIST:
-    case ENOTEMPTY:
-      return err::fileAlreadyExists;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return err::diskFull;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-    case ETXTBSY:  // a running program: not to be written
-      return err::permissionDenied;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-    case EISDIR:  // a directory where a file should be
-    case EOPNOTSUPP:
-      return err::badFileName;
-    case EIO:
-      return err::deviceIo;
-    case ENXIO:
-    case ENODEV:
-    case EBUSY:
-    case EAGAIN:
-    case EMFILE:
-    case ENFILE:
-      return err::deviceUnavailable;
-    case ENOMEDIUM:
-    case ESTALE:
-    case ENOTCONN:
-    case EHOSTDOWN:
-    case EHOSTUNREACH:
-    case ETIMEDOUT:
-    case ENOLINK:
-      return err::diskNotReady;
-    case EUCLEAN:
-    case EMEDIUMTYPE:
-    case EBADMSG:
-      return err::diskMedia;
-    default:
-      return 1000 + errnoValue;
-  }
+  if (errnoValue == ENOENT) return missingPathPart ? err::pathNotFound : err::fileNotFound;
+  for (const ErrnoNumber& e : kErrnoNumbers)
+    if (e.errnoValue == errnoValue) return e.number;
+  return 1000 + errnoValue;
 }
 
 void throwErrno(int errnoValue, const std::string& what, bool missingPathPart) {

@@ -61,14 +61,8 @@ int open(const char* path, int flags, ...) {
   return NEXT(open)(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list ap;
-  va_start(ap, flags);
-  mode_t mode = modeOf(flags, ap);
-  va_end(ap);
-  if (shouldFail("open", path)) return -1;
-  return NEXT(open64)(path, flags, mode);
-}
+// The same entry under its large-file name.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int openat(int dir, const char* path, int flags, ...) {
   va_list ap;
