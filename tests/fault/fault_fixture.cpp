@@ -113,10 +113,15 @@ void FaultPass::writeCapture(const std::string& path, int count) {
 
 int FaultPass::pass(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
                     const std::string& file) {
+  return run(keys, fault, [&](App& app) { runPassOnFile(app, file, profile); });
+}
+
+int FaultPass::run(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
+                   const std::function<void(App&)>& step) {
   for (const std::string& k : keys) h.keys->pushKey(k, kAtAWait);
   before = contentsUnder(dir.path());
   InjectedWhileAlive injected(fault);
-  return h.endStatusOf([&](App& app) { runPassOnFile(app, file, profile); });
+  return h.endStatusOf(step);
 }
 
 FaultPass::Shown FaultPass::shownMessage() const {

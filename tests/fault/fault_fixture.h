@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class FaultPass : public ::testing::Test {
   // fault injected while it runs. The disk as it was before is kept in `before`.
   int pass(const std::vector<std::string>& keys, const std::optional<Injection>& fault = {},
            const std::string& file = "MSGS.TXT");
+  // Any step of the program the same way: the status of the ProgramEnd it threw, or
+  // -1 when it returned.
+  int run(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
+          const std::function<void(App&)>& step);
 
   // The error message shown on row 25 at the first wait that asked for Enter: its
   // column and its text; column 0 when there was none.

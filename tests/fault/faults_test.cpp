@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/error_handler.h"
+#include "app/startup.h"
 #include "fault/fault_fixture.h"
 
 namespace ms {
@@ -165,6 +166,39 @@ TEST_P(Faults, ShowTheirMessageGoOnAndLoseNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Faults, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+
+// The read of the download file's second block fails while the pass looks for the
+// next message: the message on the message screen, then the menus, the file as it was.
+TEST_F(FaultPass, ACaptureThatFailsToReadInThePassEndsThePass) {
+  if (!faultLibraryLoaded()) GTEST_SKIP() << "the fault library is not preloaded";
+  std::string bytes = capturedMessage(1);
+  const std::string without = "Msg #0\r\nFrom: Sam\r\nTo: All\r\n\r\nnobody here\r\n * Origin: Test\r\n\r\n";
+  while (bytes.size() < (size_t(3) << 19)) bytes += without;
+  dir.write("MSGS.TXT", bytes + capturedMessage(2));
+  EXPECT_EQ(pass({"N", "\r", "M", "y"}, Injection{"read", EIO, "MSGS.TXT", 1}), -1);
+  ASSERT_GE(h.keys->atWaits.size(), 2u);
+  const TextScreen& failed = h.atWait(1);
+  EXPECT_EQ(rowText(failed, failed.visiblePage, 1).substr(0, 6), "Msg #1");  // still on the message screen
+  Shown shown = shownMessage();
+  EXPECT_EQ(shown.column, 8);
+  EXPECT_EQ(shown.text, "I/O Error...check for unformatted DISK!");
+  EXPECT_EQ(h.app.phase, phase::returnToMenus);
+  expectDiskIs({});
+}
+
+// A configuration that cannot be read for a reason of its own: the message, then the
+// program ends as without a configuration.
+TEST_F(FaultPass, AConfigurationThatCannotBeReadIsToldThenTheProgramEnds) {
+  if (!faultLibraryLoaded()) GTEST_SKIP() << "the fault library is not preloaded";
+  dir.write("MAILSIFT.DAT", goodConfiguration());
+  h.app.phase = phase::startUp;
+  EXPECT_EQ(run({"x", "\r"}, Injection{"read", EIO, "MAILSIFT.DAT"}, startUp), kExitStartUpFailed);
+  Shown shown = shownMessage();
+  EXPECT_EQ(shown.column, 8);
+  EXPECT_EQ(shown.text, "I/O Error...check for unformatted DISK!");
+  EXPECT_EQ(h.keys->atWaits.size(), 2u);  // x did not end the message
+  expectDiskIs({});
+}
 
 // lp that takes the job and never ends: the wait for it runs its full time.
 TEST_F(FaultPass, APrinterThatNeverAnswersIsTurnedOff) {
