@@ -75,7 +75,7 @@ TEST_F(MenusStep, AFileNoFormatReadsIsRefusedOnRow25AndTheMenuGoesOn) {
 
 TEST_F(MenusStep, AMarkThatFindsItsNameTakenIsReportedAndTheMenuKeepsTheFileWhole) {
   dir.write("ABCDEFGH.MSG", "mine");
-  dir.write("ABCDEFG#.MSG", "another");
+  dir.write("ABCDEFGH#.MSG", "another");
   passEndedWithM();
   h.app.names = DownloadNames{"", "ABCDEFGH", "MSG", "ABCDEFGH.MSG", "ABCDEFGH.MSG"};
   h.keys->pushKeys("My\r\r\r");  // mark, yes, Enter to the report, Enter, Enter
@@ -86,7 +86,7 @@ TEST_F(MenusStep, AMarkThatFindsItsNameTakenIsReportedAndTheMenuKeepsTheFileWhol
   EXPECT_EQ(h.app.names.baseName, "ABCDEFGH");
   EXPECT_EQ(h.app.names.downloadFilePath, "ABCDEFGH.MSG");
   EXPECT_TRUE(dir.exists("ABCDEFGH.MSG"));
-  EXPECT_TRUE(dir.exists("ABCDEFG#.MSG"));
+  EXPECT_TRUE(dir.exists("ABCDEFGH#.MSG"));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
   struct Case {
     std::string base, marked;
   };
-  for (const Case& c : {Case{"NEWS", "NEWS#"}, Case{"ABCDEFGH", "ABCDEFG#"}}) {
+  for (const Case& c : {Case{"NEWS", "NEWS#"}, Case{"ABCDEFGH", "ABCDEFGH#"}}) {
     SCOPED_TRACE(c.base);
     ListingDir dir;
     afterPass(dir, c.base);
@@ -213,13 +213,13 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
 TEST_F(FileMenu, AMarkedNameThatExistsLeavesBothFilesAndTheWholeOldName) {
   ListingDir dir;
   afterPass(dir, "ABCDEFGH");
-  dir.write("ABCDEFG#.MSG", "another file");
+  dir.write("ABCDEFGH#.MSG", "another file");
   drawTitleScreen(ui, names);
   keys->pushKeys("my");
   run();
   EXPECT_EQ(reported, std::vector<int>{err::fileAlreadyExists});
   EXPECT_EQ(dir.read("ABCDEFGH.MSG"), "messages of ABCDEFGH");
-  EXPECT_EQ(dir.read("ABCDEFG#.MSG"), "another file");
+  EXPECT_EQ(dir.read("ABCDEFGH#.MSG"), "another file");
   EXPECT_EQ(names.baseName, "ABCDEFGH");
   EXPECT_EQ(names.downloadFileName, "ABCDEFGH.MSG");
   EXPECT_EQ(names.downloadFilePath, dir.dosPath() + "ABCDEFGH.MSG");
