@@ -1,7 +1,6 @@
 #pragma once
 // The message format of the chosen download file: the first profile whose
-// extensions hold the file's extension (upper-cased, as the configuration writes
-// them).
+// extensions hold the file's extension, in any case of letters on either side.
 
 #include "state/download_names.h"
 #include "config/configuration.h"

@@ -75,9 +75,8 @@ DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::strin
   step.result = first ? search.findFirst(pattern, kDirectoryAttribute, found) : search.findNext(found);
   if (step.result != 0) return step;
   if (found.attribute & kDirectoryAttribute) return step;
-  std::string extension = upperCasedAscii(splitFileName(found.name).extension);
-  if (extension.empty() || isBookmarkFileName(found.name) ||
-      extensionList.find(extension) == std::string_view::npos)
+  std::string extension = splitFileName(found.name).extension;
+  if (extension.empty() || isBookmarkFileName(found.name) || !containsIgnoringAsciiCase(extensionList, extension))
     return step;
   step.accepted = true;
   step.entry = {fileListLine(found), found.name};

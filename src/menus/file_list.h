@@ -50,7 +50,8 @@ struct DirectoryStep {
 };
 // One step: the first entry of `pattern` (normal files and directories) when `first`,
 // else the next. Directories, names without an extension or holding "$" (bookmark
-// files), and extensions that `extensionList` does not hold are not accepted.
+// files), and extensions that `extensionList` does not hold (in any case of letters)
+// are not accepted.
 DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::string_view pattern,
                                  std::string_view extensionList);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
 #include "menus/menu_fixture.h"
@@ -86,6 +88,17 @@ TEST_F(Picker, ListsOnlyDownloadFilesOfTheFormatsSortedByLine) {
                    }));
   EXPECT_EQ(hostNames.back(), "a-long-host-name.msg");
   EXPECT_FALSE(listing.pathMissing);
+}
+
+TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
+  config.extensionList = " log Msg";
+  for (const char* name : {"capture.LOG", "capture.log", "Other.Log", "NEWS.MSG", "news.msg", "README.TXT"})
+    dir.write(name, "x");
+  Listing listing = readFileList(names.downloadPath + "*.*", config.extensionList, errors);
+  std::vector<std::string> hostNames;
+  for (const FileListEntry& e : listing.files) hostNames.push_back(e.hostName);
+  std::sort(hostNames.begin(), hostNames.end());
+  EXPECT_EQ(hostNames, (std::vector<std::string>{"NEWS.MSG", "Other.Log", "capture.LOG", "capture.log", "news.msg"}));
 }
 
 TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
