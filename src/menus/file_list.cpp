@@ -4,6 +4,7 @@
 
 #include "state/download_marks.h"
 #include "platform/ascii.h"
+#include "platform/cp437.h"
 #include "menus/menu_box.h"
 
 namespace ms {
@@ -41,6 +42,12 @@ std::string nameField(std::string_view hostName) {
   std::string field = padded(shortened(shownName(parts.baseName), 8), 9);
   field += shortened(shownName(parts.extension), 3);
   return padded(field, 12);
+}
+
+bool nameFitsField(std::string_view hostName) {
+  FileNameParts parts = splitFileName(hostName);
+  return shownName(parts.baseName).size() <= 8 && shownName(parts.extension).size() <= 3 &&
+         cp437ToUtf8(shownName(hostName)) == hostName;
 }
 
 std::string sizeField(uint32_t size) {
