@@ -61,11 +61,7 @@ screen | grep -qF "Msg #1 of 4" && fail "the pass did not resume past the first 
 [ ! -e "$work/caps/$name\$.Msg" ] || fail "the bookmark file is still there"
 cmp -s "$work/original" "$work/caps/$name.Msg" || fail "the file's bytes changed"
 
-send Escape
-wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
-send y
-s=$(status)
-[ "$s" = 0 ] || fail "exit status $s, expected 0"
+exit_by_question
 
 # A directory: the file menu on it; the cursor shows while a path is typed (under tmux
 # too, where the very visible cursor alone stays hidden) and hides again after.
@@ -83,10 +79,6 @@ send l
 wait_for "$name.Msg"
 row 25 | grep -qF "$name.Msg" || fail "the long name is not on row 25: '$(row 25)'"
 send Escape
-send Escape
-wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
-send y
-s=$(status)
-[ "$s" = 0 ] || fail "exit status $s, expected 0"
+exit_by_question
 
 tmux_pane_result
