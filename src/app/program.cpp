@@ -11,6 +11,7 @@
 #include "app/control_loop.h"
 #include "app/startup.h"
 #include "state/download_marks.h"
+#include "platform/files.h"
 #include "console/terminal_frontend.h"
 #include "version.h"
 
@@ -60,7 +61,8 @@ int runProgram(int argc, char** argv) {
   const StartOptions& start = parsed.options;
   // Said before the screen is touched: a configuration named but not there would
   // otherwise send the user to the box about the default names.
-  if (!start.configFile.empty() && hostPathKind(start.configFile) != PathKind::file) {
+  // Looked up as the program will read it, "mailsift.dat" finding MAILSIFT.DAT.
+  if (!start.configFile.empty() && hostPathKind(hostPath(start.configFile)) != PathKind::file) {
     std::fprintf(stderr, "mailsift: cannot find the configuration %s\n", start.configFile.c_str());
     return kExitUsage;
   }
