@@ -35,13 +35,18 @@ fail() {
 # The tmux of the program's own server.
 t() { tmux -S "$socket" "$@"; }
 
-# Starts the program in directory $1 as the only pane of a fresh session; its exit
-# status goes to $work/status.
+# Starts the program in directory $1 as the only pane of a fresh session, with the
+# arguments after $1 (none holding a single quote); its exit status goes to
+# $work/status.
 start_program() {
+  directory=$1
+  shift
+  arguments=""
+  for a in "$@"; do arguments="$arguments '$a'"; done
   t kill-server 2>/dev/null
   rm -f "$work/status"
   t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "cd '$1' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
+    "cd '$directory' && '$program'$arguments; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
 }
 
 screen() { t capture-pane -p -t t | sed 's/ *$//'; }
@@ -69,6 +74,15 @@ status() {
     sleep 0.1
   done
   echo running
+}
+
+# Esc, y: the exit question ends the program, with status 0.
+exit_by_question() {
+  send Escape
+  wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
+  send y
+  s=$(status)
+  [ "$s" = 0 ] || fail "exit status $s, expected 0"
 }
 
 # The end of a script: "passed" and status 0 when nothing failed.

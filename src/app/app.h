@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/command_line.h"
 #include "state/download_names.h"
 #include "state/phase.h"
 #include "state/settings.h"
@@ -29,7 +30,8 @@ struct App {
   Phase phase = phase::startUp;
   bool singlePageDisplay = false;
   bool monochromePalette = false;
-  std::string commandLine;  // upper case
+  std::string commandLine;  // the start-up letters, upper case
+  StartOptions start;       // what the command line named (app/command_line.h)
   DownloadNames names;
   ErrorRoute errorRoute;
   bool menusOnScreen = false;

@@ -1,8 +1,8 @@
 #pragma once
 // A bookmark on disk: the download file's name takes the mark and the bookmark file
 // beside it the position (the names are in state/download_marks.h). The names work
-// for host names of any length; the shortening of a base name of 8 characters keeps
-// the old 8.3 names and their bookmark files valid.
+// for host names of any length and keep every character; a name an older run cut to
+// 7 characters for its mark is still taken up with its bookmark file.
 
 #include <cstdint>
 #include <string>

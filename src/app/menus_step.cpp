@@ -15,7 +15,7 @@ void chooseFileAndFormat(App& app, Ui& ui) {
   if (app.phase != phase::setUpOnTitle) drawTitleScreen(ui, app.names);
   for (;;) {
     if (app.phase != phase::setUpOnTitle) runFileMenu(ui, app.names, app.configuration, app.errorRoute);
-    app.profileNumber = chooseDownloadProfile(ui, app.names, app.configuration);
+    app.profileNumber = chooseDownloadProfile(ui, app.names, app.configuration, app.start.profile);
     if (app.profileNumber > 0) return;
     if (app.phase == phase::setUpOnTitle) {
       app.phase = phase::noFile;

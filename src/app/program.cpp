@@ -1,75 +1,34 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "app/app.h"
+#include "app/command_line.h"
 #include "app/control_loop.h"
 #include "app/startup.h"
+#include "state/download_marks.h"
+#include "platform/files.h"
 #include "console/terminal_frontend.h"
 #include "version.h"
 
 namespace ms {
 namespace {
 
-constexpr std::string_view kHelp = R"(Usage: mailsift [letters]
-       mailsift --help | --version
-
-A full-screen reader for download files: plain-text captures of bulletin-board
-message bases. It splits a file into messages by the markers of its format and
-shows every message, or only those holding a search word, with each hit
-highlighted and counted.
-
-Command line
-  Two letters count anywhere on the command line, in either case, also inside
-  a word; every other letter is ignored:
-    D   monochrome colours
-    Q   a single display page
-  --help and --version count only as whole arguments.
-
-Configuration
-  MAILSIFT.DAT in the current directory, or MAILDRAW.DAT when it is missing:
-  the message formats (extensions, first-line and last-line markers), the
-  add-to files of F1-F10 and Alt+F1-Alt+F10, and the names to search for.
-
-Keys, in brief
-  File menu     P enters the download path, L lists and picks a file, Enter
-                goes on to the set-up menu, Esc asks to exit.
-  Set-up menu   the highlighted letters change the options, H help, Enter
-                starts reading.
-  Messages      N or Enter next message, PgDn/PgUp page, R or Up re-read the
-                one before, D U L S E change the options, B bookmark and
-                 quit, M back to the file menu, H help, Esc exit. P prints the
-                 message (F with a form feed at its end), F1-F10 and
-                 Alt+F1-Alt+F10 add it to their files, C turns its control
-                 characters into "*".
-  Help          PgDn/PgUp turn the three screens (hot keys, file names, the
-                 information line), Esc goes back.
-
-The terminal must be at least 80 columns by 25 rows.
-)";
-
-std::string joinedArguments(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  return line;
-}
-
 // Start-up and the control loop on the terminal. The App and with it the terminal
 // front end are gone when this returns, however it returns, so the terminal is
 // itself again before anything is printed.
-int runOnTerminal(const std::string& commandLine, std::string& failure) {
+int runOnTerminal(const StartOptions& start, std::string& failure) {
   constexpr int kExitUnexpected = 3;
   try {
     App app;
     app.console.frontend = openTerminalFrontend();
     app.console.sink = openSoundSink();
-    app.console.commandLine = commandLine;
+    app.console.commandLine = start.letters;
+    app.start = start;
     startUp(app);
     runControlLoop(app);
   } catch (const ProgramEnd& end) {
@@ -88,19 +47,31 @@ int runOnTerminal(const std::string& commandLine, std::string& failure) {
 }  // namespace
 
 int runProgram(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--version") {
-      std::printf("mailsift %s\n", MAILSIFT_VERSION);
-      return 0;
-    }
-    if (arg == "--help") {
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
-      return 0;
-    }
+  constexpr int kExitUsage = 2;
+  const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                                                    hostPathKind);
+  switch (parsed.action) {
+    case CommandLineAction::help: std::fputs(kCommandLineHelp, stdout); return 0;
+    case CommandLineAction::version: std::printf("mailsift %s\n", MAILSIFT_VERSION); return 0;
+    case CommandLineAction::usageError:
+      std::fprintf(stderr, "mailsift: %s\n%s", parsed.error.c_str(), kCommandLineUsage);
+      return kExitUsage;
+    case CommandLineAction::run: break;
+  }
+  const StartOptions& start = parsed.options;
+  // Said before the screen is touched: a configuration named but not there would
+  // otherwise send the user to the box about the default names.
+  // Looked up as the program will read it, "mailsift.dat" finding MAILSIFT.DAT.
+  if (!start.configFile.empty() && hostPathKind(hostPath(start.configFile)) != PathKind::file) {
+    std::fprintf(stderr, "mailsift: cannot find the configuration %s\n", start.configFile.c_str());
+    return kExitUsage;
+  }
+  if (start.startKind == PathKind::file && isBookmarkFileName(start.startPath.substr(start.startPath.rfind('/') + 1))) {
+    std::fprintf(stderr, "mailsift: %s is a bookmark file, not a download file\n", start.startPath.c_str());
+    return kExitUsage;
   }
   std::string failure;
-  int status = runOnTerminal(joinedArguments(argc, argv), failure);
+  int status = runOnTerminal(start, failure);
   if (!failure.empty()) std::fprintf(stderr, "mailsift: %s\n", failure.c_str());
   return status;
 }

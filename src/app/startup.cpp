@@ -2,13 +2,30 @@
 
 #include "app/error_handler.h"
 #include "platform/ascii.h"
+#include "menus/file_menu.h"
+#include "menus/file_picker.h"
 
 namespace ms {
+namespace {
+
+// A directory named on the command line opens the file menu on it, as if typed with
+// P; a file starts chosen, as if picked with L.
+void takeStartPath(App& app) {
+  const StartOptions& o = app.start;
+  if (o.startKind == PathKind::directory) return setDownloadPath(app.names, app.phase, o.startPath);
+  if (o.startKind != PathKind::file) return;
+  const size_t slash = o.startPath.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? std::string() : o.startPath.substr(0, slash + 1);
+  setDownloadPath(app.names, app.phase, directory);
+  chooseDownloadFile(app.names, app.settings, app.phase, o.startPath.substr(slash + 1));
+}
+
+}  // namespace
 
 void startUp(App& app) {
   setTextMode(app.console.screen);
   app.configuration = Configuration{};
-  app.configuration.configFileName = "MAILSIFT.DAT";
+  app.configuration.configFileName = app.start.configFile.empty() ? "MAILSIFT.DAT" : app.start.configFile;
   app.errorRoute.handler = [&app](const DosError& e) { return handleError(app, e); };
 
   constexpr int kMonochromeAdapter = 7;
@@ -18,12 +35,17 @@ void startUp(App& app) {
   app.commandLine = upperCasedAscii(app.console.commandLine);
   if (app.commandLine.find('D') != std::string::npos) app.monochromePalette = true;
   if (app.commandLine.find('Q') != std::string::npos) app.singlePageDisplay = true;
+  if (app.start.monochrome) app.monochromePalette = true;
+  if (app.start.singlePage) app.singlePageDisplay = true;
   app.palette = loadPalette(app.monochromePalette);
 
   app.phase = phase::startUp;
   app.settings = Settings{};
+  if (app.start.encoding) app.settings.textEncoding = *app.start.encoding;
   // A failure the user was told of; without a configuration there is nothing to run.
   if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
+
+  takeStartPath(app);
 
   if (app.shared.closeFiles) app.shared.closeFiles();
   setCursorShape(app.console.screen, false, 3, 3);

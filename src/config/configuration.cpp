@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/text_file.h"
+#include "platform/ascii.h"
 
 namespace ms {
 namespace {
@@ -110,7 +111,7 @@ void readConfiguration(Configuration& config, const ErrorRoute& route) {
 
 int chooseProfile(const Configuration& config, std::string_view extension) {
   for (int p = 0; p < kProfileCount; ++p)
-    if (config.profiles[p].extensions.find(extension) != std::string::npos) return p + 1;
+    if (containsIgnoringAsciiCase(config.profiles[p].extensions, extension)) return p + 1;
   return 0;
 }
 

@@ -42,8 +42,9 @@ inline int configNameCount(const Configuration& c) { return static_cast<int>(c.n
 // no handler installed the DosError propagates.
 void readConfiguration(Configuration& config, const ErrorRoute& route = {});
 
-// 1-based number of the first profile whose line 1 holds `extension` (exact case),
-// or 0 when none does.
+// 1-based number of the first profile whose line 1 holds `extension`, the letters
+// compared without regard to case on both sides (a host file is "capture.log" as often
+// as "CAPTURE.LOG", and a configuration may list "log"); 0 when none does.
 int chooseProfile(const Configuration& config, std::string_view extension);
 
 }  // namespace ms

@@ -225,13 +225,22 @@ class TerminalFrontend final : public Frontend {
     shownValid_ = true;
     shownGeneration_ = s.generation;
     if (s.cursorVisible) {
-      curs_set(s.cursorStart <= 1 ? 2 : 1);  // a full block, or the underline
+      showCursor(s.cursorStart <= 1 ? 2 : 1);  // a full block, or the underline
       wmove(stdscr, s.row - 1, std::min(s.column, kScreenColumns) - 1);
     } else {
       curs_set(0);
     }
     wnoutrefresh(stdscr);
     doupdate();
+  }
+
+  // From hidden, the normal cursor first: on some terminals (tmux) the very visible
+  // cursor's sequence alone does not undo the one that hid it.
+  void showCursor(int visibility) {
+    if (curs_set(visibility) == 0 && visibility == 2) {
+      curs_set(1);
+      curs_set(2);
+    }
   }
 
   void drawCell(int r, int c, const Cell& cell) {

@@ -8,13 +8,19 @@
 
 namespace ms {
 
-int chooseDownloadProfile(Ui& ui, const DownloadNames& names, const Configuration& config) {
+int chooseDownloadProfile(Ui& ui, const DownloadNames& names, const Configuration& config, int forced) {
   std::string extension = upperCasedAscii(names.extension);
-  int profile = extension.empty() ? 0 : chooseProfile(config, extension);
-  if (profile > 0) return profile;
-
-  std::string shown = keepEnd(shownName(extension), 8);
-  std::string notice = "No message format in " + config.configFileName + " reads ." + shown + " files!";
+  // A --config path can be long: its end names it and the notice stays on the row.
+  std::string configName = keepEnd(shownName(config.configFileName), 24);
+  std::string notice;
+  if (forced > 0) {
+    if (forced <= config.profilesRead) return forced;
+    notice = "No message format " + std::to_string(forced) + " in " + configName + "!";
+  } else {
+    int profile = extension.empty() ? 0 : chooseProfile(config, extension);
+    if (profile > 0) return profile;
+    notice = "No message format in " + configName + " reads ." + keepEnd(shownName(extension), 8) + " files!";
+  }
   constexpr std::string_view kGoOn = " - Press a key...";
   int column = std::max(1, (80 - static_cast<int>(notice.size() + kGoOn.size())) / 2 + 1);
   showRowNotice(ui, RowNotice{column, notice, std::string(kGoOn)});

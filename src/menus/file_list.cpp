@@ -4,6 +4,7 @@
 
 #include "state/download_marks.h"
 #include "platform/ascii.h"
+#include "platform/cp437.h"
 #include "menus/menu_box.h"
 
 namespace ms {
@@ -43,6 +44,12 @@ std::string nameField(std::string_view hostName) {
   return padded(field, 12);
 }
 
+bool nameFitsField(std::string_view hostName) {
+  FileNameParts parts = splitFileName(hostName);
+  return shownName(parts.baseName).size() <= 8 && shownName(parts.extension).size() <= 3 &&
+         cp437ToUtf8(shownName(hostName)) == hostName;
+}
+
 std::string sizeField(uint32_t size) {
   if (size <= kLargestExactSize) return padded(std::to_string(size), 8);
   return padded(std::to_string((uint64_t(size) + 1023) / 1024) + "K", 8);
@@ -75,9 +82,8 @@ DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::strin
   step.result = first ? search.findFirst(pattern, kDirectoryAttribute, found) : search.findNext(found);
   if (step.result != 0) return step;
   if (found.attribute & kDirectoryAttribute) return step;
-  std::string extension = upperCasedAscii(splitFileName(found.name).extension);
-  if (extension.empty() || isBookmarkFileName(found.name) ||
-      extensionList.find(extension) == std::string_view::npos)
+  std::string extension = splitFileName(found.name).extension;
+  if (extension.empty() || isBookmarkFileName(found.name) || !containsIgnoringAsciiCase(extensionList, extension))
     return step;
   step.accepted = true;
   step.entry = {fileListLine(found), found.name};

@@ -34,6 +34,9 @@ FileNameParts splitFileName(std::string_view name);
 // A base name over 8 characters shows its first 7 and "~", an extension over 3 its
 // first 2 and "~".
 std::string nameField(std::string_view hostName);
+// Whether the field shows the name whole and as it is: not shortened, and every
+// character with its own glyph.
+bool nameFitsField(std::string_view hostName);
 // Characters 14 to 21: the size left-aligned in 8; one of 9 digits or more in
 // kilobytes ("K") so the figure stays true.
 std::string sizeField(uint32_t size);
@@ -50,7 +53,8 @@ struct DirectoryStep {
 };
 // One step: the first entry of `pattern` (normal files and directories) when `first`,
 // else the next. Directories, names without an extension or holding "$" (bookmark
-// files), and extensions that `extensionList` does not hold are not accepted.
+// files), and extensions that `extensionList` does not hold (in any case of letters)
+// are not accepted.
 DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::string_view pattern,
                                  std::string_view extensionList);
 

@@ -4,7 +4,6 @@
 
 #include "state/download_marks.h"
 #include "state/phase.h"
-#include "platform/ascii.h"
 #include "platform/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"
@@ -79,10 +78,17 @@ void drawFileMenu(Ui& ui, const DownloadNames& names) {
 
 std::string normalisedDownloadPath(std::string_view typed) {
   if (typed.empty()) return {};
-  std::string path = upperCasedAscii(typed);
+  // The case as typed: it is looked up first, so of directories that differ only in
+  // case each can be reached (files.h hostPath).
+  std::string path(typed);
   std::replace(path.begin(), path.end(), '/', '\\');
   if (path.back() != '\\') path += '\\';
   return path;
+}
+
+void setDownloadPath(DownloadNames& names, Phase& phase, std::string_view typed) {
+  names = DownloadNames{normalisedDownloadPath(typed), {}, {}, {}, {}};
+  phase = phase::noFile;
 }
 
 void enterDownloadPath(Ui& ui, DownloadNames& names) {
@@ -90,12 +96,7 @@ void enterDownloadPath(Ui& ui, DownloadNames& names) {
   setColours(s, ui.palette.highlight, ui.palette.boxBackground);
   locate(s, 12, kPathColumn);
   setCursorShape(s, true, 0, 7);
-  names.downloadPath = normalisedDownloadPath(readFieldInBox(ui));
-  // A file must be picked again from the new directory.
-  names.baseName.clear();
-  names.extension.clear();
-  names.downloadFileName.clear();
-  ui.phase = phase::noFile;
+  setDownloadPath(names, ui.phase, readFieldInBox(ui));
   setCursorShape(s, false, 3, 3);
   drawFileMenu(ui, names);
 }

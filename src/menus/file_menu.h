@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "state/download_names.h"
+#include "state/phase.h"
 #include "config/configuration.h"
 #include "platform/dos_error.h"
 #include "viewer/ui.h"
@@ -19,9 +20,12 @@ void drawFileMenu(Ui& ui, const DownloadNames& names);
 // Esc asks whether to leave the program.
 void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, const ErrorRoute& errors);
 
-// A typed directory as the program keeps it: "" stays ""; otherwise upper case, "/"
-// as "\", and ending in "\".
+// A typed directory as the program keeps it: "" stays ""; otherwise in the case it
+// was typed in, "/" as "\", and ending in "\".
 std::string normalisedDownloadPath(std::string_view typed);
+// A new download directory, as P enters it (also one named on the command line): no
+// file chosen in it yet, `phase` 0.
+void setDownloadPath(DownloadNames& names, Phase& phase, std::string_view typed);
 
 // The keys' actions, each drawing what it changes.
 void enterDownloadPath(Ui& ui, DownloadNames& names);

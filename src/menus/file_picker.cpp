@@ -52,7 +52,27 @@ struct Selection {
   int selectedIndex = 1;  // 1-based line under the bar
   int selectedRow = kFirstRow;
 
+  bool fullNameShown = false;  // row 25 holds the highlighted entry's whole name
+
   int count() const { return static_cast<int>(files.size()); }
+
+  // A name its 8.3 field cannot show stands whole on row 25 while it is highlighted,
+  // so that names alike in their first characters can be told apart.
+  void showFullName() {
+    const std::string& name = files[selectedIndex - 1].hostName;
+    if (!nameFitsField(name)) {
+      writeBottomRow(ui, 2, keepEnd(shownName(name), 78));
+      fullNameShown = true;
+    } else if (fullNameShown) {
+      restoreBottomLine(ui);
+      fullNameShown = false;
+    }
+  }
+
+  void giveRowBack() {
+    if (fullNameShown) restoreBottomLine(ui);
+    fullNameShown = false;
+  }
 
   void drawLine(int row, int index, bool bar) {
     const Palette& p = ui.palette;
@@ -99,17 +119,22 @@ struct Selection {
   }
 };
 
-void takePick(Ui& ui, DownloadNames& names, const FileListEntry& entry) {
-  FileNameParts parts = splitFileName(entry.hostName);
-  names.baseName = parts.baseName;
-  names.extension = parts.extension;
-  names.downloadFileName = joinFileName(names.baseName, names.extension);
-  ui.phase = phase::filePicked;
-  closePicker(ui, names);
-  ui.settings.findBookmark = carriesBookmarkMark(names.baseName) ? FindBookmark::yes : FindBookmark::none;
+void takePick(Selection& sel, DownloadNames& names) {
+  sel.giveRowBack();
+  chooseDownloadFile(names, sel.ui.settings, sel.ui.phase, sel.files[sel.selectedIndex - 1].hostName);
+  closePicker(sel.ui, names);
 }
 
 }  // namespace
+
+void chooseDownloadFile(DownloadNames& names, Settings& settings, Phase& phase, std::string_view hostName) {
+  FileNameParts parts = splitFileName(hostName);
+  names.baseName = parts.baseName;
+  names.extension = parts.extension;
+  names.downloadFileName = joinFileName(names.baseName, names.extension);
+  phase = phase::filePicked;
+  settings.findBookmark = carriesBookmarkMark(names.baseName) ? FindBookmark::yes : FindBookmark::none;
+}
 
 void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, const ErrorRoute& errors) {
   const Palette& p = ui.palette;
@@ -134,13 +159,17 @@ void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, cons
 
   for (;;) {
     sel.drawScrollMarks();
+    if (!listing.files.empty()) sel.showFullName();
     std::string keyText;
     waitKey(ui, keyText);
     int code = keyCodeOf(keyText);
-    if (listing.files.empty() || code == key::esc) return closePicker(ui, names);
+    if (listing.files.empty() || code == key::esc) {
+      sel.giveRowBack();
+      return closePicker(ui, names);
+    }
     if (code == key::down || code == '2') sel.down();
     else if (code == key::up || code == '8') sel.up();
-    else if (code == key::enter) return takePick(ui, names, listing.files[sel.selectedIndex - 1]);
+    else if (code == key::enter) return takePick(sel, names);
   }
 }
 

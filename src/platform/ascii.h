@@ -19,4 +19,15 @@ inline std::string upperCasedAscii(std::string_view text) {
   return out;
 }
 
+// Whether `text` holds `part` with the letters a to z taken for A to Z on both sides.
+inline bool containsIgnoringAsciiCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    size_t i = 0;
+    while (i < part.size() && upperAscii(text[at + i]) == upperAscii(part[i])) ++i;
+    if (i == part.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace ms

@@ -88,18 +88,42 @@ int unicodeToCp437(char32_t c) {
   return it == reverse.end() ? -1 : it->second;
 }
 
+namespace {
+
+bool continuation(std::string_view s, size_t at) { return at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at `at` (no overlong forms, no
+// surrogates, nothing past U+10FFFF), or 0 when the byte there starts none.
+int sequenceLength(std::string_view s, size_t at) {
+  const uint8_t b = uint8_t(s[at]);
+  if (b < 0x80) return 1;
+  int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  for (int k = 1; k < length; ++k)
+    if (!continuation(s, at + size_t(k))) return 0;
+  if (length < 3) return length;
+  const uint8_t second = uint8_t(s[at + 1]);
+  if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second >= 0xA0) || (b == 0xF0 && second < 0x90) ||
+      (b == 0xF4 && second >= 0x90))
+    return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string utf8ToCp437(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
-    unsigned char b = s[i];
-    char32_t c;
-    int len;
-    if (b < 0x80) { c = b; len = 1; }
-    else if ((b >> 5) == 6) { c = b & 0x1F; len = 2; }
-    else if ((b >> 4) == 14) { c = b & 0x0F; len = 3; }
-    else { c = b & 0x07; len = 4; }
-    for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
-    i += len;
+    const int length = sequenceLength(s, i);
+    if (length == 0) {
+      // Not UTF-8 (a host name in another encoding, say): one mark for this byte,
+      // and the bytes after it read on their own.
+      out += '?';
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? uint8_t(s[i]) : uint8_t(s[i]) & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = (c << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
+    i += size_t(length);
     int code = unicodeToCp437(c);
     out += static_cast<char>(code < 0 ? '?' : code);
   }

@@ -14,7 +14,8 @@ std::string cp437ToUtf8(std::string_view bytes);
 // The CP437 code of a Unicode character, or -1 when it has none (used by tests to write
 // expected rows as readable text).
 int unicodeToCp437(char32_t c);
-// Encodes a UTF-8 string into CP437 bytes; characters without a code become '?'.
+// Encodes a UTF-8 string into CP437 bytes; characters without a code become '?', and
+// so does each byte that is not part of a well-formed UTF-8 sequence.
 std::string utf8ToCp437(std::string_view utf8);
 
 }  // namespace ms

@@ -38,7 +38,8 @@ DESCRIPTION
     the configuration file, or the text of --special. A word counts only as a
     whole word, not glued to letters A to Z; with the upper case check its first
     letter must be written in upper case. The message format is the profile whose
-    extensions hold the file's extension, unless --profile names one.
+    extensions hold the file's extension (in any case of letters), unless --profile
+    names one.
 
     Messages are written as the add-to files of mailsift hold them: each line
     ended by CR LF, each message by LF LF LF LF CR LF. On a terminal the bytes

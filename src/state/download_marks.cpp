@@ -3,17 +3,15 @@
 namespace ms {
 namespace {
 
-constexpr size_t kDosBaseLength = 8;
-
 bool holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
-// The one place the length of a marked name is decided: a base name of 8 characters
-// gives up its last so that the marked name still fits 8.3. Longer host names fit no
-// 8.3 name anyway and keep all they have.
-std::string withRoomForMark(std::string_view baseName) {
-  std::string base(baseName);
-  if (base.size() == kDosBaseLength) base.pop_back();
-  return base;
+// The one place a marked name is decided. Host names have no 8-character limit, so a
+// mark never costs a character of the name: the base name stays whole, except that a
+// bookmark takes the place of the "#" the file menu put at its end. A "#" elsewhere is
+// a character of the user's name and stays.
+std::string withRoomForMark(std::string_view baseName, char mark) {
+  if (mark == kBookmarkMark && endsInMark(baseName, kFileMenuMark)) baseName.remove_suffix(1);
+  return std::string(baseName);
 }
 
 }  // namespace
@@ -26,13 +24,12 @@ bool endsInMark(std::string_view baseName, char mark) { return !baseName.empty()
 
 bool isBookmarkFileName(std::string_view fileName) { return holds(fileName, kBookmarkFileMark); }
 
-std::string fileMenuMarkedBaseName(std::string_view baseName) { return withRoomForMark(baseName) + kFileMenuMark; }
+std::string fileMenuMarkedBaseName(std::string_view baseName) {
+  return withRoomForMark(baseName, kFileMenuMark) + kFileMenuMark;
+}
 
 std::string bookmarkMarkedBaseName(std::string_view baseName) {
-  std::string base;
-  if (carriesFileMenuMark(baseName)) base = baseName.substr(0, baseName.size() - 1);
-  else base = withRoomForMark(baseName);
-  return base + kBookmarkMark;
+  return withRoomForMark(baseName, kBookmarkMark) + kBookmarkMark;
 }
 
 std::string baseNameBeforeMark(std::string_view baseName) {

@@ -23,15 +23,14 @@ bool endsInMark(std::string_view baseName, char mark);
 // A file name holding "$" is taken for a bookmark file and never offered for reading.
 bool isBookmarkFileName(std::string_view fileName);
 
-// The base name with "#" appended, after making room for it: a base name of 8
-// characters loses its last one.
+// The base name with "#" appended; no character of the name is given up for it.
 std::string fileMenuMarkedBaseName(std::string_view baseName);
-// The base name with "!" appended. The bookmark replaces a file-menu mark: a base
-// name that carries "#" loses its last character (the "#" itself when it ends the
-// name); any other makes room as for "#".
+// The base name with "!" appended. The bookmark replaces the file-menu mark "#" that
+// ends the name; every other character stays.
 std::string bookmarkMarkedBaseName(std::string_view baseName);
 // The base name with the mark at its end, "#" or "!", taken off; unchanged when it
-// ends in neither. What was cut to make room for the mark does not come back.
+// ends in neither. A name an older run cut to 7 characters for its mark
+// ("ABCDEFG!" beside "ABCDEFG$") comes back as those 7.
 std::string baseNameBeforeMark(std::string_view baseName);
 
 // The bookmark file's name for a download file name given without its directory, so

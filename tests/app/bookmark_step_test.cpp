@@ -85,7 +85,9 @@ TEST_P(BookmarkRoundTrip, LeavesTheMarkedPairAndResumesAtThePositionUnderTheName
 INSTANTIATE_TEST_SUITE_P(
     BaseNames, BookmarkRoundTrip,
     ::testing::Values(RoundTrip{"Short", "NEWSY", "NEWSY!.MSG", "NEWSY$.MSG", "NEWSY.MSG"},
-                      RoundTrip{"EightCharacters", "ABCDEFGH", "ABCDEFG!.MSG", "ABCDEFG$.MSG", "ABCDEFG.MSG"},
+                      RoundTrip{"EightCharacters", "ABCDEFGH", "ABCDEFGH!.MSG", "ABCDEFGH$.MSG", "ABCDEFGH.MSG"},
+                      RoundTrip{"SeventeenCharacters", "Fido-Echo-Capture", "Fido-Echo-Capture!.MSG",
+                                "Fido-Echo-Capture$.MSG", "Fido-Echo-Capture.MSG"},
                       RoundTrip{"AlreadyMarkedInTheFileMenu", "NEWS#", "NEWS!.MSG", "NEWS$.MSG", "NEWS.MSG"},
                       RoundTrip{"LowerCase", "news", "news!.MSG", "news$.MSG", "news.MSG"},
                       RoundTrip{"LongHostName", "longhostname", "longhostname!.MSG", "longhostname$.MSG",
@@ -116,8 +118,8 @@ TEST_F(BookmarkFixture, PositionsThatCannotBeUsedReadFromTheBeginningAndStillTak
 
 TEST_F(BookmarkFixture, ATakenMarkedNameLeavesTheFileUnderItsWholeOldNameAndBothFilesAsTheyWere) {
   dir.write("ABCDEFGH.MSG", "mine");
-  dir.write("ABCDEFG!.MSG", "another file");
-  dir.write("ABCDEFG$.MSG", std::string("\x07\0\0\0", 4));  // the other file's bookmark
+  dir.write("ABCDEFGH!.MSG", "another file");
+  dir.write("ABCDEFGH$.MSG", std::string("\x07\0\0\0", 4));  // the other file's bookmark
   choose("ABCDEFGH", "MSG");
   settings.findBookmark = FindBookmark::none;
 
@@ -130,8 +132,20 @@ TEST_F(BookmarkFixture, ATakenMarkedNameLeavesTheFileUnderItsWholeOldNameAndBoth
   EXPECT_EQ(names.downloadFilePath, dir.dosPath() + "ABCDEFGH.MSG");
   EXPECT_EQ(settings.findBookmark, FindBookmark::none);  // no mark: nothing to resume
   EXPECT_EQ(dir.read("ABCDEFGH.MSG"), "mine");
-  EXPECT_EQ(dir.read("ABCDEFG!.MSG"), "another file");
-  EXPECT_TRUE(dir.exists("ABCDEFG$.MSG"));
+  EXPECT_EQ(dir.read("ABCDEFGH!.MSG"), "another file");
+  EXPECT_TRUE(dir.exists("ABCDEFGH$.MSG"));
+}
+
+TEST_F(BookmarkFixture, ABookmarkLeftByAnOlderRunOnANameCutToSevenIsTakenUpAsBefore) {
+  dir.write("ABCDEFG!.MSG", "text");
+  writeInt32(dir.dosPath() + "ABCDEFG$.MSG", 321);
+  choose("ABCDEFG!", "MSG");
+  settings.findBookmark = FindBookmark::yes;
+  EXPECT_EQ(takeBookmark(names, settings, errors), 321);
+  EXPECT_EQ(names.downloadFileName, "ABCDEFG.MSG");
+  EXPECT_EQ(dir.read("ABCDEFG.MSG"), "text");
+  EXPECT_FALSE(dir.exists("ABCDEFG$.MSG"));
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(BookmarkFixture, ATakenUnmarkedNameKeepsTheMarkedNameAndStillResumes) {

@@ -75,7 +75,7 @@ TEST_F(MenusStep, AFileNoFormatReadsIsRefusedOnRow25AndTheMenuGoesOn) {
 
 TEST_F(MenusStep, AMarkThatFindsItsNameTakenIsReportedAndTheMenuKeepsTheFileWhole) {
   dir.write("ABCDEFGH.MSG", "mine");
-  dir.write("ABCDEFG#.MSG", "another");
+  dir.write("ABCDEFGH#.MSG", "another");
   passEndedWithM();
   h.app.names = DownloadNames{"", "ABCDEFGH", "MSG", "ABCDEFGH.MSG", "ABCDEFGH.MSG"};
   h.keys->pushKeys("My\r\r\r");  // mark, yes, Enter to the report, Enter, Enter
@@ -86,7 +86,98 @@ TEST_F(MenusStep, AMarkThatFindsItsNameTakenIsReportedAndTheMenuKeepsTheFileWhol
   EXPECT_EQ(h.app.names.baseName, "ABCDEFGH");
   EXPECT_EQ(h.app.names.downloadFilePath, "ABCDEFGH.MSG");
   EXPECT_TRUE(dir.exists("ABCDEFGH.MSG"));
-  EXPECT_TRUE(dir.exists("ABCDEFG#.MSG"));
+  EXPECT_TRUE(dir.exists("ABCDEFGH#.MSG"));
+}
+
+// The command line's start: a fresh App started on what it names.
+struct CommandLineStart : ::testing::Test {
+  CurrentScratchDir dir;
+  HeadlessApp h;
+
+  CommandLineStart() { dir.write("MAILSIFT.DAT", goodConfiguration()); }
+  void start(PathKind kind, const std::string& path) {
+    h.app.start.startKind = kind;
+    h.app.start.startPath = path;
+    startUp(h.app);
+  }
+  void run(std::string_view keys) {
+    h.keys->pushKeys(keys);
+    runMenusStep(h.app);
+    EXPECT_TRUE(h.keys->scriptEmpty());
+  }
+};
+
+TEST_F(CommandLineStart, AFileStartsChosenAsIfPickedWithItsBookmarkFoundAndEnterGoesOn) {
+  dir.makeDirectory("caps");
+  dir.write("caps/Fido-Echo-Capture!.Msg", "Msg #1\r\n");
+  start(PathKind::file, "caps/Fido-Echo-Capture!.Msg");
+  EXPECT_EQ(h.app.phase, phase::filePicked);
+  EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::yes);
+
+  run("\r\r");  // Enter in the file menu, Enter in the set-up menu
+  const TextScreen& menu = h.atWait(0);
+  EXPECT_NE(trimmedRow(menu, 8).find("File Menu Options (file name):  Fido-Echo-Capture!.Msg"), std::string::npos);
+  EXPECT_NE(trimmedRow(menu, 13).find("caps\\"), std::string::npos);
+  EXPECT_NE(trimmedRow(menu, 17).find("<Enter> for SET-UP"), std::string::npos);
+  EXPECT_EQ(h.app.names.downloadFilePath, "caps\\Fido-Echo-Capture!.Msg");
+  EXPECT_EQ(h.app.names.baseName, "Fido-Echo-Capture!");
+  EXPECT_EQ(h.app.names.extension, "Msg");
+  EXPECT_EQ(h.app.profileNumber, 1);
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);  // toggled as by a pick
+  const TextScreen& setUp = h.atWait(h.keys->atWaits.size() - 1);
+  EXPECT_NE(trimmedRow(setUp, 8).find("Set Up Menu for:  caps\\Fido-Echo-Capture!.Msg"), std::string::npos);
+}
+
+TEST_F(CommandLineStart, ADirectoryOpensTheFileMenuOnItInTheCaseGiven) {
+  dir.makeDirectory("Dup");
+  dir.makeDirectory("dup");
+  dir.write("Dup/UPPER.MSG", "Msg #1\r\n");
+  dir.write("dup/lower.MSG", "Msg #1\r\n");
+  start(PathKind::directory, "dup");
+  EXPECT_EQ(h.app.phase, phase::noFile);
+  EXPECT_EQ(h.app.names.downloadPath, "dup\\");
+  run("l\r\r\r");
+  EXPECT_EQ(h.app.names.downloadFilePath, "dup\\lower.MSG");
+}
+
+TEST_F(CommandLineStart, AProfileNamedReadsAFileWhoseExtensionNoFormatLists) {
+  dir.write("notes.xyz", "Msg #1\r\n");
+  h.app.start.profile = 1;
+  start(PathKind::file, "notes.xyz");
+  run("\r\r");
+  EXPECT_EQ(h.app.profileNumber, 1);
+  EXPECT_EQ(h.app.names.downloadFilePath, "notes.xyz");
+}
+
+TEST_F(CommandLineStart, WithoutAProfileOrWithOneTheConfigurationLacksTheMenuSaysSo) {
+  dir.write("notes.xyz", "Msg #1\r\n");
+  for (int profile : {0, 4}) {
+    SCOPED_TRACE(profile);
+    HeadlessApp app;
+    app.app.start.profile = profile;
+    app.app.start.startKind = PathKind::file;
+    app.app.start.startPath = "notes.xyz";
+    startUp(app.app);
+    app.keys->pushKeys("\r ");  // Enter, a key for the notice, then the menu waits again
+    EXPECT_THROW(runMenusStep(app.app), std::exception);
+    const std::string notice = trimmedRow(app.atWait(1), 25);
+    EXPECT_NE(notice.find(profile ? "No message format 4 in MAILSIFT.DAT!" : "reads .XYZ files!"), std::string::npos)
+        << notice;
+  }
+}
+
+TEST_F(CommandLineStart, NamedOptionsSetTheDisplayFlagsTheEncodingAndTheConfiguration) {
+  dir.write("other.dat", "LOG\r\nFrom:\r\n\r\n---\r\n~~\r\nCy Moss\r\n");
+  h.app.start.monochrome = true;
+  h.app.start.singlePage = true;
+  h.app.start.encoding = TextEncoding::latin1;
+  h.app.start.configFile = "other.dat";
+  startUp(h.app);
+  EXPECT_TRUE(h.app.monochromePalette);
+  EXPECT_TRUE(h.app.singlePageDisplay);
+  EXPECT_EQ(h.app.settings.textEncoding, TextEncoding::latin1);
+  EXPECT_EQ(h.app.configuration.nameList, NameList{"Cy Moss"});
+  EXPECT_EQ(h.app.phase, phase::startUp);
 }
 
 }  // namespace

@@ -260,16 +260,18 @@ TEST(ConfigurationExample, TheBundledFileReadsItsThreeFormatsAndEightNames) {
   EXPECT_EQ(config.nameList.front(), "Marla Quince");
 }
 
-TEST(ChooseProfile, FirstProfileWhoseLineOneHoldsTheExtensionExactCase) {
+TEST(ChooseProfile, FirstProfileWhoseLineOneHoldsTheExtensionInAnyCase) {
   Configuration config;
   config.profiles[0].extensions = "MSG TXT";
   config.profiles[1].extensions = "CAP MSG";
+  config.profiles[2].extensions = "log Qwk";
   struct Pick {
     const char* extension;
     int profile;
   };
-  for (Pick pick : {Pick{"MSG", 1}, Pick{"TXT", 1}, Pick{"CAP", 2}, Pick{"SG", 1}, Pick{"msg", 0},
-                    Pick{"ZIP", 0}}) {
+  for (Pick pick : {Pick{"MSG", 1}, Pick{"TXT", 1}, Pick{"CAP", 2}, Pick{"SG", 1}, Pick{"msg", 1},
+                    Pick{"cAp", 2}, Pick{"LOG", 3}, Pick{"log", 3}, Pick{"Log", 3}, Pick{"qwk", 3},
+                    Pick{"ZIP", 0}, Pick{"\xC4G", 0}}) {
     SCOPED_TRACE(pick.extension);
     EXPECT_EQ(chooseProfile(config, pick.extension), pick.profile);
   }

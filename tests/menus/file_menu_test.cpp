@@ -146,12 +146,12 @@ TEST_F(FileMenu, NamesTooLongForTheBoxKeepTheirEndAndTheBorders) {
   EXPECT_EQ(bytes(13, 47, 31), "...TH\\A\\DEEP\\TREE\\OF\\DOWNLOADS\\");
 }
 
-TEST_F(FileMenu, PathEntryStoresTheDirectoryAsTheProgramSpeaksItAndDropsTheFile) {
+TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   struct Case {
     std::string typed, stored, shown;
   };
-  for (const Case& c : {Case{"c:/msgs", "C:\\MSGS\\", "C:\\MSGS\\"}, Case{"a:", "A:\\", "A:\\"},
-                        Case{"  /home/ann/bbs  ", "\\HOME\\ANN\\BBS\\", "\\HOME\\ANN\\BBS\\"},
+  for (const Case& c : {Case{"c:/msgs", "c:\\msgs\\", "c:\\msgs\\"}, Case{"A:", "A:\\", "A:\\"},
+                        Case{"  /home/Ann/bbs  ", "\\home\\Ann\\bbs\\", "\\home\\Ann\\bbs\\"},
                         Case{"", "", "(default directory)"}}) {
     SCOPED_TRACE(c.typed);
     names.downloadFileName = "NEWS.MSG";
@@ -166,7 +166,7 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryAsTheProgramSpeaksItAndDropsTheFile)
     EXPECT_EQ(row(13), boxRowText(std::string(20, ' ') + "(L)ist File Names in:  " + c.shown));
     EXPECT_EQ(row(17), "  ╚" + repeat("═", 74) + "╝");
   }
-  EXPECT_EQ(normalisedDownloadPath("bbs\\x"), "BBS\\X\\");
+  EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
 }
 
 TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
@@ -174,7 +174,7 @@ TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
   TextScreen before = screen();
   keys->pushKeys("pone,two\rok\r");
   run();
-  EXPECT_EQ(names.downloadPath, "OK\\");
+  EXPECT_EQ(names.downloadPath, "ok\\");
   for (int r = 14; r <= 25; ++r) EXPECT_EQ(rowText(screen(), 0, r), rowText(before, 0, r)) << r;
   EXPECT_EQ(rowText(screen(), 0, 13).substr(0, 3), rowText(before, 0, 13).substr(0, 3));
 }
@@ -183,7 +183,7 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
   struct Case {
     std::string base, marked;
   };
-  for (const Case& c : {Case{"NEWS", "NEWS#"}, Case{"ABCDEFGH", "ABCDEFG#"}}) {
+  for (const Case& c : {Case{"NEWS", "NEWS#"}, Case{"ABCDEFGH", "ABCDEFGH#"}}) {
     SCOPED_TRACE(c.base);
     ListingDir dir;
     afterPass(dir, c.base);
@@ -213,13 +213,13 @@ TEST_F(FileMenu, MarkingRenamesTheFileOnDiskAndTheMarkLineGoes) {
 TEST_F(FileMenu, AMarkedNameThatExistsLeavesBothFilesAndTheWholeOldName) {
   ListingDir dir;
   afterPass(dir, "ABCDEFGH");
-  dir.write("ABCDEFG#.MSG", "another file");
+  dir.write("ABCDEFGH#.MSG", "another file");
   drawTitleScreen(ui, names);
   keys->pushKeys("my");
   run();
   EXPECT_EQ(reported, std::vector<int>{err::fileAlreadyExists});
   EXPECT_EQ(dir.read("ABCDEFGH.MSG"), "messages of ABCDEFGH");
-  EXPECT_EQ(dir.read("ABCDEFG#.MSG"), "another file");
+  EXPECT_EQ(dir.read("ABCDEFGH#.MSG"), "another file");
   EXPECT_EQ(names.baseName, "ABCDEFGH");
   EXPECT_EQ(names.downloadFileName, "ABCDEFGH.MSG");
   EXPECT_EQ(names.downloadFilePath, dir.dosPath() + "ABCDEFGH.MSG");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
 #include "menus/menu_fixture.h"
 #include "support/listing_dir.h"
 #include "menus/title_screen.h"
+#include "platform/files.h"
 
 namespace ms {
 namespace {
@@ -88,6 +91,17 @@ TEST_F(Picker, ListsOnlyDownloadFilesOfTheFormatsSortedByLine) {
   EXPECT_FALSE(listing.pathMissing);
 }
 
+TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
+  config.extensionList = " log Msg";
+  for (const char* name : {"capture.LOG", "capture.log", "Other.Log", "NEWS.MSG", "news.msg", "README.TXT"})
+    dir.write(name, "x");
+  Listing listing = readFileList(names.downloadPath + "*.*", config.extensionList, errors);
+  std::vector<std::string> hostNames;
+  for (const FileListEntry& e : listing.files) hostNames.push_back(e.hostName);
+  std::sort(hostNames.begin(), hostNames.end());
+  EXPECT_EQ(hostNames, (std::vector<std::string>{"NEWS.MSG", "Other.Log", "capture.LOG", "capture.log", "news.msg"}));
+}
+
 TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
   for (int i = 0; i < 305; ++i) dir.write("N" + std::to_string(1000 + i) + ".MSG", "");
   EXPECT_EQ(readFileList(names.downloadPath + "*.*", config.extensionList, errors).files.size(), 305u);
@@ -132,6 +146,55 @@ TEST_F(Picker, TheBoxTheBarAndThePickOfALongHostName) {
   for (int r = 18; r <= 23; ++r) {
     EXPECT_EQ(row(r), "") << r;
     EXPECT_TRUE(colours(r, 19, palette.menuBackdrop, palette.menuBackdrop)) << r;
+  }
+}
+
+TEST_F(Picker, AHighlightedNameTheFieldCannotShowStandsWholeOnRow25) {
+  dir.write("NEWS.MSG", "x");
+  dir.write("capture_jan1.MSG", "x");
+  dir.write("capture_jan2.MSG", "x");
+  dir.write("a\xFF" "b.MSG", "x");
+  pick("vvv^^^\x1b");
+  const std::vector<TextScreen>& at = keys->atWaits;
+  ASSERT_EQ(at.size(), 7u);
+  EXPECT_EQ(shownAt(at[0], 12).substr(0, 14), " NEWS     MSG ");
+  EXPECT_EQ(shownAt(at[0], 13).substr(0, 14), " a?b      MSG ");  // a mark for the byte, "b" kept
+  EXPECT_EQ(shownAt(at[0], 14).substr(0, 14), " capture~ MSG ");
+  EXPECT_EQ(shownAt(at[0], 15).substr(0, 14), " capture~ MSG ");
+  const char* row25[] = {"", " a?b.MSG", " capture_jan1.MSG", " capture_jan2.MSG", " capture_jan1.MSG", " a?b.MSG", ""};
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(rowAt(at[i], 25), row25[i]) << i;
+  EXPECT_EQ(cellAt(at[2], 0, 25, 2).fg, palette.infoLineText);
+  EXPECT_EQ(cellAt(at[2], 0, 25, 2).bg, palette.promptBackground);
+  // Given back in the menu's colours once the name fits again, and when the box closes.
+  EXPECT_EQ(cellAt(at[6], 0, 25, 2).bg, palette.menuBackdrop);
+  EXPECT_EQ(row(25), "");
+  EXPECT_TRUE(colours(25, 2, palette.backdrop, palette.menuBackdrop));
+}
+
+TEST_F(Picker, APickOfALongNameGivesRow25Back) {
+  dir.write("capture_jan1.MSG", "x");
+  pick("\r");
+  EXPECT_EQ(rowAt(keys->atWaits.at(0), 25), " capture_jan1.MSG");
+  EXPECT_EQ(names.downloadFileName, "capture_jan1.MSG");
+  EXPECT_EQ(row(25), "");
+}
+
+TEST_F(Picker, SiblingDirectoriesThatDifferOnlyInCaseAreEachListedAndPicked) {
+  dir.makeDirectory("Dup");
+  dir.makeDirectory("dup");
+  dir.write("Dup/UPPER.MSG", "x");
+  dir.write("dup/lower.MSG", "x");
+  struct Case {
+    std::string typed, picked;
+  };
+  for (const Case& c : {Case{"Dup", "UPPER.MSG"}, Case{"dup", "lower.MSG"}}) {
+    SCOPED_TRACE(c.typed);
+    drawTitleScreen(ui, names);
+    keys->pushKeys("P" + dir.path() + "/" + c.typed + "\rL\r");
+    EXPECT_THROW(runFileMenu(ui, names, config, errors), std::exception);  // the script runs out
+    EXPECT_EQ(names.downloadFileName, c.picked);
+    // Mark and Delete act on the file of this directory.
+    EXPECT_EQ(hostPath(names.downloadPath + names.downloadFileName), dir.host(c.typed + "/" + c.picked));
   }
 }
 

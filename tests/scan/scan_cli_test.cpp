@@ -127,6 +127,13 @@ TEST_F(CliFiles, OptionsReachThePass) {
   const std::string kept = runCli({"-c", config, "--no-line-wrap", "--all", b}).out;
   EXPECT_NE(kept.find("\tMarla"), std::string::npos);
   EXPECT_EQ(kept.find("     Marla"), std::string::npos);
+  // The configuration's extensions and the file's match in any case of letters.
+  dir.write("LOWER.DAT", testing::crlf({"log", "Msg #", "", " * Origin:", "~~", "Tobias"}));
+  for (const char* name : {"c.LOG", "c.log", "C.Log"}) {
+    dir.write(name, testing::crlf({"Msg #1", "Tobias"}));
+    EXPECT_EQ(runCli({"-c", dir.host("LOWER.DAT"), "--count", dir.host(name)}).out,
+              dir.host(name) + ": 1 messages processed, 1 names found\n");
+  }
   dir.write("B.TXT", testing::crlf({"Msg #1", "Tobias"}));
   EXPECT_EQ(runCli({"-c", config, "--count", "--profile", "1", dir.host("B.TXT")}).out,
             dir.host("B.TXT") + ": 1 messages processed, 1 names found\n");

@@ -13,21 +13,23 @@ struct MarkCase {
   std::string before;               // the base name with its mark taken off
 };
 
-// Only a base name of 8 characters is cut for a mark; the bookmark instead cuts the
-// last character of one that carries "#".
+// A mark never costs a character of the name, whatever its length; the bookmark
+// takes the place of a "#" that ends the name.
 const MarkCase kMarkCases[] = {
     {"NEWSY", false, false, "NEWSY#", "NEWSY!", "NEWSY"},
-    {"ABCDEFGH", false, false, "ABCDEFG#", "ABCDEFG!", "ABCDEFGH"},
-    {"ABCDEFGHI", false, false, "ABCDEFGHI#", "ABCDEFGHI!", "ABCDEFGHI"},
-    {"longhostname", false, false, "longhostname#", "longhostname!", "longhostname"},
+    {"ABCDEFGH", false, false, "ABCDEFGH#", "ABCDEFGH!", "ABCDEFGH"},
+    {"Fido-Echo-Capture", false, false, "Fido-Echo-Capture#", "Fido-Echo-Capture!", "Fido-Echo-Capture"},
     {"NEWS#", true, false, "NEWS##", "NEWS!", "NEWS"},
-    {"ABCDEFG#", true, false, "ABCDEFG#", "ABCDEFG!", "ABCDEFG"},
-    {"NE#WS", true, false, "NE#WS#", "NE#W!", "NE#WS"},
+    {"ABCDEFG#", true, false, "ABCDEFG##", "ABCDEFG!", "ABCDEFG"},
+    {"NE#WS", true, false, "NE#WS#", "NE#WS!", "NE#WS"},
     {"LONGNAME9#", true, false, "LONGNAME9##", "LONGNAME9!", "LONGNAME9"},
     {"NEWS!", false, true, "NEWS!#", "NEWS!!", "NEWS"},
+    {"ABCDEFG!", false, true, "ABCDEFG!#", "ABCDEFG!!", "ABCDEFG"},  // cut by an older run
     {"A!B", false, true, "A!B#", "A!B!", "A!B"},
     {"NEWS!#", true, true, "NEWS!##", "NEWS!!", "NEWS!"},
     {"NE$WS", false, false, "NE$WS#", "NE$WS!", "NE$WS"},
+    {"J\xC3\xBCrgen-M\xC3\xBCller", false, false, "J\xC3\xBCrgen-M\xC3\xBCller#", "J\xC3\xBCrgen-M\xC3\xBCller!",
+     "J\xC3\xBCrgen-M\xC3\xBCller"},  // no cut inside a UTF-8 character
     {"", false, false, "#", "!", ""},
 };
 

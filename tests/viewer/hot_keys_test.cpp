@@ -235,7 +235,7 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
   };
   const Case cases[] = {
       {"MSGS1", FindBookmark::none, "MSGS1$.TXT", "MSGS1", FindBookmark::yes},
-      {"ABCDEFGH", FindBookmark::none, "ABCDEFG$.TXT", "ABCDEFG", FindBookmark::yes},
+      {"ABCDEFGH", FindBookmark::none, "ABCDEFGH$.TXT", "ABCDEFGH", FindBookmark::yes},
       {"READ#", FindBookmark::none, "READ$.TXT", "READ", FindBookmark::yes},
       // Already marked and kept with Find Bookmark NO: its one bookmark file is reused.
       {"OLD!", FindBookmark::no, "OLD$.TXT", "OLD!", FindBookmark::no},

@@ -1,0 +1,97 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ms {
+namespace {
+
+// What the disk holds, for the bare words of the table.
+PathKind fakeDisk(const std::string& word) {
+  static const std::map<std::string, PathKind> disk = {
+      {"GARDEN.TXT", PathKind::file}, {"caps/Fido-Echo-Capture.Msg", PathKind::file},
+      {"msgs", PathKind::directory},  {"Dup", PathKind::directory},
+      {"-odd", PathKind::file},
+  };
+  auto it = disk.find(word);
+  return it == disk.end() ? PathKind::none : it->second;
+}
+
+// The options read, in a few words: only what differs from the defaults.
+std::string described(const StartOptions& o) {
+  std::string d;
+  auto add = [&d](const std::string& word) { d += (d.empty() ? "" : " ") + word; };
+  if (!o.configFile.empty()) add("config=" + o.configFile);
+  if (o.monochrome) add("mono");
+  if (o.singlePage) add("single");
+  if (o.profile) add("profile=" + std::to_string(o.profile));
+  if (o.encoding == TextEncoding::utf8) add("utf8");
+  if (o.encoding == TextEncoding::latin1) add("latin1");
+  if (o.encoding == TextEncoding::cp437) add("cp437");
+  if (o.encoding == TextEncoding::detect) add("detect");
+  if (o.startKind == PathKind::file) add("file=" + o.startPath);
+  if (o.startKind == PathKind::directory) add("dir=" + o.startPath);
+  if (!o.letters.empty()) add("letters=" + o.letters);
+  return d;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  CommandLineAction action;
+  std::string expected;  // run: the options described; usageError: a part of the message
+};
+
+TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
+  using A = CommandLineAction;
+  const Case cases[] = {
+      {{}, A::run, ""},
+      {{"GARDEN.TXT"}, A::run, "file=GARDEN.TXT"},
+      {{"caps/Fido-Echo-Capture.Msg"}, A::run, "file=caps/Fido-Echo-Capture.Msg"},
+      {{"msgs"}, A::run, "dir=msgs"},
+      // Bare words that name nothing on disk are the start-up letters of old.
+      {{"dq"}, A::run, "letters=dq"},
+      {{"GARDEN.TX", "/quick"}, A::run, "letters=GARDEN.TX /quick"},
+      {{"Dup", "q"}, A::run, "dir=Dup letters=q"},
+      {{"-c", "my.dat", "--mono", "-1"}, A::run, "config=my.dat mono single"},
+      {{"--config=other.dat", "--single-page"}, A::run, "config=other.dat single"},
+      {{"-cx.dat", "-m1"}, A::run, "config=x.dat mono single"},
+      {{"-m1p", "3", "msgs"}, A::run, "mono single profile=3 dir=msgs"},
+      {{"--profile", "5"}, A::run, "profile=5"},
+      {{"-p2"}, A::run, "profile=2"},
+      {{"--encoding", "UTF-8"}, A::run, "utf8"},
+      {{"--encoding=latin-1"}, A::run, "latin1"},
+      {{"--encoding", "cp437"}, A::run, "cp437"},
+      {{"--", "-odd"}, A::run, "file=-odd"},
+      {{"-"}, A::run, "letters=-"},
+      {{"-h"}, A::help, ""},
+      {{"GARDEN.TXT", "--help"}, A::help, ""},
+      {{"--version"}, A::version, ""},
+      {{"-q"}, A::usageError, "unknown option -q"},
+      {{"--frobnicate"}, A::usageError, "unknown option --frobnicate"},
+      {{"--help=x"}, A::usageError, "--help takes no value"},
+      {{"--bogus", "--help"}, A::usageError, "unknown option --bogus"},
+      {{"-c"}, A::usageError, "--config needs a value"},
+      {{"--config="}, A::usageError, "--config needs a file name"},
+      {{"-p", "6"}, A::usageError, "--profile takes a number from 1 to 5"},
+      {{"-p", "0"}, A::usageError, "--profile takes a number from 1 to 5"},
+      {{"-p", "2x"}, A::usageError, "--profile takes a number from 1 to 5"},
+      {{"--encoding", "ebcdic"}, A::usageError, "--encoding takes utf-8, latin-1 or cp437"},
+      {{"GARDEN.TXT", "msgs"}, A::usageError, "one directory or file to start on"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    SCOPED_TRACE(shown);
+    const ParsedCommandLine p = parseCommandLine(c.args, fakeDisk);
+    EXPECT_EQ(p.action, c.action);
+    if (c.action == A::usageError) {
+      EXPECT_NE(p.error.find(c.expected), std::string::npos) << p.error;
+    } else if (c.action == A::run) {
+      EXPECT_EQ(described(p.options), c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ms
