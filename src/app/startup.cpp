@@ -2,6 +2,7 @@
 
 #include "app/error_handler.h"
 #include "platform/ascii.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 
@@ -24,6 +25,7 @@ void startUp(App& app) {
   app.settings = Settings{};
   // A failure the user was told of; without a configuration there is nothing to run.
   if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
+  decodeConfiguration(app.configuration, app.settings.textEncoding);
 
   if (app.shared.closeFiles) app.shared.closeFiles();
   setCursorShape(app.console.screen, false, 3, 3);

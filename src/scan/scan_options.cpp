@@ -7,7 +7,7 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -19,6 +19,8 @@ const option kLongOptions[] = {
     {"special", required_argument, nullptr, kSpecial},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"text", required_argument, nullptr, kText},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -41,9 +43,14 @@ DESCRIPTION
     extensions hold the file's extension, unless --profile names one.
 
     Messages are written as the add-to files of mailsift hold them: each line
-    ended by CR LF, each message by LF LF LF LF CR LF. On a terminal the bytes
-    are shown as their code page 437 characters instead, one line a row, so that
-    nothing in a message acts on the terminal.
+    ended by CR LF, each message by LF LF LF LF CR LF. Piped or redirected, the
+    output carries the capture's own bytes, control bytes included (ESC, BEL,
+    form feeds and the like go out as they stand). On a terminal the characters
+    are shown as their code page 437 glyphs instead, one line a row, so that
+    nothing in a message acts on the terminal; --text chooses either way.
+
+    A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
+    is read as such, one character a column; other files as code page 437.
 
 OPTIONS
     -c, --config FILE
@@ -70,6 +77,15 @@ OPTIONS
         position where it begins, negative for the continuation of a message
         split at 238 lines), "lines" and "hits" as [line, column, length]. With
         --count, one object a file with "messagesProcessed" and "namesFound".
+    --encoding utf-8|latin-1|cp437
+        Read the download files in this character set instead of telling UTF-8
+        from code page 437 by their bytes. Latin-1 is only ever read when named.
+        A configuration in UTF-8 is read as such; otherwise it is read as
+        Latin-1 when this option names Latin-1, else as code page 437.
+    --text glyphs|bytes
+        Write messages as glyphs (UTF-8 text of their code page 437 characters,
+        lines ended by LF) or as the capture's own bytes. The default is glyphs
+        on a terminal and bytes otherwise.
     -h, --help
         Show this text.
     --version
@@ -118,6 +134,16 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;
+      case kEncoding: {
+        const std::optional<TextEncoding> named = textEncodingNamed(value);
+        if (!named) return {{}, "--encoding takes utf-8, latin-1 or cp437"};
+        o.settings.textEncoding = *named;
+        break;
+      }
+      case kText:
+        if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
+        o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
+        break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};
