@@ -1,6 +1,6 @@
 // The reading loop's side of a file in UTF-8 or Latin-1: lines decoded as they are
-// read, and the originals of their replacement glyphs following their text into the
-// lines of the slot.
+// read, and the originals of their cells following their text into the lines of the
+// slot.
 
 #include <algorithm>
 
@@ -26,8 +26,8 @@ void keepOriginals(ReadingContext& ctx, int first, int last) {
   const std::u32string& all = ctx.reader.lineOriginals;
   size_t next = 0;
   for (int n = first; n <= std::min(last, kSlotLines); ++n) {
-    const auto glyphs = size_t(std::count(slot.lines[n].begin(), slot.lines[n].end(), kReplacementGlyph));
-    const size_t take = std::min(glyphs, all.size() - next);
+    const auto kept = size_t(std::count_if(slot.lines[n].begin(), slot.lines[n].end(), keepsOriginal));
+    const size_t take = std::min(kept, all.size() - next);
     slot.originals[n].assign(all, next, take);
     next += take;
   }

@@ -19,7 +19,7 @@ namespace ms::reading {
 bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
 
 // readLine for a file in UTF-8 or Latin-1: the line decoded, the originals of its
-// replacement glyphs in reader.lineOriginals, maxKeep counted in characters (at least).
+// cells in reader.lineOriginals, maxKeep counted in characters (at least).
 bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
 
 // Reads the next line into `into`, keeping at most maxKeep bytes.

@@ -59,13 +59,18 @@ Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
   return {c, n};
 }
 
-// The cell of a character; the replacement glyph when it has no glyph of its own
-// that reads back as the same character.
+// Codes below 32 that nothing acts on, so a decoded character may show as their glyph.
+bool quietControl(int code) {
+  return (code >= 1 && code <= 6) || code == 8 || (code >= 14 && code <= 27) || code == 127;
+}
+
+// The cell of a character; the replacement glyph when it has none that is safe.
 char cellOf(char32_t c) {
   if (c < 0x80) return char(c);
   if (c >= kRawByte) return kReplacementGlyph;
   const int code = unicodeToCp437(c);
-  return code >= 0x80 && code != uint8_t(kReplacementGlyph) ? char(code) : kReplacementGlyph;
+  if (code >= 0x80 || quietControl(code)) return char(code);
+  return kReplacementGlyph;
 }
 
 void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
@@ -75,6 +80,8 @@ void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
 }
 
 }  // namespace
+
+bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quietControl(uint8_t(cell)); }
 
 bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
   bool multiByte = false;
@@ -116,13 +123,13 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
 void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
   if (originals) originals->clear();
   size_t i = 0;
-  while (i < line.size() && uint8_t(line[i]) < 0x80) ++i;
+  while (i < line.size() && uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) ++i;
   if (i == line.size()) return;  // most lines: nothing to do
   size_t out = i;
   while (i < line.size()) {
     const Step step = nextStep(line, i, encoding);
     const char cell = cellOf(step.original);
-    if (cell == kReplacementGlyph && originals) originals->push_back(step.original);
+    if (originals && keepsOriginal(cell)) originals->push_back(step.original);
     line[out++] = cell;  // never ahead of i: a character takes at least one byte
     i += step.length;
   }
@@ -141,11 +148,10 @@ std::string fileBytesOf(std::string_view cells, std::u32string_view originals, T
   size_t next = 0;
   for (const char cell : cells) {
     const auto code = uint8_t(cell);
-    if (code < 0x80) out += cell;
-    else if (cell == kReplacementGlyph)
-      appendOriginal(out, next < originals.size() ? originals[next++] : kNoGlyphShown, encoding);
-    else
-      appendOriginal(out, cp437ToUnicode(code), encoding);
+    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++], encoding);
+    else if (code < 0x80) out += cell;
+    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown, encoding);
+    else appendOriginal(out, cp437ToUnicode(code), encoding);
   }
   return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Download files and the configuration in UTF-8 or Latin-1, read as code page 437:
 // every character becomes one byte, its CP437 code, so that columns, wrapping and
-// hits count characters. A character with no CP437 glyph (and one whose glyph is
-// that of a control code, such as U+263A) becomes kReplacementGlyph, and what it was
-// is kept in order beside the line ("originals"), so that the line can be written
-// back in the file's own bytes. Bytes below 128 stand for themselves.
+// hits count characters. A character with no CP437 glyph becomes kReplacementGlyph,
+// and so does one whose glyph is that of a code the reader or the screen acts on
+// (TAB, LF, CR, BEL, the cursor moves). A cell that can stand for two characters
+// (the replacement glyph; a code such as 1, which is both the control byte and
+// U+263A) has what it was kept in order beside the line ("originals"), so that the
+// line can be written back in the file's own bytes.
 
 #include <cstddef>
 #include <string>
@@ -25,6 +27,10 @@ inline constexpr size_t kEncodingProbeBytes = 64 * 1024;
 // kRawByte + the byte.
 inline constexpr char32_t kRawByte = 0x110000;
 
+// A cell that keeps an original: the replacement glyph and the codes below 32 (and
+// 127) whose glyph a decoded character may take.
+bool keepsOriginal(char cell);
+
 inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8 || e == TextEncoding::latin1; }
 
 // Valid UTF-8 holding at least one multi-byte sequence. With `cutAtEnd` (the probe
@@ -37,15 +43,15 @@ bool looksLikeUtf8(std::string_view probe, bool cutAtEnd);
 // cannot be read: its opening reports that).
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath);
 
-// Decodes `line` in place to one CP437 byte a character; the originals of its
-// replacement glyphs into *originals (cleared first) when given.
+// Decodes `line` in place to one CP437 byte a character; the originals of its cells
+// that keep one into *originals (cleared first) when given.
 void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals);
 
 // How many bytes of `raw` (a line as read) its first `chars` characters take.
 size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding);
 
 // A decoded line in the file's own bytes. `originals` holds the originals of its
-// replacement glyphs in order; a glyph without one is written as U+25A0.
+// cells that keep one, in order; a replacement glyph without one goes out as U+25A0.
 std::string fileBytesOf(std::string_view cells, std::u32string_view originals, TextEncoding encoding);
 
 // The markers and the names of a configuration read as bytes, decoded: UTF-8 when

@@ -84,6 +84,8 @@ inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   PassResult result;
   setEndMarker(result.reader, setup.settings, setup.profile);
   result.reader.rescanForStart = noEchoOn(setup.settings);
+  // As mailsift-scan reads: the encoding named, never detect.
+  if (setup.settings.textEncoding != TextEncoding::detect) result.reader.encoding = setup.settings.textEncoding;
   RecordingHooks hooks(*buffer, result.reader);
   ReadingContext ctx{file, *buffer, result.reader, result.counters, setup.settings, setup.profile, words, hooks};
   readingLoop(ctx);
