@@ -9,15 +9,10 @@
 #include "scan/reader.h"
 #include "scan_fixture.h"
 
-namespace ms {
+namespace ms::testing {
 namespace {
 
-using testing::crlf;
-using testing::PassSetup;
-using testing::runPass;
 using Lines = std::vector<std::string>;
-
-int64_t at(const std::string& bytes, const std::string& text) { return int64_t(bytes.find(text)) + 1; }
 
 std::string times(int n, const std::string& s) {
   std::string out;
@@ -89,4 +84,4 @@ TEST(EncodedReading, Latin1OnlyByName) {
 }
 
 }  // namespace
-}  // namespace ms
+}  // namespace ms::testing

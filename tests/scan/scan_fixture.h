@@ -94,6 +94,9 @@ inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   return result;
 }
 
+// 1-based position of the first occurrence of `text` in `bytes`.
+inline int64_t at(const std::string& bytes, const std::string& text) { return int64_t(bytes.find(text)) + 1; }
+
 // Lines joined with CR LF, each ended by it.
 inline std::string crlf(const std::vector<std::string>& lines) {
   std::string s;
