@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "app/headless_app.h"
 #include "app/reading_pass.h"
@@ -19,13 +18,6 @@ std::string repeated(int n, const std::string& s) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-std::string contentsOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(EncodedPass, Utf8CaptureShownByCharacterAddedInItsBytesAndBookmarkedInBytes) {
@@ -57,7 +49,7 @@ TEST(EncodedPass, Utf8CaptureShownByCharacterAddedInItsBytesAndBookmarkedInBytes
   for (int column = 10; column <= 15; ++column) EXPECT_EQ(cellAt(s, page, 3, column).bg, hit.bg) << column;
   EXPECT_EQ(cellAt(s, page, 3, 16).bg, before.bg);
 
-  EXPECT_EQ(contentsOf("F3.SFT"), "Msg #1 J" + ue + "rgen\r\n" + repeated(75, ue) + " \r\nGr" + ue + "\xC3\x9F" +
+  EXPECT_EQ(dir.read("F3.SFT"), "Msg #1 J" + ue + "rgen\r\n" + repeated(75, ue) + " \r\nGr" + ue + "\xC3\x9F" +
                                       "e an M" + ue + "ller\r\n * Origin: x\r\n\n\n\n\n\r\n");
   EXPECT_EQ(app.phase, phase::bookmarkAndQuit);
   EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(first.size() + 1));  // message 2, in bytes
