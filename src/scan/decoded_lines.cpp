@@ -24,6 +24,10 @@ void keepOriginals(ReadingContext& ctx, int first, int last) {
   if (!decodes(ctx.reader.encoding)) return;
   Slot& slot = fill(ctx.buffer);
   const std::u32string& all = ctx.reader.lineOriginals;
+  if (all.empty()) {  // most lines
+    for (int n = first; n <= std::min(last, kSlotLines); ++n) slot.originals[n].clear();
+    return;
+  }
   size_t next = 0;
   for (int n = first; n <= std::min(last, kSlotLines); ++n) {
     const auto kept = size_t(std::count_if(slot.lines[n].begin(), slot.lines[n].end(), keepsOriginal));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "platform/cp437.h"
@@ -59,18 +60,29 @@ Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
   return {c, n};
 }
 
-// Codes below 32 that nothing acts on, so a decoded character may show as their glyph.
-bool quietControl(int code) {
-  return (code >= 1 && code <= 6) || code == 8 || (code >= 14 && code <= 27) || code == 127;
+// Every glyph of code page 437 lies below U+2670.
+constexpr char32_t kGlyphsBelow = 0x2670;
+
+// The CP437 code of each character below kGlyphsBelow that has a safe glyph; 0 for
+// none. A table, not a search: a capture in UTF-8 asks for every character.
+const std::array<uint8_t, kGlyphsBelow>& cellTable() {
+  static const auto table = [] {
+    std::array<uint8_t, kGlyphsBelow> t{};
+    for (int code = 255; code >= 1; --code) {
+      const char32_t c = cp437ToUnicode(uint8_t(code));
+      if (c >= 0x80 && c < kGlyphsBelow && (code >= 0x80 || quietControl(code))) t[c] = uint8_t(code);
+    }
+    return t;
+  }();
+  return table;
 }
 
 // The cell of a character; the replacement glyph when it has none that is safe.
 char cellOf(char32_t c) {
   if (c < 0x80) return char(c);
-  if (c >= kRawByte) return kReplacementGlyph;
-  const int code = unicodeToCp437(c);
-  if (code >= 0x80 || quietControl(code)) return char(code);
-  return kReplacementGlyph;
+  if (c >= kGlyphsBelow) return kReplacementGlyph;
+  const uint8_t code = cellTable()[c];
+  return code ? char(code) : kReplacementGlyph;
 }
 
 void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
@@ -80,8 +92,6 @@ void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
 }
 
 }  // namespace
-
-bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quietControl(uint8_t(cell)); }
 
 bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
   bool multiByte = false;
@@ -127,6 +137,10 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
   if (i == line.size()) return;  // most lines: nothing to do
   size_t out = i;
   while (i < line.size()) {
+    if (uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) {
+      line[out++] = line[i++];
+      continue;
+    }
     const Step step = nextStep(line, i, encoding);
     const char cell = cellOf(step.original);
     if (originals && keepsOriginal(cell)) originals->push_back(step.original);

@@ -9,6 +9,7 @@
 // line can be written back in the file's own bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,14 @@ inline constexpr size_t kEncodingProbeBytes = 64 * 1024;
 // kRawByte + the byte.
 inline constexpr char32_t kRawByte = 0x110000;
 
-// A cell that keeps an original: the replacement glyph and the codes below 32 (and
-// 127) whose glyph a decoded character may take.
-bool keepsOriginal(char cell);
+// Codes below 32 (and 127) that neither the reader nor the screen acts on, so that a
+// decoded character may show as their glyph.
+constexpr bool quietControl(int code) {
+  return (code >= 1 && code <= 6) || code == 8 || (code >= 14 && code <= 27) || code == 127;
+}
+
+// A cell that keeps an original: the replacement glyph and the quiet control codes.
+inline bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quietControl(uint8_t(cell)); }
 
 inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8 || e == TextEncoding::latin1; }
 
