@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "scan/text_decoding.h"
+
 namespace ms {
 namespace {
 
@@ -68,7 +70,8 @@ OPTIONS
     --no-line-wrap
         Keep lines as read: no repair of their start, no wrapping at 80 columns.
     --special TEXT
-        Search for TEXT alone instead of the configuration's names.
+        Search for TEXT alone instead of the configuration's names. TEXT in
+        UTF-8 finds its characters in a capture of any character set.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -131,6 +134,8 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kSpecial:
         o.settings.specialSearch = true;
         o.settings.specialSearchText = value;
+        // Typed in a terminal of today: UTF-8, searched for as its code page 437 glyphs.
+        if (looksLikeUtf8(value, false)) decodeLine(o.settings.specialSearchText, TextEncoding::utf8, nullptr);
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;

@@ -128,10 +128,20 @@ TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
   EXPECT_EQ(runCli({"-c", utf8Config, "--count", "--encoding", "latin-1", latin1}).out, found(latin1, 1));
   EXPECT_EQ(runCli({"-c", utf8Config, "--count", utf8}).out, found(utf8, 1));
   EXPECT_EQ(runCli({"-c", utf8Config, "--count", "--encoding", "cp437", utf8}).out, found(utf8, 0));
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "J\xC3\xBCrgen", utf8}).out, found(utf8, 1));
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "J\xC3\xBCrgen", "--encoding", "latin-1", latin1}).out,
+            found(latin1, 1));
   // Written back as read: Latin-1 bytes, not UTF-8.
   EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "latin-1", latin1}).out,
             "Msg #1 J\xFCrgen\r\n * Origin: o\r\n\n\n\n\n\r\n");
   EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "ebcdic", latin1}).status, 2);
+  // Hits in characters, starts in bytes.
+  const std::string first = testing::crlf({"Msg #1 J\xC3\xBCrgen", " * Origin: o"});
+  dir.write("J.MSG", first + testing::crlf({"Msg #2 \xC3\xA4 J\xC3\xBCrgen", " * Origin: o"}));
+  const std::string j = dir.host("J.MSG");
+  EXPECT_EQ(runCli({"-c", utf8Config, "--json", j}).out,
+            "{\"file\":" + jsonString(j) + ",\"start\":1,\"lines\":2,\"hits\":[[1,8,6]]}\n" + "{\"file\":" +
+                jsonString(j) + ",\"start\":" + std::to_string(first.size() + 1) + ",\"lines\":2,\"hits\":[[1,10,6]]}\n");
 }
 
 TEST_F(CliFiles, ProgressOnATerminalForLargeFilesIsClearedAtTheEnd) {
