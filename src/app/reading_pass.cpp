@@ -4,6 +4,8 @@
 
 #include "app/app_ui.h"
 #include "app/bookmark_step.h"
+#include "platform/files.h"
+#include "scan/text_decoding.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
 #include "viewer/screen_hooks.h"
@@ -125,6 +127,7 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
     setPages(s, 0, 0);
     return;
   }
+  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
   // The end marker follows the mode in force whatever happened since it was last set.
   setEndMarker(state->reader, app.settings, profile);
   if (noEchoOn(app.settings)) state->reader.rescanForStart = true;

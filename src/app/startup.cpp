@@ -4,6 +4,7 @@
 #include "platform/ascii.h"
 #include "menus/file_menu.h"
 #include "menus/file_picker.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -44,6 +45,7 @@ void startUp(App& app) {
   if (app.start.encoding) app.settings.textEncoding = *app.start.encoding;
   // A failure the user was told of; without a configuration there is nothing to run.
   if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
+  decodeConfiguration(app.configuration, app.settings.textEncoding);
 
   takeStartPath(app);
 

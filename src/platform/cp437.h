@@ -8,6 +8,8 @@
 namespace ms {
 
 char32_t cp437ToUnicode(uint8_t code);
+// Appends the UTF-8 of a Unicode character.
+void appendUtf8(std::string& out, char32_t c);
 // UTF-8 of one code.
 std::string cp437ToUtf8(uint8_t code);
 std::string cp437ToUtf8(std::string_view bytes);

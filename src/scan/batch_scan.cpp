@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "scan/text_decoding.h"
+
 namespace ms {
 namespace {
 
@@ -23,7 +25,7 @@ class BatchHooks final : public ReadingHooks {
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)
-      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_))});
+      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), reader_.encoding});
     buffer_.fillSlot = displaySlot(buffer_);
     fill(buffer_).slotHasNames = false;
   }
@@ -54,6 +56,7 @@ BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& set
   Reader reader;
   PassCounters counters;
   setEndMarker(reader, settings, profile);
+  if (decodes(settings.textEncoding)) reader.encoding = settings.textEncoding;
   reader.rescanForStart = noEchoOn(settings);
   BatchHooks hooks(*buffer, reader, settings, file, shown, progress);
   ReadingContext ctx{file, *buffer, reader, counters, settings, profile, words, hooks};

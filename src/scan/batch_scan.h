@@ -20,6 +20,7 @@ struct ShownUnit {
   int64_t messageStart = 0;  // negative: continues an overflowed message
   const Slot& slot;
   int lineCount = 0;  // lines 1 to lineCount of slot.lines
+  TextEncoding encoding = TextEncoding::cp437;  // the file's, for its own bytes
 };
 
 struct BatchPass {
@@ -38,6 +39,7 @@ using ProgressSink = std::function<void(int64_t position, int64_t length)>;
 // One pass over the open file, as from the start of a pass: a fresh buffer, the end
 // marker for the NoEcho mode in `settings`, and the scan for a first line when NoEcho
 // is on. `settings` may end with a changed noEchoMode, as after an interactive pass.
+// The file is read in settings.textEncoding, decided already (detect reads as CP437).
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
                            const ProgressSink& progress = {});

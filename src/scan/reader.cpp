@@ -25,10 +25,16 @@ bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std:
   }
 }
 
-int64_t positionInLine(TextFile& file, int64_t lineStart, size_t keptOffset) {
+int64_t positionInLine(TextFile& file, TextEncoding encoding, int64_t lineStart, size_t keptOffset) {
   if (keptOffset == 0) return lineStart;
-  // Reading the kept characters again counts dropped NUL bytes exactly.
+  // Reading the kept characters again counts dropped NUL bytes exactly, and the bytes
+  // of multi-byte characters.
   std::string skipped;
+  if (encoding == TextEncoding::utf8) {
+    file.seek(lineStart);
+    file.readLine(skipped, keptOffset * 4);
+    keptOffset = bytesOfChars(skipped, keptOffset, encoding);
+  }
   file.seek(lineStart);
   file.readLine(skipped, keptOffset);
   if (file.truncated()) return file.position();
@@ -59,12 +65,14 @@ bool scanRestOfLine(ReadingContext& ctx, std::string& line, bool found) {
   while (!found && file.truncated()) {
     window.erase(0, window.size() > keep ? window.size() - keep : 0);
     file.readLine(piece, kPiece);
+    reading::decodeRead(ctx, piece);
     window += piece;
     found = holdsMarker(window, marker);
   }
   if (!found) return false;
   file.seek(start);
   file.readLine(line);
+  reading::decodeRead(ctx, line);
   return true;
 }
 
@@ -87,6 +95,7 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
   size_t lead = 0;
   while (lead < line.size() && (line[lead] == '\n' || line[lead] == '\r')) ++lead;
   line.erase(0, lead);
+  reading::keepOriginals(ctx, 1, 1);
   ctx.reader.rescanForStart = false;
   b.fillLineCount = 1;
   return UnitStart::started;
@@ -107,6 +116,7 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   }
   if (noEchoOn(ctx.settings) && !r.rescanForStart) {
     lines[1] = r.carryLine;
+    fill(b).originals[1] = r.carryOriginals;
     r.messageStart = r.carryLineStart;
     b.fillLineCount = 1;
     return UnitStart::started;

@@ -55,6 +55,11 @@ struct Reader {
   int64_t overflowCount = 0;
   int64_t unitHitCount = 0;  // hits of the unit being prepared
   std::string repairText;    // scratch of the line repair, kept for its capacity
+  // The character set the file is read in (never detect: decided at its opening), and
+  // the originals of the cells of the line read last and of carryLine.
+  TextEncoding encoding = TextEncoding::cp437;
+  std::u32string lineOriginals;
+  std::u32string carryOriginals;
 };
 
 // Everything the loop reads and changes. The hot keys (through the hooks) may change

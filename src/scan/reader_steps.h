@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scan/reader.h"
+#include "scan/text_decoding.h"
 
 namespace ms::reading {
 
@@ -17,10 +18,23 @@ namespace ms::reading {
 // and false.
 bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
 
+// readLine for a file in UTF-8 or Latin-1: the line decoded, the originals of its
+// cells in reader.lineOriginals, maxKeep counted in characters (at least).
+bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+
 // Reads the next line into `into`, keeping at most maxKeep bytes.
 inline bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
+  if (decodes(ctx.reader.encoding)) [[unlikely]]
+    return readDecodedLine(ctx, into, maxKeep, lastStored);
   return ctx.file.readLine(into, maxKeep) || readLineAtStop(ctx, into, maxKeep, lastStored);
 }
+
+// A line read straight from the file, decoded as readDecodedLine does.
+void decodeRead(ReadingContext& ctx, std::string& line);
+
+// The originals of the line read last, handed to the lines first to last of the fill
+// slot that its text went to, in order.
+void keepOriginals(ReadingContext& ctx, int first, int last);
 
 // Reads lines 2 on (or 3 on, after the notices of a continuation) until the unit
 // ends: at its end marker, by overflowing at line 239, or at the end of the file.
@@ -31,6 +45,6 @@ void overflow(ReadingContext& ctx);
 
 // The 1-based file position of the character at `keptOffset` (NUL bytes not counted)
 // of the line that begins at `lineStart`. Moves the read position.
-int64_t positionInLine(TextFile& file, int64_t lineStart, size_t keptOffset);
+int64_t positionInLine(TextFile& file, TextEncoding encoding, int64_t lineStart, size_t keptOffset);
 
 }  // namespace ms::reading

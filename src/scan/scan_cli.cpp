@@ -11,6 +11,7 @@
 #include "scan/name_search.h"
 #include "scan/scan_options.h"
 #include "scan/scan_output.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -30,6 +31,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       config.configFileName = "MAILDRAW.DAT";
       readConfiguration(config);
     }
+    decodeConfiguration(config, o.settings.textEncoding);
   } catch (const DosError& e) {
     if (e.number == err::fileNotFound || e.number == err::pathNotFound)
       err << "mailsift-scan: cannot find the configuration "
@@ -100,9 +102,11 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
     return false;
   }
   Settings settings = o.settings;
+  settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+  const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   ShownUnitSink shown;
   if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) { writeMessage(out, u, terminal.stdoutIsTerminal); };
+    shown = [&](const ShownUnit& u) { writeMessage(out, u, glyphs); };
   else if (o.output == ScanOutput::json)
     shown = [&](const ShownUnit& u) { writeUnitJson(out, path, u); };
   std::optional<Progress> progress;

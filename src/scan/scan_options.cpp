@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "scan/text_decoding.h"
+
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -19,6 +21,8 @@ const option kLongOptions[] = {
     {"special", required_argument, nullptr, kSpecial},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"text", required_argument, nullptr, kText},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -42,9 +46,14 @@ DESCRIPTION
     names one.
 
     Messages are written as the add-to files of mailsift hold them: each line
-    ended by CR LF, each message by LF LF LF LF CR LF. On a terminal the bytes
-    are shown as their code page 437 characters instead, one line a row, so that
-    nothing in a message acts on the terminal.
+    ended by CR LF, each message by LF LF LF LF CR LF. Piped or redirected, the
+    output carries the capture's own bytes, control bytes included (ESC, BEL,
+    form feeds and the like go out as they stand). On a terminal the characters
+    are shown as their code page 437 glyphs instead, one line a row, so that
+    nothing in a message acts on the terminal; --text chooses either way.
+
+    A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
+    is read as such, one character a column; other files as code page 437.
 
 OPTIONS
     -c, --config FILE
@@ -62,7 +71,8 @@ OPTIONS
     --no-line-wrap
         Keep lines as read: no repair of their start, no wrapping at 80 columns.
     --special TEXT
-        Search for TEXT alone instead of the configuration's names.
+        Search for TEXT alone instead of the configuration's names. TEXT in
+        UTF-8 finds its characters in a capture of any character set.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -71,6 +81,15 @@ OPTIONS
         position where it begins, negative for the continuation of a message
         split at 238 lines), "lines" and "hits" as [line, column, length]. With
         --count, one object a file with "messagesProcessed" and "namesFound".
+    --encoding utf-8|latin-1|cp437
+        Read the download files in this character set instead of telling UTF-8
+        from code page 437 by their bytes. Latin-1 is only ever read when named.
+        A configuration in UTF-8 is read as such; otherwise it is read as
+        Latin-1 when this option names Latin-1, else as code page 437.
+    --text glyphs|bytes
+        Write messages as glyphs (UTF-8 text of their code page 437 characters,
+        lines ended by LF) or as the capture's own bytes. The default is glyphs
+        on a terminal and bytes otherwise.
     -h, --help
         Show this text.
     --version
@@ -116,9 +135,21 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kSpecial:
         o.settings.specialSearch = true;
         o.settings.specialSearchText = value;
+        // Typed in a terminal of today: UTF-8, searched for as its code page 437 glyphs.
+        if (looksLikeUtf8(value, false)) decodeLine(o.settings.specialSearchText, TextEncoding::utf8, nullptr);
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;
+      case kEncoding: {
+        const std::optional<TextEncoding> named = textEncodingNamed(value);
+        if (!named) return {{}, "--encoding takes utf-8, latin-1 or cp437"};
+        o.settings.textEncoding = *named;
+        break;
+      }
+      case kText:
+        if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
+        o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
+        break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};

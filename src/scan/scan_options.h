@@ -10,12 +10,15 @@
 namespace ms {
 
 enum class ScanOutput { messages, count, json, countJson };
+// How messages are written: as glyphs (for a terminal) or in the file's own bytes.
+enum class ScanText { byTerminal, glyphs, bytes };
 
 struct ScanOptions {
   std::string configFile;    // empty: MAILSIFT.DAT, else MAILDRAW.DAT
   int profile = 0;           // 1 to 5; 0: by each file's extension
-  Settings settings;         // display, NoEcho (off, as for the first file picked), checks
+  Settings settings;         // display, NoEcho (off, as for the first file picked), checks, encoding
   ScanOutput output = ScanOutput::messages;
+  ScanText text = ScanText::byTerminal;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

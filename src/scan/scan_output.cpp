@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -19,17 +20,19 @@ size_t utf8Length(std::string_view s, size_t i) {
 
 }  // namespace
 
-void writeMessage(std::ostream& out, const ShownUnit& unit, bool toTerminal) {
+void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs) {
   for (int i = 1; i <= unit.lineCount; ++i) {
     const std::string& line = unit.slot.lines[i];
-    if (toTerminal) {
+    if (glyphs) {
       out << cp437ToUtf8(line) << '\n';
+    } else if (decodes(unit.encoding)) {
+      out << fileBytesOf(line, unit.slot.originals[size_t(i)], unit.encoding) << "\r\n";
     } else {
       out.write(line.data(), std::streamsize(line.size()));
       out << "\r\n";
     }
   }
-  out << (toTerminal ? "\n" : "\n\n\n\n\r\n");
+  out << (glyphs ? "\n" : "\n\n\n\n\r\n");
 }
 
 std::string jsonString(std::string_view s) {

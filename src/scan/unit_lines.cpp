@@ -57,7 +57,7 @@ void expandTab(Repair& w) {
 // Where the text of the line placed last begins in the file; the read position stays.
 int64_t placedLineStart(ReadingContext& ctx, const Repair& w) {
   const int64_t resume = ctx.file.position();
-  const int64_t at = positionInLine(ctx.file, w.lineStart, w.keptOffset());
+  const int64_t at = positionInLine(ctx.file, ctx.reader.encoding, w.lineStart, w.keptOffset());
   ctx.file.seek(resume);
   return at;
 }
@@ -65,7 +65,7 @@ int64_t placedLineStart(ReadingContext& ctx, const Repair& w) {
 // Ends the unit at line 239 with the rest of the line read again by the continuation.
 void overflowWithRest(ReadingContext& ctx, const Repair& w) {
   Reader& r = ctx.reader;
-  const int64_t restAt = positionInLine(ctx.file, w.lineStart, w.keptOffset());
+  const int64_t restAt = positionInLine(ctx.file, ctx.reader.encoding, w.lineStart, w.keptOffset());
   r.continuationStart = -restAt;
   ctx.file.seek(restAt);
   r.continuationPreset = true;
@@ -183,13 +183,16 @@ void readUnitLines(ReadingContext& ctx) {
     }
     const bool repaired = wrapOn && needsRepair(lines[n]);
     const bool cut = lines[n].size() >= keep && ctx.file.truncated();
-    if (repaired && repairLine(ctx, n, repair) == Placed::overflowed) return;
+    const int first = n;
+    if (repaired && repairLine(ctx, n, repair) == Placed::overflowed) return keepOriginals(ctx, first, n);
+    keepOriginals(ctx, first, n);
     if (cut && ctx.file.truncated()) ctx.file.skipRestOfLine();  // not met: such a line overflows
     if (beginsWith(lines[n], r.endMarker)) {
       if (noEchoOn(ctx.settings)) {
         // The marker line opens the next unit.
         r.carryLineStart = repaired ? placedLineStart(ctx, repair) : ctx.file.lineStart();
         r.carryLine.swap(lines[n]);
+        r.carryOriginals.swap(fill(b).originals[n]);
         b.fillLineCount = b.searchLineCount = n - 1;
       } else {
         b.fillLineCount = n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/printer.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -40,7 +41,10 @@ void writeMessage(PassView& pv, const std::string& entry, int keyCode) {
   // Line by line, so that a failure keeps what went before and a retry repeats
   // only the line that failed.
   for (int i = 1; i <= lastLine(screenOf(pv).lineCount); ++i) {
-    std::string line = slot.lines[i] + std::string(kLineEnd);
+    // In the file's own bytes: what was read, not the glyphs it is shown as.
+    const TextEncoding encoding = pv.reader.encoding;
+    std::string line = decodes(encoding) ? fileBytesOf(slot.lines[i], slot.originals[i], encoding) : slot.lines[i];
+    line += kLineEnd;
     guarded(route, [&] { writeOutput(target, line); });
   }
   guarded(route, [&] { writeOutput(target, endsWithFormFeed(keyCode) ? kFormFeedEnd : kAddEnd); });

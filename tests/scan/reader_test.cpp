@@ -10,13 +10,11 @@
 namespace ms {
 namespace {
 
+using testing::at;
 using testing::crlf;
 using testing::PassSetup;
 using testing::runPass;
 using Lines = std::vector<std::string>;
-
-// 1-based position of the first occurrence of `text` in `bytes`.
-int64_t at(const std::string& bytes, const std::string& text) { return int64_t(bytes.find(text)) + 1; }
 
 PassSetup allMessages(NoEchoMode noEcho = NoEchoMode::off) {
   PassSetup s;

@@ -100,6 +100,50 @@ TEST_F(CliFiles, OnATerminalNoByteOfAMessageActsAsAControl) {
   EXPECT_NE(run.out.find("hello Tobias \xe2\x86\x90[2J\n"), std::string::npos);  // ESC as its glyph
 }
 
+TEST_F(CliFiles, TextBytesOrGlyphsWhereverTheOutputGoes) {
+  // UTF-8 with characters that have no glyph (the euro sign) or share one with a
+  // control byte (U+263A and byte 1), the line cut by the wrapping at 80 columns.
+  const std::string head = std::string(70, 'x') + " Tobias ", tail = "\xE2\x82\xAC\xE2\x98\xBA\x01 M\xC3\xBCller";
+  dir.write("U.MSG", testing::crlf({"Msg #1 \xE2\x82\xAC", head + tail, " * Origin: \x1b"}));
+  const std::string u = dir.host("U.MSG");
+  const std::string bytes = testing::crlf({"Msg #1 \xE2\x82\xAC", head, tail, " * Origin: \x1b"}) + "\n\n\n\n\r\n";
+  EXPECT_EQ(runCli({"-c", config, u}).out, bytes);
+  EXPECT_EQ(runCli({"-c", config, "--text", "bytes", u}, {true, false}).out, bytes);
+  const std::string glyphs =
+      "Msg #1 \xE2\x96\xA0\n" + head + "\n\xE2\x96\xA0\xE2\x98\xBA\xE2\x98\xBA M\xC3\xBCller\n * Origin: \xE2\x86\x90\n\n";
+  EXPECT_EQ(runCli({"-c", config, u}, {true, false}).out, glyphs);
+  EXPECT_EQ(runCli({"-c", config, "--text", "glyphs", u}).out, glyphs);
+  EXPECT_EQ(runCli({"-c", config, "--text", "both", u}).status, 2);
+}
+
+TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
+  dir.write("UTF8.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "J\xC3\xBCrgen"}));
+  dir.write("L.MSG", testing::crlf({"Msg #1 J\xFCrgen", " * Origin: o"}));
+  dir.write("U.MSG", testing::crlf({"Msg #1 J\xC3\xBCrgen", " * Origin: o"}));
+  const std::string utf8Config = dir.host("UTF8.DAT"), latin1 = dir.host("L.MSG"), utf8 = dir.host("U.MSG");
+  const auto found = [](const std::string& file, int names) {
+    return file + ": 1 messages processed, " + std::to_string(names) + " names found\n";
+  };
+  EXPECT_EQ(runCli({"-c", utf8Config, "--count", latin1}).out, found(latin1, 0));
+  EXPECT_EQ(runCli({"-c", utf8Config, "--count", "--encoding", "latin-1", latin1}).out, found(latin1, 1));
+  EXPECT_EQ(runCli({"-c", utf8Config, "--count", utf8}).out, found(utf8, 1));
+  EXPECT_EQ(runCli({"-c", utf8Config, "--count", "--encoding", "cp437", utf8}).out, found(utf8, 0));
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "J\xC3\xBCrgen", utf8}).out, found(utf8, 1));
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "J\xC3\xBCrgen", "--encoding", "latin-1", latin1}).out,
+            found(latin1, 1));
+  // Written back as read: Latin-1 bytes, not UTF-8.
+  EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "latin-1", latin1}).out,
+            "Msg #1 J\xFCrgen\r\n * Origin: o\r\n\n\n\n\n\r\n");
+  EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "ebcdic", latin1}).status, 2);
+  // Hits in characters, starts in bytes.
+  const std::string first = testing::crlf({"Msg #1 J\xC3\xBCrgen", " * Origin: o"});
+  dir.write("J.MSG", first + testing::crlf({"Msg #2 \xC3\xA4 J\xC3\xBCrgen", " * Origin: o"}));
+  const std::string j = dir.host("J.MSG");
+  EXPECT_EQ(runCli({"-c", utf8Config, "--json", j}).out,
+            "{\"file\":" + jsonString(j) + ",\"start\":1,\"lines\":2,\"hits\":[[1,8,6]]}\n" + "{\"file\":" +
+                jsonString(j) + ",\"start\":" + std::to_string(first.size() + 1) + ",\"lines\":2,\"hits\":[[1,10,6]]}\n");
+}
+
 TEST_F(CliFiles, ProgressOnATerminalForLargeFilesIsClearedAtTheEnd) {
   ScanTerminal terminal;
   terminal.stderrIsTerminal = true;
@@ -174,7 +218,8 @@ TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
 TEST(ScanCli, HelpAndVersion) {
   const CliRun help = runCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* part : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "--no-upper-case-check"})
+  for (const char* part : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "--no-upper-case-check", "--encoding",
+                           "--text glyphs|bytes", "the capture's own bytes, control bytes included"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   EXPECT_EQ(runCli({"--version"}).out, "mailsift-scan 9.9\n");
 }

@@ -84,6 +84,8 @@ inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   PassResult result;
   setEndMarker(result.reader, setup.settings, setup.profile);
   result.reader.rescanForStart = noEchoOn(setup.settings);
+  // As mailsift-scan reads: the encoding named, never detect.
+  if (setup.settings.textEncoding != TextEncoding::detect) result.reader.encoding = setup.settings.textEncoding;
   RecordingHooks hooks(*buffer, result.reader);
   ReadingContext ctx{file, *buffer, result.reader, result.counters, setup.settings, setup.profile, words, hooks};
   readingLoop(ctx);
@@ -91,6 +93,9 @@ inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   result.settings = setup.settings;
   return result;
 }
+
+// 1-based position of the first occurrence of `text` in `bytes`.
+inline int64_t at(const std::string& bytes, const std::string& text) { return int64_t(bytes.find(text)) + 1; }
 
 // Lines joined with CR LF, each ended by it.
 inline std::string crlf(const std::vector<std::string>& lines) {

@@ -1,0 +1,185 @@
+#include "scan/text_decoding.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace ms {
+namespace {
+
+constexpr char32_t kNoGlyphShown = 0x25A0;
+
+struct Step {
+  char32_t original;  // the character, or kRawByte + byte
+  size_t length;      // bytes taken
+};
+
+// Length of a UTF-8 sequence by its first byte; 0 for a byte no sequence begins with.
+size_t sequenceLength(uint8_t b) {
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+// The bounds the second byte of a sequence must keep: no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool secondByteFits(uint8_t first, uint8_t second) {
+  if (first == 0xE0) return second >= 0xA0 && second <= 0xBF;
+  if (first == 0xED) return second >= 0x80 && second <= 0x9F;
+  if (first == 0xF0) return second >= 0x90 && second <= 0xBF;
+  if (first == 0xF4) return second >= 0x80 && second <= 0x8F;
+  return (second >> 6) == 2;
+}
+
+// How many bytes of the sequence at s[i] are valid as far as s reaches.
+size_t validPrefix(std::string_view s, size_t i, size_t n) {
+  size_t k = 1;
+  for (; k < n && i + k < s.size(); ++k) {
+    const auto b = uint8_t(s[i + k]);
+    if (k == 1 ? !secondByteFits(uint8_t(s[i]), b) : (b >> 6) != 2) break;
+  }
+  return k;
+}
+
+// One character of a line; an invalid byte is a character of its own. Both decoding
+// and the count of bytes go through here, so they always agree.
+Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
+  const auto b = uint8_t(s[i]);
+  if (b < 0x80 || encoding != TextEncoding::utf8) return {b, 1};
+  const size_t n = sequenceLength(b);
+  if (n == 0 || validPrefix(s, i, n) != n) return {kRawByte + b, 1};
+  char32_t c = b & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(s[i + k]) & 0x3F);
+  return {c, n};
+}
+
+// Every glyph of code page 437 lies below U+2670.
+constexpr char32_t kGlyphsBelow = 0x2670;
+
+// The CP437 code of each character below kGlyphsBelow that has a safe glyph; 0 for
+// none. A table, not a search: a capture in UTF-8 asks for every character.
+const std::array<uint8_t, kGlyphsBelow>& cellTable() {
+  static const auto table = [] {
+    std::array<uint8_t, kGlyphsBelow> t{};
+    for (int code = 255; code >= 1; --code) {
+      const char32_t c = cp437ToUnicode(uint8_t(code));
+      if (c >= 0x80 && c < kGlyphsBelow && (code >= 0x80 || quietControl(code))) t[c] = uint8_t(code);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The cell of a character; the replacement glyph when it has none that is safe.
+char cellOf(char32_t c) {
+  if (c < 0x80) return char(c);
+  if (c >= kGlyphsBelow) return kReplacementGlyph;
+  const uint8_t code = cellTable()[c];
+  return code ? char(code) : kReplacementGlyph;
+}
+
+void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
+  if (c >= kRawByte) out += char(c - kRawByte);
+  else if (encoding == TextEncoding::latin1) out += c <= 0xFF ? char(c) : '?';
+  else appendUtf8(out, c);
+}
+
+}  // namespace
+
+bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
+  bool multiByte = false;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = uint8_t(s[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = sequenceLength(b);
+    if (n == 0) return false;
+    const size_t valid = validPrefix(s, i, n);
+    if (valid != n) return cutAtEnd && i + valid == s.size() && multiByte;
+    multiByte = true;
+    i += n;
+  }
+  return multiByte;
+}
+
+TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
+  if (named != TextEncoding::detect) return named;
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return TextEncoding::cp437;
+  // One byte past the probe tells whether the probe is the head of a longer file.
+  std::string probe(kEncodingProbeBytes + 1, '\0');
+  size_t got = 0;
+  while (got < probe.size()) {
+    const ssize_t n = ::pread(fd, probe.data() + got, probe.size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  const bool cut = got > kEncodingProbeBytes;
+  probe.resize(cut ? kEncodingProbeBytes : got);
+  return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
+}
+
+void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
+  if (originals) originals->clear();
+  size_t i = 0;
+  while (i < line.size() && uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) ++i;
+  if (i == line.size()) return;  // most lines: nothing to do
+  size_t out = i;
+  while (i < line.size()) {
+    if (uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) {
+      line[out++] = line[i++];
+      continue;
+    }
+    const Step step = nextStep(line, i, encoding);
+    const char cell = cellOf(step.original);
+    if (originals && keepsOriginal(cell)) originals->push_back(step.original);
+    line[out++] = cell;  // never ahead of i: a character takes at least one byte
+    i += step.length;
+  }
+  line.resize(out);
+}
+
+size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding) {
+  size_t i = 0;
+  for (size_t k = 0; k < chars && i < raw.size(); ++k) i += nextStep(raw, i, encoding).length;
+  return i;
+}
+
+std::string fileBytesOf(std::string_view cells, std::u32string_view originals, TextEncoding encoding) {
+  std::string out;
+  out.reserve(cells.size());
+  size_t next = 0;
+  for (const char cell : cells) {
+    const auto code = uint8_t(cell);
+    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++], encoding);
+    else if (code < 0x80) out += cell;
+    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown, encoding);
+    else appendOriginal(out, cp437ToUnicode(code), encoding);
+  }
+  return out;
+}
+
+void decodeConfiguration(Configuration& config, TextEncoding named) {
+  const std::string host = hostPath(config.configFileName);
+  TextEncoding encoding = encodingForFile(TextEncoding::detect, host);
+  if (encoding != TextEncoding::utf8 && named == TextEncoding::latin1) encoding = TextEncoding::latin1;
+  if (!decodes(encoding)) return;
+  for (Profile& p : config.profiles) {
+    decodeLine(p.firstLineMarker, encoding, nullptr);
+    decodeLine(p.lastLineMarker, encoding, nullptr);
+  }
+  for (std::string& name : config.nameList) decodeLine(name, encoding, nullptr);
+}
+
+}  // namespace ms

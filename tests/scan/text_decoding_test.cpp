@@ -1,0 +1,109 @@
+#include "scan/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/listing_dir.h"
+
+namespace ms {
+namespace {
+
+using testing::ListingDir;
+
+TEST(TextDecoding, WhatLooksLikeUtf8) {
+  struct Case {
+    const char* bytes;
+    bool cutAtEnd;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"plain ASCII only", false, false},
+      {"J\xC3\xBCrgen", false, true},
+      {"J\x81rgen M\x81ller", false, false},          // code page 437
+      {"J\xFCrgen", false, false},                      // Latin-1
+      {"\xC0\xAF overlong", false, false},
+      {"\xED\xA0\x80 surrogate", false, false},
+      {"\xF4\x90\x80\x80 past U+10FFFF", false, false},
+      {"\xE2\x82\xAC euro \xF0\x9F\x98\x80", false, true},
+      {"J\xC3\xBCrgen \xE2\x82", true, true},           // a character cut by the probe's end
+      {"J\xC3\xBCrgen \xE2\x82", false, false},         // ... but the file ends there
+      {"J\xC3\xBCrgen \xE2(\x82", true, false},         // broken before the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(looksLikeUtf8(c.bytes, c.cutAtEnd), c.utf8) << c.bytes;
+}
+
+TEST(TextDecoding, TheFirst64KiBDecideAndACharacterCutAtTheirEdgeSpoilsNothing) {
+  ListingDir dir;
+  std::string head = std::string(kEncodingProbeBytes - 3, 'a') + "\xC3\xBC";  // ends 1 byte short
+  const std::string straddling = dir.write("EDGE.MSG", head + "\xE2\x82\xAC and on");
+  EXPECT_EQ(encodingForFile(TextEncoding::detect, straddling), TextEncoding::utf8);
+  // What lies past the first 64 KiB decides nothing.
+  const std::string late = dir.write("LATE.MSG", std::string(kEncodingProbeBytes, 'a') + "\xC3\xBC");
+  EXPECT_EQ(encodingForFile(TextEncoding::detect, late), TextEncoding::cp437);
+  const std::string cp437 = dir.write("DOS.MSG", "J\x81rgen\r\n");
+  EXPECT_EQ(encodingForFile(TextEncoding::detect, cp437), TextEncoding::cp437);
+  // A name given wins; Latin-1 is never guessed.
+  EXPECT_EQ(encodingForFile(TextEncoding::latin1, cp437), TextEncoding::latin1);
+  EXPECT_EQ(encodingForFile(TextEncoding::cp437, straddling), TextEncoding::cp437);
+  EXPECT_EQ(encodingForFile(TextEncoding::detect, dir.host("MISSING.MSG")), TextEncoding::cp437);
+}
+
+TEST(TextDecoding, EachCharacterOneCellAndBackToItsOwnBytes) {
+  struct Case {
+    TextEncoding encoding;
+    std::string bytes;
+    std::string cells;
+    std::u32string originals;
+  };
+  const std::string glyph(1, kReplacementGlyph);
+  const Case cases[] = {
+      {TextEncoding::utf8, "J\xC3\xBCrgen M\xC3\xBCller", "J\x81rgen M\x81ller", U""},
+      {TextEncoding::utf8, "\xE2\x95\x94\xE2\x95\x90 \xCE\xB1\xC3\x9F", "\xC9\xCD \xE0\xE1", U""},
+      {TextEncoding::utf8, "5 \xE2\x82\xAC", "5 " + glyph, U"\u20AC"},            // no glyph
+      {TextEncoding::utf8, "\xE2\x98\xBA!\x01", "\x01!\x01", U"\u263A\u0001"},   // code 1 twice
+      {TextEncoding::utf8, "\xE2\x97\x8B\xE2\x99\xAA", glyph + glyph, U"\u25CB\u266A"},  // TAB's, CR's
+      {TextEncoding::utf8, "\xE2\x96\xA0", glyph, U"\u25A0"},                     // the glyph itself
+      {TextEncoding::utf8, "a\xFF" "b\xC3", "a" + glyph + "b" + glyph, {kRawByte + 0xFF, kRawByte + 0xC3}},
+      {TextEncoding::utf8, "\x1B[2J\x07", "\x1B[2J\x07", U"\x1B"},              // controls stay bytes
+      {TextEncoding::latin1, "J\xFCrgen \xC0", "J\x81rgen " + glyph, U"\u00C0"},
+      {TextEncoding::latin1, "\x85\xA4", glyph + glyph, U"\u0085\u00A4"},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.bytes;
+    std::u32string originals;
+    decodeLine(line, c.encoding, &originals);
+    EXPECT_EQ(line, c.cells) << c.bytes;
+    EXPECT_EQ(originals, c.originals) << c.bytes;
+    EXPECT_EQ(fileBytesOf(line, originals, c.encoding), c.bytes);
+    EXPECT_EQ(bytesOfChars(c.bytes, c.cells.size(), c.encoding), c.bytes.size()) << c.bytes;
+  }
+  EXPECT_EQ(bytesOfChars("M\xC3\xBCller", 2, TextEncoding::utf8), 3u);
+  EXPECT_EQ(bytesOfChars("M\xFCller", 2, TextEncoding::latin1), 2u);
+}
+
+TEST(TextDecoding, AConfigurationInUtf8HasItsNamesAndMarkersDecoded) {
+  ListingDir dir;
+  Configuration config;
+  config.configFileName = dir.write("MAILSIFT.DAT", "J\xC3\xBCrgen\r\n");
+  config.profiles[0] = {"MSG", "Nachricht \xC2\xA7", "", "\xC2\xAB Ende"};
+  config.addToTable[1] = "M\xC3\xBCLLER.SFT";
+  config.nameList = {"J\xC3\xBCrgen", "Tobias"};
+  decodeConfiguration(config, TextEncoding::detect);
+  EXPECT_EQ(config.nameList, (NameList{"J\x81rgen", "Tobias"}));
+  EXPECT_EQ(config.profiles[0].firstLineMarker, "Nachricht \x15");
+  EXPECT_EQ(config.profiles[0].lastLineMarker, "\xAE Ende");
+  EXPECT_EQ(config.addToTable[1], "M\xC3\xBCLLER.SFT");  // a host name stays bytes
+
+  // Not UTF-8: Latin-1 only when named, else the bytes as they are.
+  config.configFileName = dir.write("LATIN.DAT", "J\xFCrgen\r\n");
+  config.nameList = {"J\xFCrgen"};
+  decodeConfiguration(config, TextEncoding::utf8);
+  EXPECT_EQ(config.nameList, (NameList{"J\xFCrgen"}));
+  decodeConfiguration(config, TextEncoding::latin1);
+  EXPECT_EQ(config.nameList, (NameList{"J\x81rgen"}));
+}
+
+}  // namespace
+}  // namespace ms
