@@ -41,7 +41,7 @@ screen | grep -qF "No(E)cho Mode:  OFF" || fail "NoEcho was not toggled as by a 
 screen | grep -qF "Find (B)ookmark" && fail "Find Bookmark offered on an unmarked file"
 send Enter
 wait_for "Msg #1 of 4"
-screen | grep -qF "rgen M" || fail "the name is not in the first message"
+screen | grep -qF "Jürgen Müller" || fail "the name is not in the first message, one cell a letter"
 row 25 | grep -qF "NF = " || fail "no information line: '$(row 25)'"
 
 send b
