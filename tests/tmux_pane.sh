@@ -71,6 +71,15 @@ status() {
   echo running
 }
 
+# Esc, y: the exit question ends the program with status 0.
+exit_by_question() {
+  send Escape
+  wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
+  send y
+  s=$(status)
+  [ "$s" = 0 ] || fail "exit status $s, expected 0"
+}
+
 # The end of a script: "passed" and status 0 when nothing failed.
 tmux_pane_result() {
   [ "$failures" -eq 0 ] && echo "passed"

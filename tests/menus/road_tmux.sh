@@ -90,10 +90,6 @@ wait_for "File Menu Options (file name):  DEC14#.MSG"
 screen | grep -qF "(M)ark File" && fail "the mark is offered again"
 
 # Esc, y: the exit question ends the program.
-send Escape
-wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"
-send y
-s=$(status)
-[ "$s" = 0 ] || fail "exit status $s, expected 0"
+exit_by_question
 
 tmux_pane_result
