@@ -35,13 +35,16 @@ fail() {
 # The tmux of the program's own server.
 t() { tmux -S "$socket" "$@"; }
 
-# Starts the program in directory $1 as the only pane of a fresh session; its exit
-# status goes to $work/status.
+# Starts the program in directory $1 as the only pane of a fresh session, with the
+# variable settings in $launch_env when set; its exit status goes to $work/status, its
+# stderr to $work/.stderr (shown when the script fails; a dot file, as some scripts
+# list $work).
 start_program() {
   t kill-server 2>/dev/null
-  rm -f "$work/status"
+  rm -f "$work/status" "$work/.stderr"
   t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "cd '$1' && '$program'; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
+    "cd '$1' && ${launch_env:-} '$program' 2>'$work/.stderr'; echo \$? >'$work/status'" ||
+    { fail "tmux did not start"; return 1; }
 }
 
 screen() { t capture-pane -p -t t | sed 's/ *$//'; }
@@ -82,6 +85,7 @@ exit_by_question() {
 
 # The end of a script: "passed" and status 0 when nothing failed.
 tmux_pane_result() {
+  [ "$failures" -ne 0 ] && [ -s "$work/.stderr" ] && { echo "the program's stderr:"; cat "$work/.stderr"; }
   [ "$failures" -eq 0 ] && echo "passed"
   [ "$failures" -eq 0 ]
 }

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/control_loop.h"
+#include "app/error_handler.h"
 #include "app/startup.h"
 #include "console/terminal_frontend.h"
 #include "version.h"
@@ -73,7 +74,11 @@ int runOnTerminal(const std::string& commandLine, std::string& failure) {
     startUp(app);
     runControlLoop(app);
   } catch (const ProgramEnd& end) {
+    failure = end.note;
     return end.status;
+  } catch (const TerminalRefused& e) {
+    failure = e.what();
+    return kExitStartUpFailed;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (const AbandonStep&) {
