@@ -9,7 +9,7 @@ pages=$(ls "$dir"/*.[1-9] 2>/dev/null)
 command -v mandoc >/dev/null 2>&1 || { echo "no mandoc: skipped"; exit 77; }
 failures=0
 for page in $pages; do
-  # -W warning: the style hints (such as a new sentence on a line of its own) pass.
+  # -W warning: warnings and errors fail; the style hints (STYLE) pass.
   if ! mandoc -T lint -W warning "$page"; then
     echo "FAIL: $page"
     failures=$((failures + 1))
