@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: built by CPack from the build directory, its dependencies read
 # back, unpacked into a fresh root, and the installed mailsift started in an 80x25
-# tmux pane on the installed examples until it shows a message.
+# tmux pane on the installed examples until it shows a message; without a
+# configuration it names the installed example.
 # Usage: package_test.sh BUILD-DIR. Exits 77 (skipped) without cpack, dpkg-deb or tmux.
 set -u
 build=${1:?usage: package_test.sh BUILD-DIR}
@@ -48,4 +49,14 @@ wait_for "Set Up Menu for:"
 send Enter
 wait_for "Msg #"
 exit_by_question
+
+# Started where there is no configuration, it points at the installed example.
+mkdir "$work/empty"
+start_program "$work/empty" || exit 1
+wait_for "Press Esc key to exit..."
+send Escape
+s=$(status)
+[ "$s" = 1 ] || fail "missing configuration: exit status $s, expected 1"
+grep -qF "an example configuration is $root/usr/share/doc/mailsift/examples/MAILSIFT.DAT" "$work/.stderr" ||
+  fail "missing configuration: stderr '$(cat "$work/.stderr")'"
 tmux_pane_result
