@@ -1,11 +1,11 @@
 #!/bin/bash
 # The line reader beside `wc -l` on one file of at least 1 GB of CR LF lines (made in
-# /tmp when missing), warm cache, best of 3 runs each.
+# $TMPDIR, default /tmp, when missing), warm cache, best of 3 runs each.
 #   bench/line_reader.sh [BUILD_DIR]   (default: build-bench, configured with MAILSIFT_BENCH)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-file=/tmp/mailsift-lines-1g.txt
+file=${TMPDIR:-/tmp}/mailsift-lines-1g.txt
 bytes=1073741824
 
 if [ ! -x "$build/bench/line_reader_bench" ]; then

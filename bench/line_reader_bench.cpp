@@ -48,10 +48,15 @@ Totals readAll(const std::string& path, size_t maxKeep = SIZE_MAX,
   return t;
 }
 
-// A generated file in /tmp, made on first use and removed at exit.
+// A generated file in $TMPDIR (default /tmp), made on first use and removed at exit.
+std::string scratchDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? dir : "/tmp";
+}
+
 class CaseFile {
  public:
-  CaseFile(const char* name, bool unix) : path_(std::string("/tmp/mailsift-bench-") + name) {
+  CaseFile(const char* name, bool unix) : path_(scratchDirectory() + "/mailsift-bench-" + name) {
     if (!ms::bench::LineGenerator(7).writeFile(path_, kCaseBytes, unix)) std::perror(path_.c_str());
   }
   ~CaseFile() { ::unlink(path_.c_str()); }

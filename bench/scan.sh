@@ -3,12 +3,12 @@
 # warm in the page cache; one run gives every figure as a ratio. See bench/README.md.
 #   bench/scan.sh [BUILD_DIR] [WORK_DIR]
 #     BUILD_DIR  default build-bench (configured Release with MAILSIFT_BENCH)
-#     WORK_DIR   default /tmp/mailsift-scan-bench (about 5.2 GB of files)
+#     WORK_DIR   default $TMPDIR/mailsift-scan-bench ($TMPDIR: /tmp when unset) (about 5.2 GB of files)
 #   RUNS=n (default 3) timed runs of each command; SKIP_4G=1 skips the 4 GB file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-bench}")
-work=$(realpath -m "${2:-/tmp/mailsift-scan-bench}")
+work=$(realpath -m "${2:-${TMPDIR:-/tmp}/mailsift-scan-bench}")
 runs=${RUNS:-3}
 gib=1073741824
 

@@ -36,17 +36,19 @@ fail() {
 t() { tmux -S "$socket" "$@"; }
 
 # Starts the program in directory $1 as the only pane of a fresh session, with the
-# arguments after $1 (none holding a single quote); its exit status goes to
-# $work/status.
+# arguments after $1 (none holding a single quote) and the variable settings in
+# $launch_env when set; its exit status goes to $work/status, its stderr to
+# $work/.stderr (shown when the script fails; a dot file, as some scripts list $work).
 start_program() {
   directory=$1
   shift
   arguments=""
   for a in "$@"; do arguments="$arguments '$a'"; done
   t kill-server 2>/dev/null
-  rm -f "$work/status"
+  rm -f "$work/status" "$work/.stderr"
   t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "cd '$directory' && '$program'$arguments; echo \$? >'$work/status'" || { fail "tmux did not start"; return 1; }
+    "cd '$directory' && ${launch_env:-} '$program'$arguments 2>'$work/.stderr'; echo \$? >'$work/status'" ||
+    { fail "tmux did not start"; return 1; }
 }
 
 screen() { t capture-pane -p -t t | sed 's/ *$//'; }
@@ -87,6 +89,7 @@ exit_by_question() {
 
 # The end of a script: "passed" and status 0 when nothing failed.
 tmux_pane_result() {
+  [ "$failures" -ne 0 ] && [ -s "$work/.stderr" ] && { echo "the program's stderr:"; cat "$work/.stderr"; }
   [ "$failures" -eq 0 ] && echo "passed"
   [ "$failures" -eq 0 ]
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_ui.h"
 #include "app/missing_configuration.h"
+#include "app/startup_notes.h"
 #include "state/download_marks.h"
 #include "viewer/error_messages.h"
 #include "viewer/prompts.h"
@@ -52,10 +53,10 @@ Resume afterMessage(App& app, int number) {
 
 }  // namespace
 
-void endAfterStartUpFailure(App& app) {
+void endAfterStartUpFailure(App& app, std::string note) {
   if (app.shared.closeFiles) app.shared.closeFiles();
   if (app.settings.sound) playTune(app.console, tunes::farewellTune);
-  throw ProgramEnd{kExitStartUpFailed};
+  throw ProgramEnd{kExitStartUpFailed, std::move(note)};
 }
 
 ErrorAction errorActionFor(int number, Phase phase) {
@@ -79,7 +80,7 @@ Resume handleError(App& app, const DosError& error) {
       }
       showMissingConfiguration(app.console, app.palette, app.monochromePalette);
       waitForEsc(app);
-      endAfterStartUpFailure(app);
+      endAfterStartUpFailure(app, missingConfigurationNote());
     case ErrorAction::noFileToStartWith:
       // The file named for an automatic start is not there; the menus run.
       app.phase = phase::noFile;
@@ -88,7 +89,7 @@ Resume handleError(App& app, const DosError& error) {
     case ErrorAction::badConfiguration:
       writeText(app.console.screen, "Bad format in DAT file, can't continue (press ESC to exit).", true);
       waitForEsc(app);
-      endAfterStartUpFailure(app);
+      endAfterStartUpFailure(app, badConfigurationNote(app.configuration));
     case ErrorAction::abandonQuietly:
       return Resume::abandonStep;  // the reader meets its own ends; nothing to tell
     case ErrorAction::dropBookmark:

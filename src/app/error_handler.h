@@ -9,7 +9,7 @@
 namespace ms {
 
 // Exit statuses besides 0, the user's own way out.
-constexpr int kExitStartUpFailed = 1;  // no usable configuration
+constexpr int kExitStartUpFailed = 1;  // no usable configuration, or no terminal to draw on
 constexpr int kExitFatalError = 2;     // the final report of an unexpected error
 
 // What the handler does, by error number and phase: the whole decision as one table.
@@ -26,7 +26,8 @@ ErrorAction errorActionFor(int number, Phase phase);
 
 Resume handleError(App& app, const DosError& error);
 
-// Closes every file and ends the program with kExitStartUpFailed.
-[[noreturn]] void endAfterStartUpFailure(App& app);
+// Closes every file and ends the program with kExitStartUpFailed; `note` goes to
+// stderr after the terminal is restored.
+[[noreturn]] void endAfterStartUpFailure(App& app, std::string note = {});
 
 }  // namespace ms

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/control_loop.h"
+#include "app/error_handler.h"
 #include "app/startup.h"
 #include "state/download_marks.h"
 #include "platform/files.h"
@@ -32,7 +33,11 @@ int runOnTerminal(const StartOptions& start, std::string& failure) {
     startUp(app);
     runControlLoop(app);
   } catch (const ProgramEnd& end) {
+    failure = end.note;
     return end.status;
+  } catch (const TerminalRefused& e) {
+    failure = e.what();
+    return kExitStartUpFailed;
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (const AbandonStep&) {

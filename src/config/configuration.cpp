@@ -17,12 +17,14 @@ struct ReadingStopped {};
 
 class ConfigReader {
  public:
-  ConfigReader(TextFile& file, const ErrorRoute& route) : file_(file), route_(route) {}
+  ConfigReader(TextFile& file, const ErrorRoute& route, int& linesRead)
+      : file_(file), route_(route), linesRead_(linesRead) {}
 
   std::string next() {
     std::optional<std::string> line =
         guarded(route_, [this] { return std::optional<std::string>(file_.readLine()); });
     if (!line) throw ReadingStopped{};
+    ++linesRead_;
     return *line;
   }
   bool atEnd() { return file_.atEndOrCtrlZ(); }
@@ -30,6 +32,7 @@ class ConfigReader {
  private:
   TextFile& file_;
   const ErrorRoute& route_;
+  int& linesRead_;
 };
 
 std::string addToName(std::string name) {
@@ -78,9 +81,12 @@ void readNames(ConfigReader& in, NameList& names) {
 }
 
 void readTables(ConfigReader& in, Configuration& config) {
+  config.partBeingRead = "the message formats";
   std::string current = readProfiles(in, config);
   config.addToTable[0] = std::string(kPrinterDevice);
+  config.partBeingRead = "the lines up to \"^\" or \"~~\"";
   while (current != "^" && current != "~~") current = in.next();
+  config.partBeingRead = "the add-to files after \"^\"";
   int k = current == "~~" ? 1 : readAddToList(in, config.addToTable, current);
   for (; k <= kFunctionKeys; ++k) {
     // Moved in whole: GCC 12 warns falsely (-Wrestrict) on assigning a built string here.
@@ -88,7 +94,9 @@ void readTables(ConfigReader& in, Configuration& config) {
     name.append(std::to_string(k)).append(".SFT");
     config.addToTable[k] = std::move(name);
   }
+  config.partBeingRead = "the lines up to \"~~\"";
   while (current != "~~") current = in.next();
+  config.partBeingRead = "the search names after \"~~\"";
   readNames(in, config.nameList);
 }
 
@@ -99,7 +107,7 @@ void readConfiguration(Configuration& config, const ErrorRoute& route) {
   // The handler may rename the file between tries, so each try reads the name anew.
   guarded(route, [&] { file.open(config.configFileName); });
   if (!file.isOpen()) return;
-  ConfigReader in(file, route);
+  ConfigReader in(file, route, config.linesRead);
   try {
     readTables(in, config);
   } catch (const ReadingStopped&) {

@@ -33,6 +33,9 @@ struct Configuration {
   std::string extensionList;
   AddToTable addToTable;
   NameList nameList;  // configNameCount entries, trailing empty ones dropped
+  // How far reading went, for telling where a file that ends too early stopped.
+  int linesRead = 0;
+  std::string_view partBeingRead;
 };
 
 inline int configNameCount(const Configuration& c) { return static_cast<int>(c.nameList.size()); }

@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "console/keys.h"
+#include "console/terminal_refusal.h"
 
 namespace ms {
 namespace {
@@ -88,6 +89,7 @@ class TerminalFrontend final : public Frontend {
  public:
   TerminalFrontend(const char* termType, std::FILE* out, std::FILE* in) {
     if (gOpenScreen) throw std::runtime_error("a terminal front end is open already");
+    refuseUndrivableTerminal(termType, out);
     chooseLocale();
     screen_ = newterm(termType, out, in);
     if (!screen_) {

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "console/frontend.h"
+#include "console/terminal_refusal.h"
 
 namespace ms {
 
-// On the program's own terminal (stdin, stdout, $TERM). Throws std::runtime_error
-// when there is no terminal it can drive. One terminal front end is open at a time.
+// On the program's own terminal (stdin, stdout, $TERM). Throws TerminalRefused when
+// there is no terminal it can drive, std::runtime_error when one is open already.
+// One terminal front end is open at a time.
 std::unique_ptr<Frontend> openTerminalFrontend();
 // On a given terminal of a given type, such as a pseudo-terminal in a test.
 std::unique_ptr<Frontend> openTerminalFrontend(const char* termType, std::FILE* out, std::FILE* in);

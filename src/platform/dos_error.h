@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ms {
 
@@ -40,7 +41,10 @@ struct AbandonStep {};
 
 // Thrown by the program end to unwind to main with the exit status.
 struct ProgramEnd {
+  explicit ProgramEnd(int exitStatus, std::string stderrNote = {})
+      : status(exitStatus), note(std::move(stderrNote)) {}
   int status = 0;
+  std::string note;  // a line for stderr once the terminal is restored; empty: none
 };
 
 using ErrorHandler = std::function<Resume(const DosError&)>;

@@ -1,17 +1,21 @@
 #include "scan/scan_cli.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "config/configuration.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
+#include "platform/files.h"
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
 #include "scan/scan_options.h"
 #include "scan/scan_output.h"
 #include "scan/text_decoding.h"
+#include "scan/standard_input.h"
 
 namespace ms {
 namespace {
@@ -63,6 +67,20 @@ std::string extensionOf(const std::string& path) {
   return upperCasedAscii(path.substr(dot + 1));
 }
 
+// Why `path` is no download file to read, or empty: the configuration itself, or an
+// extension no profile names (unless --profile chose one).
+std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Configuration& config,
+                         int profileNumber) {
+  std::error_code ignored;
+  if (path != kStandardInputName && std::filesystem::equivalent(path, hostPath(config.configFileName), ignored))
+    return "it is the configuration file";
+  if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty()))
+    return "no message format has its extension" +
+           (extensionOf(path).empty() ? std::string(" (it has none)") : " " + extensionOf(path)) +
+           "; --profile names one";
+  return "";
+}
+
 // A line on stderr that says how far the pass is, rewritten in place.
 class Progress {
  public:
@@ -86,20 +104,27 @@ class Progress {
   bool shown_ = false;
 };
 
-bool scanOne(const std::string& path, const ScanOptions& o, const Configuration& config, const SearchWords& words,
-             std::ostream& out, std::ostream& err, const ScanTerminal& terminal) {
+// What became of one file: read, skipped with a note (it is no download file), or
+// failed.
+enum class FileResult { read, skipped, failed };
+
+FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
+                   const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOf(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
-  if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty())) {
-    err << "mailsift-scan: " << printableName(path) << ": no message format for its extension (see --profile)\n";
-    return false;
+  if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
+    err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
+    return FileResult::skipped;
   }
   TextFile file;
   try {
-    file.openHost(path);
+    if (path == kStandardInputName)
+      openStandardInput(file, terminal.inputFd);
+    else
+      file.openHost(path);
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
-    return false;
+    return FileResult::failed;
   }
   Settings settings = o.settings;
   settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
@@ -125,9 +150,9 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
   } catch (const DosError& e) {
     progress.reset();
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
-    return false;
+    return FileResult::failed;
   }
-  return true;
+  return FileResult::read;
 }
 
 }  // namespace
@@ -140,6 +165,10 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kUsage;
   }
   const ScanOptions& o = *parsed.options;
+  if (const std::string error = standardInputUsageError(o); !error.empty()) {
+    err << "mailsift-scan: " << error << "\nTry 'mailsift-scan --help'.\n";
+    return kUsage;
+  }
   if (o.help) {
     out << kScanManual;
     return 0;
@@ -152,11 +181,14 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!config) return kUsage;
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
-  int status = 0;
-  for (const std::string& path : o.files)
-    if (!scanOne(path, o, *config, words, out, err, terminal)) status = kFileFailed;
+  bool failed = false, anyRead = false;
+  for (const std::string& path : o.files) {
+    const FileResult result = scanOne(path, o, *config, words, out, err, terminal);
+    failed = failed || result == FileResult::failed;
+    anyRead = anyRead || result == FileResult::read;
+  }
   out.flush();
-  return status;
+  return failed || !anyRead ? kFileFailed : 0;
 }
 
 }  // namespace ms

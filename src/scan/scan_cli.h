@@ -14,10 +14,13 @@ struct ScanTerminal {
   bool stdoutIsTerminal = false;  // messages are then shown as code page 437 glyphs
   bool stderrIsTerminal = false;  // a progress line for large files
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
+  int inputFd = 0;  // what "-" reads
 };
 
-// Exit status: 0 done, 1 a download file could not be read, 2 a usage error or a
-// configuration that is missing or badly formed.
+// Exit status: 0 every file was read or skipped as no download file (the configuration
+// itself, an extension no profile names) and at least one was read; 1 a download file
+// could not be read, or none was; 2 a usage error or a configuration that is missing
+// or badly formed.
 int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const ScanTerminal& terminal, const std::string& version);
 

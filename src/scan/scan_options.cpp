@@ -43,7 +43,9 @@ DESCRIPTION
     whole word, not glued to letters A to Z; with the upper case check its first
     letter must be written in upper case. The message format is the profile whose
     extensions hold the file's extension (in any case of letters), unless --profile
-    names one.
+    names one. A file whose extension no profile holds, and the configuration
+    file itself, are skipped with a note on stderr. A FILE of - is standard
+    input, read to its end; it needs --profile.
 
     Messages are written as the add-to files of mailsift hold them: each line
     ended by CR LF, each message by LF LF LF LF CR LF. Piped or redirected, the
@@ -96,8 +98,9 @@ OPTIONS
         Show the version.
 
 EXIT STATUS
-    0   every file was read.
-    1   a download file could not be read, or no message format fits it.
+    0   every file was read, or skipped as no download file, and one at least
+        was read.
+    1   a download file could not be read, or no file was read.
     2   a usage error, or the configuration is missing or badly formed.
 )";
 

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs the built program in an 80x25 tmux pane in an empty directory: the box for a
-# missing configuration, then the line for a badly formed one; only Esc ends each.
+# missing configuration, then the line for a badly formed one; only Esc ends each, and
+# a line on stderr then says where. A terminal it cannot drive, or output that is no
+# terminal, is refused before anything is drawn.
 # Usage: startup_tmux_test.sh PATH-TO-MAILSIFT. Exits 77 (skipped) without tmux or
 # without the program.
 set -u
@@ -32,6 +34,11 @@ expected_box=$(cat <<'BOX'
 BOX
 )
 
+# The program's stderr is the one line $1.
+stderr_is() {
+  [ "$(cat "$work/.stderr")" = "$1" ] || fail "stderr: '$(cat "$work/.stderr")', expected '$1'"
+}
+
 mkdir "$work/empty"
 start_program "$work/empty"
 if wait_for "Press Esc key to exit..."; then
@@ -42,6 +49,7 @@ if wait_for "Press Esc key to exit..."; then
   send Escape
   s=$(status)
   [ "$s" = 1 ] || fail "missing configuration: exit status $s, expected 1"
+  stderr_is "mailsift: no MAILSIFT.DAT or MAILDRAW.DAT in $(cd "$work/empty" && pwd -P) (the directory it was started in); an example configuration is examples/MAILSIFT.DAT in the MAILSIFT sources"
 fi
 
 mkdir "$work/malformed"
@@ -57,6 +65,20 @@ if wait_for "Bad format in DAT file"; then
   send Escape
   s=$(status)
   [ "$s" = 1 ] || fail "bad format: exit status $s, expected 1"
+  stderr_is "mailsift: $(cd "$work/malformed" && pwd -P)/MAILSIFT.DAT: bad format: the file ends after line 2, in the message formats"
 fi
+
+# TERM=dumb: refused with nothing drawn, even with a configuration there.
+launch_env="TERM=dumb" start_program "$work/malformed"
+s=$(status)
+[ "$s" = 1 ] || fail "TERM=dumb: exit status $s, expected 1"
+stderr_is "mailsift: the terminal TERM=dumb cannot move its cursor; a full-screen one such as xterm, linux or tmux is needed"
+
+# Output into a file: refused, and the file stays empty.
+(cd "$work/malformed" && "$program" >"$work/out.txt" 2>"$work/.stderr" </dev/null)
+s=$?
+[ "$s" = 1 ] || fail "redirected output: exit status $s, expected 1"
+[ ! -s "$work/out.txt" ] || fail "bytes written into the redirected output"
+grep -qF "mailsift: standard output is not a terminal" "$work/.stderr" || fail "redirected output: stderr '$(cat "$work/.stderr")'"
 
 tmux_pane_result

@@ -166,25 +166,30 @@ TEST_F(ConfigurationFile, LastNameWithoutLineEndAndNulBytesAreRead) {
   EXPECT_EQ(config.nameList, std::vector<std::string>{"Ann Ward"});
 }
 
-TEST_F(ConfigurationFile, FileEndingBeforeItsFormatIsCompleteIsReadPastTheEnd) {
+TEST_F(ConfigurationFile, FileEndingBeforeItsFormatIsCompleteIsReadPastTheEndAndSaysWhere) {
   struct Short {
     const char* what;
     std::string bytes;
+    int linesRead;
+    std::string_view part;
   };
+  const std::string_view formats = "the message formats", names = "the search names after \"~~\"";
   const std::vector<Short> shorts = {
-      {"empty file", ""},
-      {"inside a profile", crlf({"MSG", "Msg #"})},
-      {"after a profile", crlf(kProfileMsg)},
-      {"in the free text", crlf(concat({kProfileMsg, {"notes"}}))},
-      {"inside the add-to list", crlf(concat({kProfileMsg, {"^", "A.TXT"}}))},
-      {"right after the name marker", crlf(concat({kProfileMsg, {"~~"}}))},
-      {"name marker without its line end", crlf(kProfileMsg) + "~~"},
-      {"a Ctrl-Z before the name marker", crlf(kProfileMsg) + "\x1a~~\r\nAnn\r\n"},
+      {"empty file", "", 0, formats},
+      {"inside a profile", crlf({"MSG", "Msg #"}), 2, formats},
+      {"after a profile", crlf(kProfileMsg), 4, formats},
+      {"in the free text", crlf(concat({kProfileMsg, {"notes"}})), 5, "the lines up to \"^\" or \"~~\""},
+      {"inside the add-to list", crlf(concat({kProfileMsg, {"^", "A.TXT"}})), 6, "the add-to files after \"^\""},
+      {"right after the name marker", crlf(concat({kProfileMsg, {"~~"}})), 5, names},
+      {"name marker without its line end", crlf(kProfileMsg) + "~~", 5, names},
+      {"a Ctrl-Z before the name marker", crlf(kProfileMsg) + "\x1a~~\r\nAnn\r\n", 4, formats},
   };
   for (const Short& s : shorts) {
     SCOPED_TRACE(s.what);
     Configuration config = withFile(s.bytes);
     EXPECT_EQ(errorOfReading(config), err::readPastEnd);
+    EXPECT_EQ(config.linesRead, s.linesRead);
+    EXPECT_EQ(config.partBeingRead, s.part);
   }
 }
 

@@ -144,5 +144,20 @@ TEST_F(TerminalFrontendOnPty, AnUnknownTerminalTypeIsAnError) {
   EXPECT_THROW(open(pty, "no-such-terminal"), std::runtime_error);
 }
 
+TEST_F(TerminalFrontendOnPty, ATerminalWithoutCursorAddressingIsRefusedBeforeAnythingIsWritten) {
+  Pty pty(80, 25);
+  EXPECT_THROW(open(pty, "dumb"), TerminalRefused);
+  EXPECT_FALSE(pty.shows("\x1b"));
+}
+
+TEST(TerminalRefusal, OutputThatIsNoTerminalIsRefusedAndStaysEmpty) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_THROW(openTerminalFrontend("xterm-256color", file, stdin), TerminalRefused);
+  std::fflush(file);
+  EXPECT_EQ(std::ftell(file), 0);
+  std::fclose(file);
+}
+
 }  // namespace
 }  // namespace ms

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -213,6 +217,49 @@ TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
   const CliRun mixed = runCli({"-c", config, "--count", dir.host("MISSING.MSG"), download});
   EXPECT_EQ(mixed.status, 1);
   EXPECT_NE(mixed.out.find("A.MSG: 2 messages processed"), std::string::npos);
+}
+
+TEST_F(CliFiles, WhatIsNoDownloadFileIsSkippedWithANoteAndTheRestCounted) {
+  dir.write("A.XYZ", "Msg #1\r\n");
+  const CliRun run = runCli({"-c", config, "--count", config, dir.host("A.XYZ"), download});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, download + ": 2 messages processed, 1 names found\n");
+  EXPECT_EQ(run.err, "mailsift-scan: " + config + ": skipped: it is the configuration file\n" +
+                         "mailsift-scan: " + dir.host("A.XYZ") +
+                         ": skipped: no message format has its extension XYZ; --profile names one\n");
+  // Nothing left to read once the skipped are gone.
+  EXPECT_EQ(runCli({"-c", config, "--count", config}).status, 1);
+}
+
+TEST_F(CliFiles, StandardInputIsReadToItsEndThroughAScratchFileThatIsGoneAfter) {
+  testing::ScratchDir scratch("stdin");
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", scratch.path().c_str(), 1);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::ifstream in(download, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  close(fds[1]);
+  ScanTerminal terminal;
+  terminal.inputFd = fds[0];
+  const CliRun run = runCli({"-c", config, "--count", "--profile", "1", "-"}, terminal);
+  close(fds[0]);
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "-: 2 messages processed, 1 names found\n");
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", config, "-"},
+                                               std::vector<std::string>{"-c", config, "-p", "1", "-", "-"}}) {
+    const CliRun usage = runCli(args);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("standard input (-)"), std::string::npos) << usage.err;
+  }
 }
 
 TEST(ScanCli, HelpAndVersion) {

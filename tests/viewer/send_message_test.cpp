@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,8 +92,10 @@ TEST_F(SendTest, TheInformationLineSaysWhereTheMessageGoesAndComesBack) {
 
   entryFile(4, "F4.SFT");
   typeKey(extended(scan::f1 + 3));
-  EXPECT_EQ(bytesOf(rowAtSend()).substr(0, 20 + dir.dosDir().size() + 6),
-            " \x04" "Adding message to " + dir.dosDir() + "F4.SFT");
+  // Columns 3 to 66 hold the text, cut there when the scratch directory is long.
+  const std::string adding = "Adding message to " + dir.dosDir() + "F4.SFT";
+  EXPECT_EQ(bytesOf(rowAtSend()).substr(0, 2 + std::min<size_t>(adding.size(), 64)),
+            " \x04" + adding.substr(0, 64));
   EXPECT_EQ(visibleRow(25), before);
 }
 
@@ -164,7 +167,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
   EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
   ASSERT_EQ(rowsAtError.size(), 3u);
-  EXPECT_NE(rowsAtError[0].find("Adding message to " + addToTable[3]), std::string::npos);
+  EXPECT_NE(rowsAtError[0].find(("Adding message to " + addToTable[3]).substr(0, 64)), std::string::npos);
   EXPECT_NE(rowsAtError[2].find("Printing message to LPT1:"), std::string::npos);
   // Everything as it was, and the keys after a failure are still acted on.
   EXPECT_EQ(visibleText(screenModel()), screenBefore);

@@ -1,0 +1,45 @@
+#include "app/startup_notes.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace ms {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string absolute(const std::string& path) {
+  std::error_code ignored;
+  fs::path full = fs::absolute(path, ignored);
+  return full.empty() ? path : full.lexically_normal().string();
+}
+
+// The examples installed beside the program (PREFIX/bin/mailsift and
+// PREFIX/share/doc/mailsift/examples), when it runs from an installation.
+std::string exampleConfiguration() {
+  std::error_code ignored;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ignored);
+  const fs::path installed = program.parent_path().parent_path() / "share/doc/mailsift/examples/MAILSIFT.DAT";
+  if (!program.empty() && fs::is_regular_file(installed, ignored)) return installed.string();
+  return "examples/MAILSIFT.DAT in the MAILSIFT sources";
+}
+
+}  // namespace
+
+std::string missingConfigurationNote() {
+  std::error_code ignored;
+  return "no MAILSIFT.DAT or MAILDRAW.DAT in " + fs::current_path(ignored).string() +
+         " (the directory it was started in); an example configuration is " + exampleConfiguration();
+}
+
+std::string badConfigurationNote(const Configuration& config) {
+  std::string where = config.linesRead == 0 ? "before its first line"
+                                            : "after line " + std::to_string(config.linesRead);
+  std::string note = absolute(hostPath(config.configFileName)) + ": bad format: the file ends " + where;
+  if (!config.partBeingRead.empty()) note += ", in " + std::string(config.partBeingRead);
+  return note;
+}
+
+}  // namespace ms

@@ -1,0 +1,71 @@
+#include "scan/standard_input.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ms {
+namespace {
+
+std::string scratchPattern() {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/mailsift-scan-stdin-XXXXXX";
+}
+
+// Removes the scratch name at the end of the scope, whatever happens; the open file
+// keeps its bytes.
+struct ScratchName {
+  std::string path;
+  int fd = -1;
+  ~ScratchName() {
+    if (fd >= 0) ::close(fd);
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+void copyToEnd(int from, int to, const std::string& what) {
+  std::vector<char> block(size_t(1) << 20);
+  for (;;) {
+    const ssize_t n = ::read(from, block.data(), block.size());
+    if (n == 0) return;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, "standard input");
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, block.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) throwErrno(errno, what);
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+std::string standardInputUsageError(const ScanOptions& o) {
+  const auto named = std::count(o.files.begin(), o.files.end(), kStandardInputName);
+  if (named > 1) return "standard input (-) can be named only once";
+  if (named == 1 && o.profile == 0)
+    return "standard input (-) has no extension to choose a message format by: name one with --profile";
+  return "";
+}
+
+void openStandardInput(TextFile& file, int fd) {
+  std::string pattern = scratchPattern();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  ScratchName scratch;
+  scratch.fd = ::mkstemp(name.data());
+  if (scratch.fd < 0) throwErrno(errno, pattern);
+  scratch.path = name.data();
+  copyToEnd(fd, scratch.fd, scratch.path);
+  file.openHost(scratch.path);
+}
+
+}  // namespace ms

@@ -1,0 +1,23 @@
+#pragma once
+// "-" among mailsift-scan's files: standard input, read to its end into a scratch
+// file under $TMPDIR (default /tmp) that is gone once opened, so that a pipe goes
+// through the same reader as any file.
+
+#include <string>
+
+#include "config/text_file.h"
+#include "scan/scan_options.h"
+
+namespace ms {
+
+constexpr const char* kStandardInputName = "-";
+
+// The usage error of "-" in `o`, or empty: it has no extension to choose a message
+// format by, so it needs --profile, and it can be read only once.
+std::string standardInputUsageError(const ScanOptions& o);
+
+// Copies `fd` to its end into the scratch file and opens that. Throws DosError when
+// the copy fails (a full disk, a read error).
+void openStandardInput(TextFile& file, int fd);
+
+}  // namespace ms
