@@ -1,6 +1,7 @@
 #include "scan/scan_cli.h"
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 
 #include "config/configuration.h"
@@ -17,6 +18,22 @@ namespace {
 
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
+
+// Thrown from a write that did not go out whole: the run stops there.
+struct OutputFailed {};
+
+void requireWritten(std::ostream& out) {
+  if (!out) throw OutputFailed{};
+}
+
+// Flushes and tells a failed write on stderr; the exit status is then 1.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status) {
+  out.flush();
+  if (out) return status;
+  const int failure = outputFailure ? outputFailure() : 0;
+  err << "mailsift-scan: write error: " << (failure ? std::strerror(failure) : "output failed") << "\n";
+  return kFileFailed;
+}
 
 std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostream& err) {
   Configuration config;
@@ -102,9 +119,15 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
   Settings settings = o.settings;
   ShownUnitSink shown;
   if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) { writeMessage(out, u, terminal.stdoutIsTerminal); };
+    shown = [&](const ShownUnit& u) {
+      writeMessage(out, u, terminal.stdoutIsTerminal);
+      requireWritten(out);
+    };
   else if (o.output == ScanOutput::json)
-    shown = [&](const ShownUnit& u) { writeUnitJson(out, path, u); };
+    shown = [&](const ShownUnit& u) {
+      writeUnitJson(out, path, u);
+      requireWritten(out);
+    };
   std::optional<Progress> progress;
   ProgressSink progressSink;
   if (terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
@@ -118,6 +141,9 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
     if (o.output == ScanOutput::count || o.output == ScanOutput::countJson)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
+    // Each file's output goes out before the next is read, so a failure stops early.
+    out.flush();
+    requireWritten(out);
   } catch (const DosError& e) {
     progress.reset();
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
@@ -129,7 +155,8 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
 }  // namespace
 
 int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const ScanTerminal& terminal, const std::string& version) {
+               const ScanTerminal& terminal, const std::string& version,
+               const std::function<int()>& outputFailure) {
   const ParsedScanOptions parsed = parseScanOptions(args);
   if (!parsed.options) {
     err << "mailsift-scan: " << printableName(parsed.error) << "\nTry 'mailsift-scan --help'.\n";
@@ -138,21 +165,23 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const ScanOptions& o = *parsed.options;
   if (o.help) {
     out << kScanManual;
-    return 0;
+    return finishOutput(out, err, outputFailure, 0);
   }
   if (o.version) {
     out << "mailsift-scan " << version << "\n";
-    return 0;
+    return finishOutput(out, err, outputFailure, 0);
   }
   std::optional<Configuration> config = loadConfiguration(o, err);
   if (!config) return kUsage;
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   int status = 0;
-  for (const std::string& path : o.files)
-    if (!scanOne(path, o, *config, words, out, err, terminal)) status = kFileFailed;
-  out.flush();
-  return status;
+  try {
+    for (const std::string& path : o.files)
+      if (!scanOne(path, o, *config, words, out, err, terminal)) status = kFileFailed;
+  } catch (const OutputFailed&) {
+  }
+  return finishOutput(out, err, outputFailure, status);
 }
 
 }  // namespace ms

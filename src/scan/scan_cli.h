@@ -4,6 +4,7 @@
 // qualifying messages in the add-to format, their counts, or JSON lines.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,9 +17,12 @@ struct ScanTerminal {
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
 };
 
-// Exit status: 0 done, 1 a download file could not be read, 2 a usage error or a
+// Exit status: 0 done, 1 a download file could not be read or the output could not
+// be written (the pass stops at the first failed write), 2 a usage error or a
 // configuration that is missing or badly formed.
+// `outputFailure`, when given, tells the errno of a failed write to `out`.
 int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const ScanTerminal& terminal, const std::string& version);
+               const ScanTerminal& terminal, const std::string& version,
+               const std::function<int()>& outputFailure = {});
 
 }  // namespace ms
