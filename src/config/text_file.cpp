@@ -191,6 +191,13 @@ struct TextFile::Impl {
     fd = -1;
   }
 
+  // A read short of the length seen so far: the file has shrunk. It now ends where
+  // it ends, so the bytes that are gone are not walked one by one as Ctrl-Z stops.
+  void lookAtLengthAgain() {
+    struct stat st;
+    if (::fstat(fd, &st) == 0) length = st.st_size;
+  }
+
   // Moves the block on; false at the end of the file (the block is kept then).
   bool refill() {
     int64_t next = bufStart + int64_t(bufLen);
@@ -200,6 +207,7 @@ struct TextFile::Impl {
       n = ::pread(fd, buf, block, off_t(next));
     } while (n < 0 && errno == EINTR);
     if (n < 0) throwErrno(errno, path);
+    if (next + n < length && size_t(n) < block) lookAtLengthAgain();
     if (n == 0) return false;
     byteBeforeBuf = lastByte;
     bufStart = next;

@@ -68,7 +68,8 @@ class TextFile {
   // Moves the read position; throws DosError 63 for a position of 0 or less. A
   // position past the end makes the next read fail as at the end.
   void seek(int64_t position);
-  // The size of the file when it was opened.
+  // The size of the file when it was opened, or, once a read came back short of it
+  // (the file shrank while read), the size it had then.
   int64_t length() const;
   // True when the next read would meet the end of the file or a Ctrl-Z.
   bool atEndOrCtrlZ();

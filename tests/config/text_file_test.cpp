@@ -438,3 +438,39 @@ TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
 
 }  // namespace
 }  // namespace ms
+
+namespace ms {
+namespace {
+
+TEST(TextFile, AFileTruncatedWhileReadEndsWhereItNowEnds) {
+  // Lines "line 000" to "line 199" with CR LF: 10 bytes each; blocks of 64 bytes, so
+  // most of the file is not read yet when it shrinks.
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "line " + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + "\r\n";
+  const std::vector<std::string> tenLines = {
+      "line 010@101>111", "line 011@111>121", "line 012@121>131", "line 013@131>141", "line 014@141>151",
+      "line 015@151>161", "line 016@161>171", "line 017@171>181", "line 018@181>191", "line 019@191>201"};
+  struct Case {
+    const char* name;
+    off_t newSize;  // past the block being read, which keeps what it holds
+    std::vector<std::string> rest;  // the lines read after the truncation
+  };
+  const Case cases[] = {
+      {"at a line end", 200, tenLines},
+      {"inside a line", 164, {tenLines[0], tenLines[1], tenLines[2], tenLines[3], tenLines[4], tenLines[5], "line@161>165"}},
+  };
+  for (const Case& k : cases) {
+    ScratchDir dir;
+    const std::string path = dir.write("shrinks.txt", bytes);
+    TextFile file(64);
+    file.openHost(path);
+    for (int i = 0; i < 10; ++i) file.readLine();
+    ASSERT_EQ(::truncate(path.c_str(), k.newSize), 0);
+    // No Ctrl-Z is taken for the bytes that are gone ("^Z@..."): the reading ends at once.
+    EXPECT_THAT(readAll(file), ElementsAreArray(k.rest)) << k.name;
+    EXPECT_EQ(file.length(), k.newSize) << k.name;
+  }
+}
+
+}  // namespace
+}  // namespace ms
