@@ -279,6 +279,30 @@ TEST(Reader, ContinuationsBeginExactlyWhereTheRestOfARepairedLineIs) {
   }
 }
 
+TEST(Reader, AContinuationAfterAWrappedLineWithNulBytesRepeatsNothing) {
+  // Line 237 takes 80 "x", line 238 the other 80, and nothing of the line is left for
+  // the continuation: with or without a NUL after every "x", it begins at the line end.
+  for (const std::string& unit : {std::string("x"), std::string("x\0", 2)}) {
+    Lines message = {"Msg #1"};
+    for (int i = 0; i < 235; ++i) message.push_back("f" + std::to_string(i));
+    std::string longLine;
+    for (int i = 0; i < 160; ++i) longLine += unit;
+    message.push_back(longLine);
+    message.push_back(" * Origin: o");
+    const std::string file = crlf(message);
+    const auto pass = runPass(file, allMessages());
+    const std::string what = unit.size() == 1 ? "without NUL" : "with NUL";
+    ASSERT_EQ(pass.shown.size(), 2u) << what;
+    EXPECT_EQ(pass.shown[0].lines[236], std::string(80, 'x')) << what;
+    EXPECT_EQ(pass.shown[0].lines[237], std::string(80, 'x')) << what;
+    EXPECT_EQ(pass.shown[1].lines, (Lines{std::string(kContinuedFromNotice), "", "", " * Origin: o"})) << what;
+    // Past the last "x" and before the next line: the continuation reads no text again.
+    const int64_t lineStart = at(file, longLine + "\r"), lastX = lineStart + int64_t(longLine.size() - unit.size());
+    EXPECT_GT(-pass.shown[1].start, lastX) << what;
+    EXPECT_LE(-pass.shown[1].start, lineStart + int64_t(longLine.size())) << what;
+  }
+}
+
 TEST(Reader, ACarriedLineFromAWrappedLineStartsWhereItsTextIs) {
   // The marker begins at column 78, after the last blank the first 80 columns hold.
   const std::string file = testing::crlf({"Msg #1", std::string(76, 'x') + " Msg #2 tail", "body", "Msg #3"});
