@@ -217,7 +217,8 @@ struct TextFile::Impl {
     return true;
   }
 
-  // No CR but a LF in the first 64 KiB; read apart from the block when it is smaller.
+  // More LF that follow no CR than CR in the first 64 KiB: the evidence, not one
+  // stray byte, decides. Read apart from the block when it is smaller.
   bool writtenOnUnix() {
     std::string own;
     const char* probe = buf;
@@ -229,7 +230,12 @@ struct TextFile::Impl {
       probe = own.data();
       n = size_t(got);
     }
-    return n > 0 && !std::memchr(probe, kCr, n) && std::memchr(probe, kLf, n);
+    size_t crs = 0, loneLfs = 0;
+    for (size_t i = 0; i < n; ++i) {
+      crs += probe[i] == kCr;
+      loneLfs += probe[i] == kLf && (i == 0 || probe[i - 1] != kCr);
+    }
+    return loneLfs > crs;
   }
 
   bool haveByte() { return cur < bufLen || refill(); }

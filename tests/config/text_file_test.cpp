@@ -288,7 +288,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   EXPECT_EQ(file.lineStart(), 4 + 2 * kBlock + 7 + 2 + 1);
 }
 
-TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
+TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("unix", "a\0b\nc\n\nd\x1a"s));
@@ -302,8 +302,20 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
   file.readLine();
   EXPECT_EQ(file.readLine(), "A\rB");
 
-  // A CR in the first 64 KiB, or no line end there at all: the rule as it stands.
+  // As many CR as lone LF in the first 64 KiB, or no line end there at all: the rule
+  // as it stands.
   file.openHost(dir.write("dos", "a\nb\r"));
+  EXPECT_FALSE(file.unixLineEnds());
+  // A stray CR among many LF line ends is a character of its line.
+  file.openHost(dir.write("stray-cr", "one\ntw\ro\nthree\n"));
+  EXPECT_TRUE(file.unixLineEnds());
+  EXPECT_THAT(readAll(file), ElementsAreArray({"one@1>5", "tw\\ro@5>10", "three@10>16"}));
+  // A DOS file with a few lone LF stays a DOS file: the LF stay in their lines.
+  file.openHost(dir.write("dos-few-lf", "a\r\nb\nc\r\nd\r\ne\nf\r\n"));
+  EXPECT_FALSE(file.unixLineEnds());
+  EXPECT_THAT(readAll(file), ElementsAreArray({"a@1>4", "b\\nc@4>9", "d@9>12", "e\\nf@12>17"}));
+  // CR LF pairs count for neither side: their LF follows a CR.
+  file.openHost(dir.write("pairs", "a\r\nb\r\nc\nd\n"));
   EXPECT_FALSE(file.unixLineEnds());
   file.openHost(dir.write("late-lf", std::string(70000, 'x') + "\ny"));
   EXPECT_FALSE(file.unixLineEnds());

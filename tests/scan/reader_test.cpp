@@ -210,6 +210,17 @@ TEST(Reader, AFileTruncatedDuringThePassEndsWhereItNowEndsWithoutEofMarks) {
   EXPECT_EQ(loop.counters.messagesProcessed, 11);
 }
 
+TEST(Reader, AnLfCaptureWithAStrayCrKeepsItsMessagesAndHits) {
+  std::string file;
+  for (int m = 1; m <= 30; ++m) file += "Msg #" + std::to_string(m) + "\nfrom Tobias\nbody\n * Origin: o\n";
+  file.insert(file.find("body"), "odd\r");  // one CR, in the first message
+  const auto pass = runPass(file);
+  ASSERT_EQ(pass.shown.size(), 30u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "from Tobias", "odd\rbody", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[29].hits, (std::vector<Hit>{{2, 6, 6}}));
+  EXPECT_EQ(pass.counters.namesFound, 30);
+}
+
 TEST(Reader, CtrlZAsTheLastByteEndsTheFile) {
   const auto pass = runPass("Msg #1\r\nbody\x1A", allMessages(NoEchoMode::on));
   ASSERT_EQ(pass.shown.size(), 1u);
