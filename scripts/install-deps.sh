@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -eu
-packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev tmux python3"
+packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev tmux python3 clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -77,7 +77,8 @@ OPTIONS
 
 EXIT STATUS
     0   every file was read.
-    1   a download file could not be read, or no message format fits it.
+    1   a download file could not be read, or no message format fits it, or
+        the output could not be written whole ("write error" on stderr).
     2   a usage error, or the configuration is missing or badly formed.
 )";
 
