@@ -7,8 +7,9 @@
 set -eu
 run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev"
 # ncurses-term: the tmux-256color entry the key test drives; dpkg-dev: the .deb's
-# library dependencies (dpkg-shlibdeps); mandoc: the manual pages' lint.
-test_packages="$run_packages libgtest-dev libgmock-dev googletest libbenchmark-dev tmux python3 ncurses-term mandoc dpkg-dev"
+# library dependencies (dpkg-shlibdeps); mandoc: the manual pages' lint; clang and
+# its runtime: the fuzzers and ThreadSanitizer.
+test_packages="$run_packages libgtest-dev libgmock-dev googletest libbenchmark-dev tmux python3 ncurses-term mandoc dpkg-dev clang libclang-rt-14-dev"
 
 case "${1:-}" in
   run) packages=$run_packages ;;

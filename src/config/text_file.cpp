@@ -191,6 +191,13 @@ struct TextFile::Impl {
     fd = -1;
   }
 
+  // A read short of the length seen so far: the file has shrunk. It now ends where
+  // it ends, so the bytes that are gone are not walked one by one as Ctrl-Z stops.
+  void lookAtLengthAgain() {
+    struct stat st;
+    if (::fstat(fd, &st) == 0) length = st.st_size;
+  }
+
   // Moves the block on; false at the end of the file (the block is kept then).
   bool refill() {
     int64_t next = bufStart + int64_t(bufLen);
@@ -200,6 +207,7 @@ struct TextFile::Impl {
       n = ::pread(fd, buf, block, off_t(next));
     } while (n < 0 && errno == EINTR);
     if (n < 0) throwErrno(errno, path);
+    if (next + n < length && size_t(n) < block) lookAtLengthAgain();
     if (n == 0) return false;
     byteBeforeBuf = lastByte;
     bufStart = next;
@@ -209,7 +217,8 @@ struct TextFile::Impl {
     return true;
   }
 
-  // No CR but a LF in the first 64 KiB; read apart from the block when it is smaller.
+  // More LF that follow no CR than CR in the first 64 KiB: the evidence, not one
+  // stray byte, decides. Read apart from the block when it is smaller.
   bool writtenOnUnix() {
     std::string own;
     const char* probe = buf;
@@ -221,7 +230,12 @@ struct TextFile::Impl {
       probe = own.data();
       n = size_t(got);
     }
-    return n > 0 && !std::memchr(probe, kCr, n) && std::memchr(probe, kLf, n);
+    size_t crs = 0, loneLfs = 0;
+    for (size_t i = 0; i < n; ++i) {
+      crs += probe[i] == kCr;
+      loneLfs += probe[i] == kLf && (i == 0 || probe[i - 1] != kCr);
+    }
+    return loneLfs > crs;
   }
 
   bool haveByte() { return cur < bufLen || refill(); }

@@ -10,9 +10,10 @@
 //     Ctrl-Z, so the caller decides whether to skip it.
 // "Right after" means the next byte in the file: a NUL between LF and CR, or between
 // CR and LF, separates them although it is dropped; a line of NULs only is empty.
-// A file with no CR in its first 64 KiB but with a LF there was written on Unix: it
-// is read with LF as its line end (and CR is then a byte like any other). Positions
-// are 1-based byte positions, 64-bit.
+// A file whose first 64 KiB hold more LF that follow no CR than CR was written on
+// Unix: it is read with LF as its line end, and CR is then a byte like any other (a
+// stray CR in a LF file stays in its line). Otherwise, a few lone LF in a CR LF file
+// included, the rule above holds. Positions are 1-based byte positions, 64-bit.
 // Reading goes through large page-aligned blocks scanned a vector at a time, never a
 // system call a byte.
 
@@ -68,7 +69,8 @@ class TextFile {
   // Moves the read position; throws DosError 63 for a position of 0 or less. A
   // position past the end makes the next read fail as at the end.
   void seek(int64_t position);
-  // The size of the file when it was opened.
+  // The size of the file when it was opened, or, once a read came back short of it
+  // (the file shrank while read), the size it had then.
   int64_t length() const;
   // True when the next read would meet the end of the file or a Ctrl-Z.
   bool atEndOrCtrlZ();

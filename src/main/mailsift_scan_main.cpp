@@ -2,15 +2,28 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/fd_output.h"
 #include "scan/scan_cli.h"
 #include "version.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv, argv + argc);
+  // Standard output through a buffer that keeps its write errors: a full disk or a
+  // closed output must not end as if everything was written.
+  ms::FdOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
   const ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
-  return ms::runScanCli(args, std::cout, std::cerr, terminal, MAILSIFT_VERSION);
+  int status = ms::runScanCli(args, out, std::cerr, terminal, MAILSIFT_VERSION, [&output] { return output.failure(); });
+  // Close reports what only the last write-back finds; a failure told already is not
+  // told twice.
+  const bool toldBefore = output.failure() != 0;
+  if (!output.close() && !toldBefore) {
+    std::cerr << "mailsift-scan: write error: " << ms::errnoText(output.failure()) << "\n";
+    status = 1;
+  }
+  return status;
 }

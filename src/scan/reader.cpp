@@ -38,7 +38,12 @@ int64_t positionInLine(TextFile& file, TextEncoding encoding, int64_t lineStart,
   file.seek(lineStart);
   file.readLine(skipped, keptOffset);
   if (file.truncated()) return file.position();
-  return lineStart + int64_t(keptOffset);  // nothing of the line is left after it
+  // Nothing of the line is left after it. Its last character is where a read that
+  // keeps one character less stops (NULs before it passed over): the position after it
+  // reads the same empty rest as the line end, whatever NULs the line held.
+  file.seek(lineStart);
+  file.readLine(skipped, keptOffset - 1);
+  return file.position() + 1;
 }
 
 }  // namespace reading

@@ -1,6 +1,7 @@
 #include "scan/scan_cli.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -22,6 +23,22 @@ namespace {
 
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
+
+// Thrown from a write that did not go out whole: the run stops there.
+struct OutputFailed {};
+
+void requireWritten(std::ostream& out) {
+  if (!out) throw OutputFailed{};
+}
+
+// Flushes and tells a failed write on stderr; the exit status is then 1.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status) {
+  out.flush();
+  if (out) return status;
+  const int failure = outputFailure ? outputFailure() : 0;
+  err << "mailsift-scan: write error: " << (failure ? std::strerror(failure) : "output failed") << "\n";
+  return kFileFailed;
+}
 
 std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostream& err) {
   Configuration config;
@@ -131,9 +148,15 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   ShownUnitSink shown;
   if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) { writeMessage(out, u, glyphs); };
+    shown = [&](const ShownUnit& u) {
+      writeMessage(out, u, glyphs);
+      requireWritten(out);
+    };
   else if (o.output == ScanOutput::json)
-    shown = [&](const ShownUnit& u) { writeUnitJson(out, path, u); };
+    shown = [&](const ShownUnit& u) {
+      writeUnitJson(out, path, u);
+      requireWritten(out);
+    };
   std::optional<Progress> progress;
   ProgressSink progressSink;
   if (terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
@@ -147,6 +170,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     if (o.output == ScanOutput::count || o.output == ScanOutput::countJson)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
+    // Each file's output goes out before the next is read, so a failure stops early.
+    out.flush();
+    requireWritten(out);
   } catch (const DosError& e) {
     progress.reset();
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
@@ -158,7 +184,8 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
 }  // namespace
 
 int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const ScanTerminal& terminal, const std::string& version) {
+               const ScanTerminal& terminal, const std::string& version,
+               const std::function<int()>& outputFailure) {
   const ParsedScanOptions parsed = parseScanOptions(args);
   if (!parsed.options) {
     err << "mailsift-scan: " << printableName(parsed.error) << "\nTry 'mailsift-scan --help'.\n";
@@ -171,24 +198,26 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (o.help) {
     out << kScanManual;
-    return 0;
+    return finishOutput(out, err, outputFailure, 0);
   }
   if (o.version) {
     out << "mailsift-scan " << version << "\n";
-    return 0;
+    return finishOutput(out, err, outputFailure, 0);
   }
   std::optional<Configuration> config = loadConfiguration(o, err);
   if (!config) return kUsage;
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   bool failed = false, anyRead = false;
-  for (const std::string& path : o.files) {
-    const FileResult result = scanOne(path, o, *config, words, out, err, terminal);
-    failed = failed || result == FileResult::failed;
-    anyRead = anyRead || result == FileResult::read;
+  try {
+    for (const std::string& path : o.files) {
+      const FileResult result = scanOne(path, o, *config, words, out, err, terminal);
+      failed = failed || result == FileResult::failed;
+      anyRead = anyRead || result == FileResult::read;
+    }
+  } catch (const OutputFailed&) {
   }
-  out.flush();
-  return failed || !anyRead ? kFileFailed : 0;
+  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0);
 }
 
 }  // namespace ms

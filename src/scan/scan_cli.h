@@ -4,6 +4,7 @@
 // qualifying messages in the add-to format, their counts, or JSON lines.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@ struct ScanTerminal {
 
 // Exit status: 0 every file was read or skipped as no download file (the configuration
 // itself, an extension no profile names) and at least one was read; 1 a download file
-// could not be read, or none was; 2 a usage error or a configuration that is missing
-// or badly formed.
+// could not be read, none was, or the output could not be written (the pass stops at
+// the first failed write); 2 a usage error or a configuration that is missing or
+// badly formed. `outputFailure`, when given, tells the errno of a failed write to `out`.
 int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const ScanTerminal& terminal, const std::string& version);
+               const ScanTerminal& terminal, const std::string& version,
+               const std::function<int()>& outputFailure = {});
 
 }  // namespace ms

@@ -288,7 +288,7 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   EXPECT_EQ(file.lineStart(), 4 + 2 * kBlock + 7 + 2 + 1);
 }
 
-TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
+TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("unix", "a\0b\nc\n\nd\x1a"s));
@@ -302,8 +302,20 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldLfButNoCr) {
   file.readLine();
   EXPECT_EQ(file.readLine(), "A\rB");
 
-  // A CR in the first 64 KiB, or no line end there at all: the rule as it stands.
+  // As many CR as lone LF in the first 64 KiB, or no line end there at all: the rule
+  // as it stands.
   file.openHost(dir.write("dos", "a\nb\r"));
+  EXPECT_FALSE(file.unixLineEnds());
+  // A stray CR among many LF line ends is a character of its line.
+  file.openHost(dir.write("stray-cr", "one\ntw\ro\nthree\n"));
+  EXPECT_TRUE(file.unixLineEnds());
+  EXPECT_THAT(readAll(file), ElementsAreArray({"one@1>5", "tw\\ro@5>10", "three@10>16"}));
+  // A DOS file with a few lone LF stays a DOS file: the LF stay in their lines.
+  file.openHost(dir.write("dos-few-lf", "a\r\nb\nc\r\nd\r\ne\nf\r\n"));
+  EXPECT_FALSE(file.unixLineEnds());
+  EXPECT_THAT(readAll(file), ElementsAreArray({"a@1>4", "b\\nc@4>9", "d@9>12", "e\\nf@12>17"}));
+  // CR LF pairs count for neither side: their LF follows a CR.
+  file.openHost(dir.write("pairs", "a\r\nb\r\nc\nd\n"));
   EXPECT_FALSE(file.unixLineEnds());
   file.openHost(dir.write("late-lf", std::string(70000, 'x') + "\ny"));
   EXPECT_FALSE(file.unixLineEnds());
@@ -434,6 +446,42 @@ TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
   EXPECT_EQ(moved.readLine(), "x");
   moved.close();
   EXPECT_FALSE(moved.isOpen());
+}
+
+}  // namespace
+}  // namespace ms
+
+namespace ms {
+namespace {
+
+TEST(TextFile, AFileTruncatedWhileReadEndsWhereItNowEnds) {
+  // Lines "line 000" to "line 199" with CR LF: 10 bytes each; blocks of 64 bytes, so
+  // most of the file is not read yet when it shrinks.
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "line " + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + "\r\n";
+  const std::vector<std::string> tenLines = {
+      "line 010@101>111", "line 011@111>121", "line 012@121>131", "line 013@131>141", "line 014@141>151",
+      "line 015@151>161", "line 016@161>171", "line 017@171>181", "line 018@181>191", "line 019@191>201"};
+  struct Case {
+    const char* name;
+    off_t newSize;  // past the block being read, which keeps what it holds
+    std::vector<std::string> rest;  // the lines read after the truncation
+  };
+  const Case cases[] = {
+      {"at a line end", 200, tenLines},
+      {"inside a line", 164, {tenLines[0], tenLines[1], tenLines[2], tenLines[3], tenLines[4], tenLines[5], "line@161>165"}},
+  };
+  for (const Case& k : cases) {
+    ScratchDir dir;
+    const std::string path = dir.write("shrinks.txt", bytes);
+    TextFile file(64);
+    file.openHost(path);
+    for (int i = 0; i < 10; ++i) file.readLine();
+    ASSERT_EQ(::truncate(path.c_str(), k.newSize), 0);
+    // No Ctrl-Z is taken for the bytes that are gone ("^Z@..."): the reading ends at once.
+    EXPECT_THAT(readAll(file), ElementsAreArray(k.rest)) << k.name;
+    EXPECT_EQ(file.length(), k.newSize) << k.name;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,20 @@ TEST(NameSearch, WholeWordsAndTheUpperCaseCheck) {
     EXPECT_EQ(int(search({"Smith"}, {c.text}, c.upperCaseCheck).size()), c.hits) << c.text << " " << c.upperCaseCheck;
 }
 
+TEST(NameSearch, NoHitReachesPastTheEndOfItsLine) {
+  // Lines never hold a NUL, so a word holding one (or any byte after the line's last)
+  // must not match what lies beyond the line's end. Lines of every length around the
+  // 8-byte loads.
+  using namespace std::string_literals;
+  for (const std::string& word : {"\r\0"s, "Ab\0"s, "Abcdefgh\0"s, "Abcdefghijk\0\0"s}) {
+    const std::string stem = word.substr(0, word.find('\0'));
+    for (size_t pad = 0; pad < 12; ++pad) {
+      const std::string line = std::string(pad, '.') + stem;
+      EXPECT_EQ(search({word}, {line}), Hits{}) << pad << " " << stem;
+    }
+  }
+}
+
 TEST(NameSearch, ColumnsOfEachOccurrence) {
   EXPECT_EQ(search({"jones"}, {"JONES met Jones and JONESY"}), (Hits{{1, 1, 5}, {1, 11, 5}}));
 }

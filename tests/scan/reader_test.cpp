@@ -1,6 +1,7 @@
 #include "scan/reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -166,6 +167,58 @@ TEST(Reader, CtrlZInsideTheFileMarksTheLineBeforeAndReadingGoesOn) {
   EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "short {EOF}", "rest", long73, "after", " * Origin: o"}));
 }
 
+// Records like RecordingHooks and truncates the download file once the first message
+// is shown, as another program might while the pass runs.
+class TruncatingHooks : public testing::RecordingHooks {
+ public:
+  TruncatingHooks(MessageBuffer& b, const Reader& r, std::string path, off_t size)
+      : RecordingHooks(b, r), path_(std::move(path)), size_(size) {}
+  void showMessage() override {
+    RecordingHooks::showMessage();
+    if (shown.size() == 1) {
+      EXPECT_EQ(::truncate(path_.c_str(), size_), 0);
+    }
+  }
+
+ private:
+  std::string path_;
+  off_t size_;
+};
+
+TEST(Reader, AFileTruncatedDuringThePassEndsWhereItNowEndsWithoutEofMarks) {
+  Lines lines;
+  for (int m = 1; m <= 40; ++m)
+    for (const std::string& l : Lines{"Msg #" + std::to_string(m), "Tobias wrote", "body", " * Origin: o"})
+      lines.push_back(l);
+  const std::string bytes = crlf(lines);
+  // Cut inside message 11, before its origin line.
+  const std::string cutBefore = "Msg #11\r\nTobias wrote\r\nbody\r\n";
+  const off_t cut = off_t(bytes.find(cutBefore) + cutBefore.size());
+  testing::ListingDir dir;
+  dir.write("PASS.MSG", bytes);
+  TextFile file(256);
+  file.openHost(dir.host("PASS.MSG"));
+  PassSetup setup = allMessages();
+  testing::LoopParts loop(setup);
+  TruncatingHooks hooks(*loop.buffer, loop.reader, dir.host("PASS.MSG"), cut);
+  ReadingContext ctx = loop.context(file, hooks);
+  EXPECT_EQ(readingLoop(ctx), ReadingEnd::endOfFile);
+  ASSERT_EQ(hooks.shown.size(), 11u);
+  EXPECT_EQ(hooks.shown[10].lines, (Lines{"Msg #11", "Tobias wrote", "body"}));
+  EXPECT_EQ(loop.counters.messagesProcessed, 11);
+}
+
+TEST(Reader, AnLfCaptureWithAStrayCrKeepsItsMessagesAndHits) {
+  std::string file;
+  for (int m = 1; m <= 30; ++m) file += "Msg #" + std::to_string(m) + "\nfrom Tobias\nbody\n * Origin: o\n";
+  file.insert(file.find("body"), "odd\r");  // one CR, in the first message
+  const auto pass = runPass(file);
+  ASSERT_EQ(pass.shown.size(), 30u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "from Tobias", "odd\rbody", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[29].hits, (std::vector<Hit>{{2, 6, 6}}));
+  EXPECT_EQ(pass.counters.namesFound, 30);
+}
+
 TEST(Reader, CtrlZAsTheLastByteEndsTheFile) {
   const auto pass = runPass("Msg #1\r\nbody\x1A", allMessages(NoEchoMode::on));
   ASSERT_EQ(pass.shown.size(), 1u);
@@ -235,6 +288,30 @@ TEST(Reader, ContinuationsBeginExactlyWhereTheRestOfARepairedLineIs) {
   }
 }
 
+TEST(Reader, AContinuationAfterAWrappedLineWithNulBytesRepeatsNothing) {
+  // Line 237 takes 80 "x", line 238 the other 80, and nothing of the line is left for
+  // the continuation: with or without a NUL after every "x", it begins at the line end.
+  for (const std::string& unit : {std::string("x"), std::string("x\0", 2)}) {
+    Lines message = {"Msg #1"};
+    for (int i = 0; i < 235; ++i) message.push_back("f" + std::to_string(i));
+    std::string longLine;
+    for (int i = 0; i < 160; ++i) longLine += unit;
+    message.push_back(longLine);
+    message.push_back(" * Origin: o");
+    const std::string file = crlf(message);
+    const auto pass = runPass(file, allMessages());
+    const std::string what = unit.size() == 1 ? "without NUL" : "with NUL";
+    ASSERT_EQ(pass.shown.size(), 2u) << what;
+    EXPECT_EQ(pass.shown[0].lines[236], std::string(80, 'x')) << what;
+    EXPECT_EQ(pass.shown[0].lines[237], std::string(80, 'x')) << what;
+    EXPECT_EQ(pass.shown[1].lines, (Lines{std::string(kContinuedFromNotice), "", "", " * Origin: o"})) << what;
+    // Past the last "x" and before the next line: the continuation reads no text again.
+    const int64_t lineStart = at(file, longLine + "\r"), lastX = lineStart + int64_t(longLine.size() - unit.size());
+    EXPECT_GT(-pass.shown[1].start, lastX) << what;
+    EXPECT_LE(-pass.shown[1].start, lineStart + int64_t(longLine.size())) << what;
+  }
+}
+
 TEST(Reader, ACarriedLineFromAWrappedLineStartsWhereItsTextIs) {
   // The marker begins at column 78, after the last blank the first 80 columns hold.
   const std::string file = testing::crlf({"Msg #1", std::string(76, 'x') + " Msg #2 tail", "body", "Msg #3"});
@@ -273,12 +350,7 @@ TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   TextFile f;
   f.openHost(dir.host("R.MSG"));
   PassSetup setup = allMessages();
-  SearchWords words;
-  settleSearchWords(setup.names, setup.settings, words);
-  auto buffer = std::make_unique<MessageBuffer>();
-  Reader reader;
-  PassCounters counters;
-  setEndMarker(reader, setup.settings, setup.profile);
+  testing::LoopParts loop(setup);
   struct ReReadHooks : testing::RecordingHooks {
     using RecordingHooks::RecordingHooks;
     TextFile* file = nullptr;
@@ -287,13 +359,13 @@ TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
       file->seek(1 + 6);  // back to the second junk line, as a re-read does
       return PassRequest::reread;
     }
-  } hooks(*buffer, reader);
+  } hooks(*loop.buffer, loop.reader);
   hooks.file = &f;
-  ReadingContext ctx{f, *buffer, reader, counters, setup.settings, setup.profile, words, hooks};
+  ReadingContext ctx = loop.context(f, hooks);
   readingLoop(ctx);
   ASSERT_EQ(hooks.shown.size(), 1u);
   EXPECT_EQ(hooks.shown[0].lines, (Lines{"Msg #1", "body", " * Origin: o"}));
-  EXPECT_EQ(counters.messagesProcessed, 1);
+  EXPECT_EQ(loop.counters.messagesProcessed, 1);
 }
 
 TEST(Reader, OnlyUnitsWithNamesAreShownButAllAreCounted) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "config/configuration.h"
@@ -260,6 +261,72 @@ TEST_F(CliFiles, StandardInputIsReadToItsEndThroughAScratchFileThatIsGoneAfter) 
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("standard input (-)"), std::string::npos) << usage.err;
   }
+}
+
+// Hostile input at a size a test affords (bench/bad_input.sh runs it at 100 MB with
+// time and memory): each run ends, and what it writes keeps the shape of a unit.
+TEST(ScanCli, BadInputEndsAndKeepsUnitsInShape) {
+  testing::ListingDir dir;
+  std::mt19937 random(2026);
+  std::string noise(1 << 18, ' ');
+  for (char& c : noise) c = char(random());
+  dir.write("NOISE.MSG", noise);
+  dir.write("CR.MSG", std::string(1 << 16, '\r'));
+  std::string longLine = "Msg #1 ";
+  while (longLine.size() < (4u << 20)) longLine += "Tobias and text ";
+  dir.write("LONG.MSG", longLine);
+  dir.write("EMPTY.DAT", testing::crlf({"MSG", "", "", "", "~~", "Tobias"}));
+  dir.write("PLAIN.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "Tobias"}));
+  const std::string empty = dir.host("EMPTY.DAT"), plain = dir.host("PLAIN.DAT");
+
+  // Every unit of random bytes: at most 240 lines, a start inside the file.
+  const CliRun json = runCli({"-c", empty, "--json", "--all", dir.host("NOISE.MSG")});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::istringstream units(json.out);
+  int count = 0;
+  for (std::string unit; std::getline(units, unit); ++count) {
+    const int64_t start = std::stoll(unit.substr(unit.find("\"start\":") + 8));
+    const int lines = std::stoi(unit.substr(unit.find("\"lines\":") + 8));
+    EXPECT_TRUE(start != 0 && std::llabs(start) <= int64_t(noise.size())) << unit;
+    EXPECT_TRUE(lines >= 1 && lines <= 240) << unit;
+  }
+  EXPECT_GT(count, 100);
+
+  // CR bytes only: every CR an empty line, and with empty markers each one a first
+  // line (NoEcho on) or a first and a last line (off).
+  const std::string cr = dir.host("CR.MSG");
+  EXPECT_EQ(runCli({"-c", empty, "--count", "--all", "--noecho", "on", cr}).out,
+            cr + ": 65536 messages processed, 0 names found\n");
+  EXPECT_EQ(runCli({"-c", empty, "--count", "--all", cr}).out, cr + ": 32768 messages processed, 0 names found\n");
+  EXPECT_EQ(runCli({"-c", plain, "--count", cr}).out, cr + ": 0 messages processed, 0 names found\n");
+
+  // A line of 4 MB without any CR that holds the marker is one message, every hit
+  // counted.
+  const std::string lng = dir.host("LONG.MSG");
+  EXPECT_EQ(runCli({"-c", plain, "--count", lng}).out,
+            lng + ": 1 messages processed, " + std::to_string((longLine.size() - 7) / 16) + " names found\n");
+}
+
+TEST(ScanCli, TenThousandNamesAndNamesOfAThousandCharacters) {
+  // Names of letters only, all of one length, so none is a whole word inside another.
+  const auto nameOf = [](int i) {
+    std::string n = "Zz";
+    for (int k = 0; k < 3; ++k, i /= 26) n += char('a' + i % 26);
+    return n;
+  };
+  testing::ListingDir dir;
+  std::vector<std::string> config = {"MSG", "Msg #", "", " * Origin:", "~~"};
+  for (int i = 0; i < 10000; ++i) config.push_back(nameOf(i));
+  const std::string longName(1000, 'Q');
+  config.push_back(longName);
+  dir.write("MANY.DAT", testing::crlf(config));
+  dir.write("A.MSG", testing::crlf({"Msg #1", nameOf(9998) + " and " + nameOf(9999) + ", not Zzzzz", " * Origin: o",
+                                    "Msg #2", nameOf(0), longName, " * Origin: o"}));
+  const CliRun run = runCli({"-c", dir.host("MANY.DAT"), "--json", dir.host("A.MSG")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"hits\":[[2,1,5],[2,11,5]]"), std::string::npos) << run.out;
+  // The long name is wrapped at 80 columns like its line, so no line holds it whole.
+  EXPECT_NE(run.out.find("\"lines\":16,\"hits\":[[2,1,5]]"), std::string::npos) << run.out;
 }
 
 TEST(ScanCli, HelpAndVersion) {

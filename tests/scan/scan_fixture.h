@@ -72,6 +72,24 @@ struct PassSetup {
   NameList names = {"Marla Quince", "Tobias"};
 };
 
+// What a reading loop needs beside the file and the hooks, set as at the start of a
+// pass, for tests that drive the loop with hooks of their own.
+struct LoopParts {
+  explicit LoopParts(PassSetup& s) : setup(s) {
+    settleSearchWords(setup.names, setup.settings, words);
+    setEndMarker(reader, setup.settings, setup.profile);
+  }
+  ReadingContext context(TextFile& file, ReadingHooks& hooks) {
+    return {file, *buffer, reader, counters, setup.settings, setup.profile, words, hooks};
+  }
+
+  PassSetup& setup;
+  SearchWords words;
+  std::unique_ptr<MessageBuffer> buffer = std::make_unique<MessageBuffer>();
+  Reader reader;
+  PassCounters counters;
+};
+
 // One pass over `bytes` as a download file, from the start of a pass.
 inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   ListingDir dir;

@@ -1,0 +1,82 @@
+// The reading loop with the search on any download file, markers and names: every
+// unit holds at most 240 lines, at most 80 columns after line 1 when wrapping, its
+// start lies in the file, and every hit is a search word where it says.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/text_file.h"
+#include "fuzz_file.h"
+#include "platform/ascii.h"
+#include "scan/batch_scan.h"
+
+using namespace ms;
+
+namespace {
+
+// The next field of the input: up to a LF, at most `most` bytes.
+std::string_view takeField(std::string_view& in, size_t most) {
+  const size_t end = in.find('\n');
+  const std::string_view field = in.substr(0, std::min(end, most));
+  in.remove_prefix(end == std::string_view::npos ? in.size() : end + 1);
+  return field;
+}
+
+void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, int64_t fileSize) {
+  fuzz::require(u.lineCount >= 1 && u.lineCount <= kSlotLines, "a unit of more than 240 lines");
+  fuzz::require(u.messageStart != 0 && (u.messageStart < 0 ? -u.messageStart : u.messageStart) <= fileSize + 1,
+                "a unit starts outside the file");
+  if (s.lineWrapCheck)
+    for (int i = 2; i <= u.lineCount; ++i)
+      fuzz::require(u.slot.lines[size_t(i)].size() <= 80, "a wrapped line wider than 80 columns");
+  for (const Hit& h : u.slot.hits) {
+    fuzz::require(h.line >= 1 && h.line <= kUnitTextLines, "a hit outside the searched lines");
+    const std::string& line = u.slot.lines[size_t(h.line)];
+    fuzz::require(h.column >= 1 && h.length >= 1 && size_t(h.column - 1 + h.length) <= line.size(),
+                  "a hit outside its line");
+    const std::string text = upperCasedAscii(line.substr(size_t(h.column - 1), size_t(h.length)));
+    bool isWord = false;
+    for (const std::string& w : words.words) isWord = isWord || w == text;
+    fuzz::require(isWord, "a hit that is no search word");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t flags = data[0];
+  std::string_view in(reinterpret_cast<const char*>(data + 1), size - 1);
+  Profile profile;
+  profile.firstLineMarker = takeField(in, 12);
+  profile.lastLineMarker = takeField(in, 12);
+  NameList names;
+  std::string_view nameField = takeField(in, 200);
+  while (!nameField.empty() && names.size() < 16) {
+    const size_t comma = nameField.find(',');
+    names.emplace_back(nameField.substr(0, comma));
+    nameField.remove_prefix(comma == std::string_view::npos ? nameField.size() : comma + 1);
+  }
+  Settings settings;
+  settings.displayMode = flags & 1 ? DisplayMode::all : DisplayMode::searchWords;
+  settings.noEchoMode = flags & 2 ? NoEchoMode::on : NoEchoMode::off;
+  settings.lineWrapCheck = !(flags & 4);
+  settings.upperCaseCheck = !(flags & 8);
+  if (flags & 16 && !names.empty()) {
+    settings.specialSearch = true;
+    settings.specialSearchText = names.back();
+  }
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+
+  fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+  TextFile file(size_t(flags >> 5) * 37 + 1);
+  file.openHost(input.path());
+  const Settings start = settings;
+  const BatchPass pass = scanDownloadFile(file, profile, settings, words, [&](const ShownUnit& u) {
+    checkUnit(u, words, start, int64_t(in.size()));
+  });
+  fuzz::require(pass.counters.namesFound >= 0 && pass.counters.messagesProcessed >= 0, "negative counters");
+  return 0;
+}

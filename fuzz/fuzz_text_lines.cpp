@@ -1,0 +1,117 @@
+// The text-line reader against the line rule written out byte by byte: the same
+// lines, starts and positions, for any bytes, block size and piece size.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/text_file.h"
+#include "fuzz_file.h"
+
+using namespace ms;
+
+namespace {
+
+constexpr char kCr = 13, kLf = 10, kCtrlZ = 26;
+
+struct Line {
+  std::string text;
+  int64_t start = 0;  // 1-based
+  int64_t next = 0;   // the position after it
+  bool operator==(const Line&) const = default;
+};
+
+// LF line ends when the first 64 KiB hold more LF that follow no CR than CR.
+bool unixLineEnds(const std::string& f) {
+  const size_t n = f.size() < 65536 ? f.size() : 65536;
+  size_t crs = 0, loneLfs = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (f[i] == kCr) ++crs;
+    if (f[i] == kLf && (i == 0 || f[i - 1] != kCr)) ++loneLfs;
+  }
+  return loneLfs > crs;
+}
+
+// The rule, one byte at a time: a CR ends the line and takes a LF right after it;
+// a CR right after a LF of the line stays in it; NULs are dropped; the end or a
+// Ctrl-Z ends the last line, and a Ctrl-Z inside the file is skipped as the error
+// handler does. With LF line ends, a LF ends the line and CR is a byte as any other.
+std::vector<Line> modelLines(const std::string& f) {
+  const bool unix = unixLineEnds(f);
+  std::vector<Line> lines;
+  size_t i = 0;
+  while (i < f.size()) {
+    if (f[i] == kCtrlZ) {
+      ++i;
+      continue;
+    }
+    Line line;
+    line.start = int64_t(i) + 1;
+    const size_t begin = i;
+    for (; i < f.size() && f[i] != kCtrlZ; ++i) {
+      const char c = f[i];
+      if (c == 0) continue;
+      if (unix && c == kLf) {
+        ++i;
+        break;
+      }
+      if (!unix && c == kCr) {
+        if (i > begin && f[i - 1] == kLf) {
+          line.text += c;
+          continue;
+        }
+        ++i;
+        if (i < f.size() && f[i] == kLf) ++i;
+        break;
+      }
+      line.text += c;
+    }
+    line.next = int64_t(i) + 1;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The reader, a line at a time in pieces of at most `piece` bytes, reading on past a
+// Ctrl-Z inside the file.
+std::vector<Line> readerLines(const std::string& path, size_t block, size_t piece) {
+  TextFile file(block);
+  file.openHost(path);
+  std::vector<Line> lines;
+  std::string part;
+  for (;;) {
+    if (!file.readLine(part, piece)) {
+      if (file.position() >= file.length()) return lines;
+      file.seek(file.position() + 1);
+      continue;
+    }
+    Line line{part, file.lineStart(), 0};
+    while (file.truncated()) {
+      fuzz::require(part.size() == piece, "a cut piece shorter than asked");
+      if (!file.readLine(part, piece)) break;
+      line.text += part;
+    }
+    line.next = file.position();
+    lines.push_back(line);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // Small blocks and pieces put their edges everywhere in a small input.
+  const size_t block = size_t(data[0] % 64) + 1;
+  const size_t piece = data[1] < 128 ? SIZE_MAX : size_t(data[1] % 32) + 1;
+  const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+  fuzz::MemoryFile input(data + 2, size - 2);
+  const std::vector<Line> expected = modelLines(bytes);
+  const std::vector<Line> got = readerLines(input.path(), block, piece);
+  fuzz::require(got.size() == expected.size(), "not as many lines as the rule gives");
+  for (size_t k = 0; k < got.size(); ++k) {
+    fuzz::require(got[k].text == expected[k].text, "a line's text differs from the rule");
+    fuzz::require(got[k].start == expected[k].start, "a line's start differs from the rule");
+    fuzz::require(got[k].next == expected[k].next, "the position after a line differs from the rule");
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+#!/bin/sh
+# mailsift-scan onto output that cannot take it: a full device, a closed standard
+# output, a full file system. Each run must say so on stderr and exit non-zero, so a
+# script can tell its output is incomplete.
+# Usage: scan_write_error_test.sh PATH-TO-MAILSIFT-SCAN EXAMPLES-DIR
+set -u
+scan=$1
+examples=$2
+work=$(mktemp -d)
+trap 'umount "$work/small" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+# expect_write_error NAME EXPECTED-TEXT COMMAND...: the command's stderr is in $work/err.
+expect_write_error() {
+  name=$1 text=$2
+  shift 2
+  "$@" 2>"$work/err"
+  status=$?
+  if [ "$status" -eq 0 ] || ! grep -q "^mailsift-scan: write error: $text" "$work/err"; then
+    echo "FAIL $name: exit $status, stderr: $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+}
+
+run() { "$scan" --config "$examples/MAILSIFT.DAT" "$@"; }
+
+expect_write_error "messages to /dev/full" "No space left on device" sh -c 'exec "$0" "$@" >/dev/full' \
+  "$scan" --config "$examples/MAILSIFT.DAT" "$examples/DEC14.MSG"
+expect_write_error "counts to /dev/full" "No space left on device" sh -c 'exec "$0" "$@" >/dev/full' \
+  "$scan" --config "$examples/MAILSIFT.DAT" --count "$examples/DEC14.MSG"
+expect_write_error "help to /dev/full" "No space left on device" sh -c 'exec "$0" "$@" >/dev/full' \
+  "$scan" --help
+expect_write_error "standard output closed" "Bad file descriptor" sh -c 'exec "$0" "$@" >&-' \
+  "$scan" --config "$examples/MAILSIFT.DAT" "$examples/DEC14.MSG" "$examples/GARDEN.TXT"
+
+# Nothing to write: a closed standard output is no error then.
+sh -c 'exec "$0" "$@" >&-' "$scan" --config "$examples/MAILSIFT.DAT" --special NOSUCHNAMEANYWHERE \
+  "$examples/DEC14.MSG" 2>"$work/err" || {
+  echo "FAIL nothing written, standard output closed: $(cat "$work/err")"
+  failures=$((failures + 1))
+}
+
+# A file system that fills up part way: what was written is a cut-off part, and the
+# run says so. Needs a tmpfs mount (root); skipped otherwise.
+mkdir "$work/small"
+if mount -t tmpfs -o size=8k tmpfs "$work/small" 2>/dev/null; then
+  expect_write_error "full file system" "No space left on device" sh -c 'exec "$0" "$@" >"'"$work/small/out"'"' \
+    "$scan" --config "$examples/MAILSIFT.DAT" --all "$examples/DEC14.MSG"
+  [ -s "$work/small/out" ] || { echo "FAIL full file system: nothing written before it filled"; failures=$((failures + 1)); }
+else
+  echo "skipped the full file system (no tmpfs mount)"
+fi
+
+# And the same runs onto a file that takes them exit 0 with nothing on stderr.
+run "$examples/DEC14.MSG" >"$work/out" 2>"$work/err" && [ ! -s "$work/err" ] && [ -s "$work/out" ] || {
+  echo "FAIL the plain run: $(cat "$work/err")"
+  failures=$((failures + 1))
+}
+
+[ "$failures" -eq 0 ] && echo "all write error runs passed"
+[ "$failures" -eq 0 ]
