@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -163,6 +164,8 @@ struct TextFile::Impl {
   char byteBeforeBuf = 0;  // the byte at bufStart - 1 after a sequential refill
   int64_t length = 0;
   int64_t textLineBegin = 0;  // offset where the text line being read began
+  bool atLineStart = true;    // no piece of a line read yet: the line begins at cur
+  std::string own;            // a line that crosses a block end, or has NULs dropped
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
@@ -235,27 +238,30 @@ struct TextFile::Impl {
     return before == kLf;
   }
 
-  void endLine() { textLineBegin = offset(); }
+  void endLine() {
+    textLineBegin = offset();
+    atLineStart = true;
+  }
 
   // Most lines lie whole in the block and end in a line end that is not kept: they
-  // take this path, with no loop. False leaves everything to scanLine.
-  bool quickLine(std::string& out, size_t maxKeep) {
-    size_t from = cur;
-    if (from >= bufLen || bufStart + int64_t(from) != textLineBegin) return false;
-    size_t end = nextStop(stops, from);
+  // take this path, with no loop and no copy. False leaves everything to scanLine.
+  bool quickLine(std::string_view& out, size_t maxKeep) {
+    const size_t from = cur;
+    if (!atLineStart || from >= bufLen) return false;
+    const size_t end = nextStop(stops, from);
     if (end + 1 >= bufLen || end - from > maxKeep) return false;
-    char c = buf[end];
+    const char c = buf[end];
     if (unixLineEnds ? c != kLf : c != kCr || (end > from && buf[end - 1] == kLf)) return false;
-    out.append(buf + from, end - from);
-    cur = end + 1;
-    if (!unixLineEnds && buf[cur] == kLf) ++cur;
+    out = std::string_view(buf + from, end - from);
+    cur = end + 1 + size_t(!unixLineEnds && buf[end + 1] == kLf);
     lastLineStart = bufStart + int64_t(from) + 1;
-    endLine();
     return true;
   }
 
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
+    // The quick path leaves textLineBegin behind; at a line start it is the position.
+    if (atLineStart) textLineBegin = offset();
     if (atEndOrCtrlZ()) return false;
     size_t kept = 0;
     for (;;) {
@@ -267,6 +273,7 @@ struct TextFile::Impl {
         if (out) out->append(p, room);
         cur += room;
         truncated = true;
+        atLineStart = false;
         return true;
       }
       if (out) out->append(p, stop);
@@ -282,6 +289,7 @@ struct TextFile::Impl {
       if (!unixLineEnds && crStaysInLine()) {
         if (kept == maxKeep) {
           truncated = true;
+          atLineStart = false;
           return true;
         }
         if (out) out->push_back(kCr);
@@ -347,6 +355,7 @@ void TextFile::close() {
   f.bufLen = f.cur = 0;
   f.byteBeforeBuf = 0;
   f.unixLineEnds = f.truncated = false;
+  f.atLineStart = true;
 }
 
 bool TextFile::isOpen() const { return impl_ && impl_->fd >= 0; }
@@ -365,13 +374,31 @@ std::string TextFile::readLine() {
 }
 
 bool TextFile::readLine(std::string& out, size_t maxKeep) {
+  std::string_view line;
+  const bool got = readLineView(line, maxKeep);
+  out.assign(line);
+  return got;
+}
+
+bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
+  // A closed file has no bytes in its block, so it never takes the quick path.
+  Impl* f = impl_.get();
+  if (f && f->quickLine(out, maxKeep)) [[likely]] {
+    f->truncated = false;
+    return true;
+  }
+  return readLineSlowly(out, maxKeep);
+}
+
+__attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, size_t maxKeep) {
   requireOpen(*this);
-  out.clear();
   Impl& f = *impl_;
   f.truncated = false;
-  if (f.quickLine(out, maxKeep)) return true;
-  int64_t start = f.offset() + 1;
-  if (!f.scanLine(&out, maxKeep)) return false;
+  const int64_t start = f.offset() + 1;
+  f.own.clear();
+  out = {};
+  if (!f.scanLine(&f.own, maxKeep)) return false;
+  out = f.own;
   f.lastLineStart = start;
   return true;
 }
@@ -403,6 +430,7 @@ void TextFile::seek(int64_t position) {
     f.cur = 0;
   }
   f.textLineBegin = target;
+  f.atLineStart = true;
   f.truncated = false;
 }
 

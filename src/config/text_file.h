@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ms {
 
@@ -58,6 +59,10 @@ class TextFile {
   // (skipRestOfLine) or read on from there: the next piece goes on with the same
   // text line, so a CR after a kept LF still stays in it.
   bool readLine(std::string& out, size_t maxKeep = SIZE_MAX);
+  // The same without a copy: a view into the reading block, or, for a line that
+  // crosses a block end or had NULs dropped, into a buffer of the file's own. Valid
+  // until the next read, seek or close.
+  bool readLineView(std::string_view& out, size_t maxKeep = SIZE_MAX);
   bool truncated() const;
   void skipRestOfLine();
 
@@ -75,6 +80,8 @@ class TextFile {
   bool unixLineEnds() const;
 
  private:
+  bool readLineSlowly(std::string_view& out, size_t maxKeep);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

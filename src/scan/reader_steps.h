@@ -6,20 +6,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scan/reader.h"
 
 namespace ms::reading {
 
 // A read that met a Ctrl-Z or the end of the file: a Ctrl-Z inside the file is
-// skipped, marking `lastStored` (when given and short) with " {EOF}", and the line is
-// read again; at the true end: atEnd, the final-unit NoEcho value when it applies,
+// skipped, marking `lastStored` (when given and short) with " {EOF}", and true says
+// to read again; at the true end: atEnd, the final-unit NoEcho value when it applies,
 // and false.
-bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+bool skipStop(ReadingContext& ctx, std::string* lastStored);
 
 // Reads the next line into `into`, keeping at most maxKeep bytes.
 inline bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
-  return ctx.file.readLine(into, maxKeep) || readLineAtStop(ctx, into, maxKeep, lastStored);
+  while (!ctx.file.readLine(into, maxKeep))
+    if (!skipStop(ctx, lastStored)) return false;
+  return true;
+}
+
+// The same as a view (see TextFile::readLineView), for a line that may not be kept.
+inline bool readLineView(ReadingContext& ctx, std::string_view& into, size_t maxKeep) {
+  while (!ctx.file.readLineView(into, maxKeep))
+    if (!skipStop(ctx, nullptr)) return false;
+  return true;
 }
 
 // Reads lines 2 on (or 3 on, after the notices of a continuation) until the unit
