@@ -121,6 +121,12 @@ class TerminalFrontend final : public Frontend {
   }
 
   std::string pollKey(const TextScreen& s) override {
+    // The key handed out last has been acted on by now: its change is drawn at once,
+    // not when the throttle next allows (that is only for the running counts).
+    if (keyGiven_) {
+      keyGiven_ = false;
+      if (needsDraw(s)) draw(s);
+    }
     if (++polls_ % kPollsPerClockLook != 0) return popKey();
     long long now = coarseNowNs();
     if (now - lastReadNs_ >= kReadEveryNs) {
@@ -165,6 +171,7 @@ class TerminalFrontend final : public Frontend {
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
+    keyGiven_ = true;
     return key;
   }
 
@@ -265,6 +272,7 @@ class TerminalFrontend final : public Frontend {
   bool shownValid_ = false;
   uint64_t shownGeneration_ = 0;
   unsigned polls_ = 0;
+  bool keyGiven_ = false;
   long long lastReadNs_ = 0;
   long long lastDrawNs_ = 0;
   std::deque<std::string> keys_;
