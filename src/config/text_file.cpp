@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -149,6 +150,59 @@ inline size_t nextStop(const uint64_t* stops, size_t from) {
   return i * 64 + (second & 64) + size_t(std::countr_zero(w));
 }
 
+// The positions of the stops in words [from / 64, last] of `stops`, from bit `from`
+// of the first word on, into `out` (which has room for 8 past them); returns the end
+// of the list.
+using ListStops = uint32_t* (*)(const uint64_t* stops, size_t from, size_t last, uint32_t* out);
+
+uint32_t* listStopsPlain(const uint64_t* stops, size_t from, size_t last, uint32_t* out) {
+  uint64_t bits = stops[from / 64] & (~uint64_t(0) << (from % 64));
+  for (size_t w = from / 64;;) {
+    for (; bits; bits &= bits - 1) *out++ = uint32_t(w * 64) + uint32_t(std::countr_zero(bits));
+    if (++w > last) return out;
+    bits = stops[w];
+  }
+}
+
+#if defined(__x86_64__)
+// A few positions a word are written whether the word holds them or not (tzcnt of
+// no bits is 64), so that how many it holds costs no branch.
+__attribute__((target("popcnt,bmi"))) uint32_t* listStopsBmi(const uint64_t* stops, size_t from, size_t last,
+                                                              uint32_t* out) {
+  uint64_t bits = stops[from / 64] & (~uint64_t(0) << (from % 64));
+  for (size_t w = from / 64;;) {
+    const uint32_t base = uint32_t(w * 64);
+    const int count = int(_mm_popcnt_u64(bits));
+    for (int k = 0; k < 4; ++k) {
+      out[k] = base + uint32_t(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
+    for (int k = 4; k < count; ++k) {
+      out[k] = base + uint32_t(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
+    out += count;
+    if (++w > last) return out;
+    bits = stops[w];
+  }
+}
+#endif
+
+ListStops bestListStops() {
+  static const ListStops best = [] {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) return listStopsBmi;
+#endif
+    return listStopsPlain;
+  }();
+  return best;
+}
+
+// How many words of stops one list covers: its positions fit in kListRoom.
+constexpr size_t kListWords = 256;
+constexpr size_t kListRoom = kListWords * 64 + 8;
+
 }  // namespace
 
 struct TextFile::Impl {
@@ -158,6 +212,7 @@ struct TextFile::Impl {
   char* buf = nullptr;     // block + kSlack bytes, page-aligned
   uint64_t* stops = nullptr;  // the stop bits of the block (markStops)
   MarkStops markStops = bestMarkStops();
+  ListStops listStops = bestListStops();
   int64_t bufStart = 0;    // file offset of buf[0]
   size_t bufLen = 0;
   size_t cur = 0;          // next byte: buf[cur], file offset bufStart + cur
@@ -166,6 +221,14 @@ struct TextFile::Impl {
   int64_t textLineBegin = 0;  // offset where the text line being read began
   bool atLineStart = true;    // no piece of a line read yet: the line begins at cur
   std::string own;            // a line that crosses a block end, or has NULs dropped
+  // The stops ahead of the quick path as a list, so that finding a line's end does
+  // not wait on the end of the line before. Valid while cur is listCur and the block
+  // is read number listRead.
+  uint32_t* list = nullptr;
+  const uint32_t* listNext = nullptr;
+  const uint32_t* listEnd = nullptr;
+  size_t listCur = SIZE_MAX;
+  uint64_t reads = 0, listRead = 0;
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
@@ -179,12 +242,14 @@ struct TextFile::Impl {
     std::memset(buf, 0, bytes);
     size_t words = block / 64 + 2;  // one bit a byte, the sentinel, a spare word
     stops = static_cast<uint64_t*>(std::aligned_alloc(64, (words * 8 + 63) / 64 * 64));
-    if (!stops) throw std::bad_alloc();
+    list = static_cast<uint32_t*>(std::malloc(kListRoom * sizeof(uint32_t)));
+    if (!stops || !list) throw std::bad_alloc();
   }
   ~Impl() {
     closeFd();
     std::free(buf);
     std::free(stops);
+    std::free(list);
   }
 
   int64_t offset() const { return bufStart + int64_t(cur); }
@@ -208,6 +273,7 @@ struct TextFile::Impl {
     bufStart = next;
     bufLen = size_t(n);
     cur = 0;
+    ++reads;
     markStops(buf, bufLen, unixLineEnds ? kLf : kCr, stops);
     return true;
   }
@@ -247,15 +313,30 @@ struct TextFile::Impl {
   // take this path, with no loop and no copy. False leaves everything to scanLine.
   bool quickLine(std::string_view& out, size_t maxKeep) {
     const size_t from = cur;
-    if (!atLineStart || from >= bufLen) return false;
-    const size_t end = nextStop(stops, from);
+    if (!atLineStart) return false;
+    if (listNext == listEnd || listCur != from || listRead != reads) [[unlikely]] {
+      if (!newList()) return false;
+    }
+    const size_t end = *listNext;
     if (end + 1 >= bufLen || end - from > maxKeep) return false;
     const char c = buf[end];
     if (unixLineEnds ? c != kLf : c != kCr || (end > from && buf[end - 1] == kLf)) return false;
     out = std::string_view(buf + from, end - from);
-    cur = end + 1 + size_t(!unixLineEnds && buf[end + 1] == kLf);
+    cur = listCur = end + 1 + size_t(!unixLineEnds && buf[end + 1] == kLf);
+    ++listNext;
     lastLineStart = bufStart + int64_t(from) + 1;
     return true;
+  }
+
+  // The stops from cur on, for up to kListWords words; false when there are none.
+  bool newList() {
+    if (cur >= bufLen) return false;
+    const size_t last = std::min(bufLen / 64, cur / 64 + kListWords - 1);
+    listNext = list;
+    listEnd = listStops(stops, cur, last, list);
+    listCur = cur;
+    listRead = reads;
+    return listNext != listEnd;
   }
 
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
@@ -344,6 +425,7 @@ void TextFile::openHost(const std::string& hostPath) {
   f.refill();
   f.unixLineEnds = f.writtenOnUnix();
   if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
+  ++f.reads;
 }
 
 void TextFile::close() {
