@@ -1,5 +1,6 @@
 #include "scan/scan_cli.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "platform/dos_error.h"
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
+#include "scan/ordered_jobs.h"
 #include "scan/scan_options.h"
 #include "scan/scan_output.h"
 
@@ -85,7 +87,7 @@ class Progress {
 };
 
 bool scanOne(const std::string& path, const ScanOptions& o, const Configuration& config, const SearchWords& words,
-             std::ostream& out, std::ostream& err, const ScanTerminal& terminal) {
+             std::ostream& out, std::ostream& err, const ScanTerminal& terminal, bool showProgress) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOf(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty())) {
@@ -107,7 +109,7 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
     shown = [&](const ShownUnit& u) { writeUnitJson(out, path, u); };
   std::optional<Progress> progress;
   ProgressSink progressSink;
-  if (terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
+  if (showProgress && terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
@@ -148,11 +150,15 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!config) return kUsage;
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
-  int status = 0;
-  for (const std::string& path : o.files)
-    if (!scanOne(path, o, *config, words, out, err, terminal)) status = kFileFailed;
+  const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
+  // A progress line only while one file is read at a time: several would fight for it.
+  const bool showProgress = jobs == 1 || o.files.size() == 1;
+  std::atomic<bool> failed{false};
+  runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
+    if (!scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress)) failed = true;
+  });
   out.flush();
-  return status;
+  return failed ? kFileFailed : 0;
 }
 
 }  // namespace ms

@@ -16,6 +16,7 @@ struct ScanOptions {
   int profile = 0;           // 1 to 5; 0: by each file's extension
   Settings settings;         // display, NoEcho (off, as for the first file picked), checks
   ScanOutput output = ScanOutput::messages;
+  unsigned jobs = 0;         // files read at once; 0: one a core
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
