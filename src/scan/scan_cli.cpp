@@ -1,5 +1,6 @@
 #include "scan/scan_cli.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
 #include "scan/ordered_jobs.h"
+#include "scan/piece_scan.h"
 #include "scan/scan_options.h"
 #include "scan/scan_output.h"
 
@@ -87,7 +89,7 @@ class Progress {
 };
 
 bool scanOne(const std::string& path, const ScanOptions& o, const Configuration& config, const SearchWords& words,
-             std::ostream& out, std::ostream& err, const ScanTerminal& terminal, bool showProgress) {
+             std::ostream& out, std::ostream& err, const ScanTerminal& terminal, bool showProgress, unsigned pieces) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOf(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty())) {
@@ -113,11 +115,19 @@ bool scanOne(const std::string& path, const ScanOptions& o, const Configuration&
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
+  const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
+  const Profile& profile = config.profiles[size_t(profileNumber - 1)];
   try {
-    const BatchPass pass =
-        scanDownloadFile(file, config.profiles[size_t(profileNumber - 1)], settings, words, shown, progressSink);
+    // Counts alone can come from pieces of the file read at once.
+    BatchPass pass;
+    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece) {
+      file.close();
+      pass = countInPieces(path, profile, settings, words, pieces);
+    } else {
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+    }
     progress.reset();
-    if (o.output == ScanOutput::count || o.output == ScanOutput::countJson)
+    if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
   } catch (const DosError& e) {
@@ -153,9 +163,11 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;
+  // The jobs a file has to itself: its pieces, when only counts are asked for.
+  const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
   std::atomic<bool> failed{false};
   runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-    if (!scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress)) failed = true;
+    if (!scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces)) failed = true;
   });
   out.flush();
   return failed ? kFileFailed : 0;

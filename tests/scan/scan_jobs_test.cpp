@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
+#include "scan/batch_scan.h"
 #include "scan/ordered_jobs.h"
+#include "scan/piece_scan.h"
 #include "scan/scan_cli.h"
 #include "support/scratch_dir.h"
 
@@ -111,6 +114,40 @@ TEST(ScanJobs, ABadJobCountIsAUsageError) {
   for (const char* n : {"0", "x", "-3", "5000"}) {
     run({"--jobs", n, "A.MSG"}, &status);
     EXPECT_EQ(status, 2) << n;
+  }
+}
+
+// One file in many small pieces: their starts fall inside overflowed messages, on
+// Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
+// those of one pass.
+TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
+  testing::ScratchDir dir("pieces");
+  const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
+  Profile profile;
+  profile.firstLineMarker = "Msg #";
+  profile.lastLineMarker = " * Origin:";
+  NameList names = {"Marla Quince", "Tobias"};
+  for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+    for (bool wrap : {true, false}) {
+      Settings settings;
+      settings.noEchoMode = noEcho;
+      settings.lineWrapCheck = wrap;
+      SearchWords words;
+      settleSearchWords(names, settings, words);
+      Settings one = settings;
+      TextFile file;
+      file.openHost(path);
+      const BatchPass expected = scanDownloadFile(file, profile, one, words, {});
+      ASSERT_GT(expected.overflowCount, 0);
+      for (unsigned pieces : {2u, 7u, 16u, 97u}) {
+        Settings many = settings;
+        const BatchPass got = countInPieces(path, profile, many, words, pieces, 4096);
+        EXPECT_EQ(got.counters.messagesProcessed, expected.counters.messagesProcessed) << pieces;
+        EXPECT_EQ(got.counters.namesFound, expected.counters.namesFound) << pieces;
+        EXPECT_EQ(got.overflowCount, expected.overflowCount) << pieces;
+        EXPECT_EQ(many.noEchoMode, one.noEchoMode) << pieces;
+      }
+    }
   }
 }
 
