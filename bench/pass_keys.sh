@@ -92,7 +92,7 @@ done
 scan_times=()
 for _ in $(seq 1 "$runs"); do
   t0=$(date +%s%N)
-  "$scan" -c MAILSIFT.DAT --count pass/PASS.MSG >/dev/null
+  "$scan" -j 1 -c MAILSIFT.DAT --count pass/PASS.MSG >/dev/null  # one job, as the pass reads
   t1=$(date +%s%N)
   scan_times+=($(((t1 - t0) / 1000000)))
 done
@@ -123,7 +123,7 @@ read -r busy_median busy_p95 busy_n < <(press_keys busy "BUSY     MSG" busy | pe
 read -r idle_median idle_p95 idle_n < <(press_keys idle "IDLE     MSG" idle | percentiles)
 
 size=$(stat -c %s pass/PASS.MSG)
-echo "file $((size / 1000000)) MB; interactive pass and mailsift-scan --count (best of $runs)"
+echo "file $((size / 1000000)) MB; interactive pass and mailsift-scan -j 1 --count (best of $runs)"
 echo "  pass: ${pass_times[*]} ms   scan: ${scan_times[*]} ms"
 awk -v p="$pass_best" -v s="$scan_best" 'BEGIN { printf "  pass / scan: %.2fx (target at most 1.2x: %s)\n", p / s, p / s <= 1.2 ? "met" : "NOT met" }'
 echo "key to drawn page (tmux pane looked at as fast as it answers)"
