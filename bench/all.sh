@@ -108,10 +108,9 @@ target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 1.0)
 target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
 if "pass_ms" in k:
     target("interactive pass / mailsift-scan --count (1 job)", int(k["pass_ms"]) / int(k["scan_ms"]), 1.2)
-    for f in ("median", "p95"):
-        limit = 5 if f == "median" else 16
-        target(f"key to drawn page, busy - idle, {f} (ms; {k['busy_' + f]} - {k['idle_' + f]})",
-               int(k["busy_" + f]) - int(k["idle_" + f]), limit, " ms")
+    target(f"key to drawn page, median, busy - idle (ms; {k['busy_median']} - {k['idle_median']})",
+           int(k["busy_median"]) - int(k["idle_median"]), 5, " ms")
+    target(f"key to drawn page, 95th percentile, busy (idle {k['idle_p95']} ms)", int(k["busy_p95"]), 16, " ms")
 print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target under 64 MiB)")
 print(f"counts with all jobs equal those of one job: {same}")
 EOF

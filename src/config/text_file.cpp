@@ -388,7 +388,8 @@ struct TextFile::Impl {
 };
 
 TextFile::TextFile(size_t blockBytes, StopScan scan) : impl_(std::make_unique<Impl>()) {
-  impl_->block = blockBytes > 0 ? blockBytes : 1;
+  // Positions in a block are 32-bit in the list of its stops.
+  impl_->block = std::clamp(blockBytes, size_t(1), size_t(1) << 30);
   if (MarkStops chosen = markStopsFor(scan)) impl_->markStops = chosen;
 }
 
