@@ -50,6 +50,13 @@ PassRequest ScreenHooks::poll() {
   return dispatchHotKeys(pv_, keyText);
 }
 
+int ScreenHooks::quietPolls() {
+  const Console& c = uiOf(pv_).console;
+  return c.screen.pendingBeeps == 0 ? int(c.frontend->quietPolls) : 0;
+}
+
+void ScreenHooks::passQuietPolls(int polls) { uiOf(pv_).console.frontend->quietPolls -= unsigned(polls); }
+
 void ScreenHooks::continuationStarted() {
   redrawInfoLine(pv_);
   countStale_ = false;

@@ -16,6 +16,8 @@ class ScreenHooks : public ReadingHooks {
 
   void unitTop(bool previousUnitHadHits) override;
   PassRequest poll() override;
+  int quietPolls() override;
+  void passQuietPolls(int polls) override;
   void continuationStarted() override;
   void unitSearched() override;
   PassRequest waitForNextRequest() override;
