@@ -222,13 +222,12 @@ struct TextFile::Impl {
   bool atLineStart = true;    // no piece of a line read yet: the line begins at cur
   std::string own;            // a line that crosses a block end, or has NULs dropped
   // The stops ahead of the quick path as a list, so that finding a line's end does
-  // not wait on the end of the line before. Valid while cur is listCur and the block
-  // is read number listRead.
+  // not wait on the end of the line before. Valid while cur is listCur; a new block
+  // empties it (dropList).
   uint32_t* list = nullptr;
   const uint32_t* listNext = nullptr;
   const uint32_t* listEnd = nullptr;
   size_t listCur = SIZE_MAX;
-  uint64_t reads = 0, listRead = 0;
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
@@ -273,7 +272,7 @@ struct TextFile::Impl {
     bufStart = next;
     bufLen = size_t(n);
     cur = 0;
-    ++reads;
+    dropList();
     markStops(buf, bufLen, unixLineEnds ? kLf : kCr, stops);
     return true;
   }
@@ -314,7 +313,7 @@ struct TextFile::Impl {
   bool quickLine(std::string_view& out, size_t maxKeep) {
     const size_t from = cur;
     if (!atLineStart) return false;
-    if (listNext == listEnd || listCur != from || listRead != reads) [[unlikely]] {
+    if (listNext == listEnd || listCur != from) [[unlikely]] {
       if (!newList()) return false;
     }
     const size_t end = *listNext;
@@ -335,9 +334,9 @@ struct TextFile::Impl {
     listNext = list;
     listEnd = listStops(stops, cur, last, list);
     listCur = cur;
-    listRead = reads;
     return listNext != listEnd;
   }
+  void dropList() { listNext = listEnd; }
 
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
@@ -426,7 +425,7 @@ void TextFile::openHost(const std::string& hostPath) {
   f.refill();
   f.unixLineEnds = f.writtenOnUnix();
   if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
-  ++f.reads;
+  f.dropList();
 }
 
 void TextFile::close() {
@@ -464,12 +463,11 @@ bool TextFile::readLine(std::string& out, size_t maxKeep) {
 }
 
 bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
-  // A closed file has no bytes in its block, so it never takes the quick path.
+  // A closed file has no bytes in its block, so it never takes the quick path; nor
+  // does a file with a piece of a line read, so truncated() is false already.
   Impl* f = impl_.get();
-  if (f && f->quickLine(out, maxKeep)) [[likely]] {
-    f->truncated = false;
+  if (f && f->quickLine(out, maxKeep)) [[likely]]
     return true;
-  }
   return readLineSlowly(out, maxKeep);
 }
 
