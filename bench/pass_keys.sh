@@ -23,6 +23,8 @@ scan=$build/src/mailsift-scan
 gen=$build/bench/capture_gen
 . "$root/tests/tmux_pane.sh"
 tmux_pane_setup bench
+# The clean-up again, so that errexit cannot stop it at a server that has gone.
+trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 set +u
 
 # --- The files: one search name, found only in the messages made here ---
