@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "config/text_file.h"
 #include "line_file.h"
@@ -25,16 +26,16 @@ struct Totals {
   int64_t kept = 0;  // the bytes of the lines, so that no read can be left out
 };
 
-// Reads the whole file as the reading loop does: the fast form into one reused
-// string, skipping the Ctrl-Z bytes inside the file.
+// Reads the whole file as the reading loop does: the view form, skipping the Ctrl-Z
+// bytes inside the file.
 Totals readAll(const std::string& path, size_t maxKeep = SIZE_MAX,
               size_t block = ms::TextFile::kBlockBytes) {
   ms::TextFile file(block);
   file.openHost(path);
-  std::string line;
+  std::string_view line;
   Totals t;
   for (;;) {
-    if (file.readLine(line, maxKeep)) {
+    if (file.readLineView(line, maxKeep)) {
       if (maxKeep != SIZE_MAX && file.truncated()) file.skipRestOfLine();
       ++t.lines;
       t.kept += int64_t(line.size());

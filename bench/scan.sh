@@ -41,19 +41,14 @@ done
 
 file=cap-1g.msg
 cat "$file" >/dev/null  # into the page cache
-hf() {  # name command...: mean seconds into times/<name>
-  local name=$1
-  shift
-  hyperfine --style none --warmup 1 --runs "$runs" --output=pipe --shell=bash \
-    --export-json "times/$name.json" "$@" >/dev/null
-}
+. "$root/bench/hyperfine_runs.sh"
 mkdir -p times
 echo "timing on $file ($runs runs each) ..." >&2
 hf wc "wc -l $file"
 hf split "$split $file"
-hf scan50 "$scan -c MAILSIFT50.DAT --count $file"
-hf scan500 "$scan -c MAILSIFT500.DAT --count $file"
-hf scan500i "$scan -c MAILSIFT500.DAT --count --no-upper-case-check $file"
+hf scan50 "$scan -j 1 -c MAILSIFT50.DAT --count $file"
+hf scan500 "$scan -j 1 -c MAILSIFT500.DAT --count $file"
+hf scan500i "$scan -j 1 -c MAILSIFT500.DAT --count --no-upper-case-check $file"
 for n in 50 500; do
   hf "grep$n" "LC_ALL=C grep -c -w -i -F -f names$n.txt $file"
   hf "rgc$n" "rg -c -w -i -F -f names$n.txt $file"
@@ -71,18 +66,18 @@ seconds() {  # command...: wall seconds of one run
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }'
 }
 echo "peak memory and the long line ..." >&2
-mem1=$(peak "$scan" -c MAILSIFT500.DAT --count cap-1g.msg)
+mem1=$(peak "$scan" -j 1 -c MAILSIFT500.DAT --count cap-1g.msg)
 mem4=n/a
-[ "${SKIP_4G:-0}" = 1 ] || mem4=$(peak "$scan" -c MAILSIFT500.DAT --count cap-4g.msg)
+[ "${SKIP_4G:-0}" = 1 ] || mem4=$(peak "$scan" -j 1 -c MAILSIFT500.DAT --count cap-4g.msg)
 cat longline.msg >/dev/null
-long_on_t=$(seconds "$scan" -c MAILSIFT500.DAT --count longline.msg)
-long_on_m=$(peak "$scan" -c MAILSIFT500.DAT --count longline.msg)
-long_off_t=$(seconds "$scan" -c MAILSIFT500.DAT --count --no-line-wrap longline.msg)
-long_off_m=$(peak "$scan" -c MAILSIFT500.DAT --count --no-line-wrap longline.msg)
-counts50=$("$scan" -c MAILSIFT50.DAT --count $file)
-counts500=$("$scan" -c MAILSIFT500.DAT --count $file)
-counts500i=$("$scan" -c MAILSIFT500.DAT --count --no-upper-case-check $file)
-counts500w=$("$scan" -c MAILSIFT500.DAT --count --no-upper-case-check --no-line-wrap $file)
+long_on_t=$(seconds "$scan" -j 1 -c MAILSIFT500.DAT --count longline.msg)
+long_on_m=$(peak "$scan" -j 1 -c MAILSIFT500.DAT --count longline.msg)
+long_off_t=$(seconds "$scan" -j 1 -c MAILSIFT500.DAT --count --no-line-wrap longline.msg)
+long_off_m=$(peak "$scan" -j 1 -c MAILSIFT500.DAT --count --no-line-wrap longline.msg)
+counts50=$("$scan" -j 1 -c MAILSIFT50.DAT --count $file)
+counts500=$("$scan" -j 1 -c MAILSIFT500.DAT --count $file)
+counts500i=$("$scan" -j 1 -c MAILSIFT500.DAT --count --no-upper-case-check $file)
+counts500w=$("$scan" -j 1 -c MAILSIFT500.DAT --count --no-upper-case-check --no-line-wrap $file)
 rgo50=$(rg -o -w -i -F -f names50.txt $file | wc -l)
 rgo500=$(rg -o -w -i -F -f names500.txt $file | wc -l)
 

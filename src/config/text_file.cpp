@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -148,6 +150,59 @@ inline size_t nextStop(const uint64_t* stops, size_t from) {
   return i * 64 + (second & 64) + size_t(std::countr_zero(w));
 }
 
+// The positions of the stops in words [from / 64, last] of `stops`, from bit `from`
+// of the first word on, into `out` (which has room for 8 past them); returns the end
+// of the list.
+using ListStops = uint32_t* (*)(const uint64_t* stops, size_t from, size_t last, uint32_t* out);
+
+uint32_t* listStopsPlain(const uint64_t* stops, size_t from, size_t last, uint32_t* out) {
+  uint64_t bits = stops[from / 64] & (~uint64_t(0) << (from % 64));
+  for (size_t w = from / 64;;) {
+    for (; bits; bits &= bits - 1) *out++ = uint32_t(w * 64) + uint32_t(std::countr_zero(bits));
+    if (++w > last) return out;
+    bits = stops[w];
+  }
+}
+
+#if defined(__x86_64__)
+// A few positions a word are written whether the word holds them or not (tzcnt of
+// no bits is 64), so that how many it holds costs no branch.
+__attribute__((target("popcnt,bmi"))) uint32_t* listStopsBmi(const uint64_t* stops, size_t from, size_t last,
+                                                              uint32_t* out) {
+  uint64_t bits = stops[from / 64] & (~uint64_t(0) << (from % 64));
+  for (size_t w = from / 64;;) {
+    const uint32_t base = uint32_t(w * 64);
+    const int count = int(_mm_popcnt_u64(bits));
+    for (int k = 0; k < 4; ++k) {
+      out[k] = base + uint32_t(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
+    for (int k = 4; k < count; ++k) {
+      out[k] = base + uint32_t(_tzcnt_u64(bits));
+      bits = _blsr_u64(bits);
+    }
+    out += count;
+    if (++w > last) return out;
+    bits = stops[w];
+  }
+}
+#endif
+
+ListStops bestListStops() {
+  static const ListStops best = [] {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi")) return listStopsBmi;
+#endif
+    return listStopsPlain;
+  }();
+  return best;
+}
+
+// How many words of stops one list covers: its positions fit in kListRoom.
+constexpr size_t kListWords = 256;
+constexpr size_t kListRoom = kListWords * 64 + 8;
+
 }  // namespace
 
 struct TextFile::Impl {
@@ -157,12 +212,22 @@ struct TextFile::Impl {
   char* buf = nullptr;     // block + kSlack bytes, page-aligned
   uint64_t* stops = nullptr;  // the stop bits of the block (markStops)
   MarkStops markStops = bestMarkStops();
+  ListStops listStops = bestListStops();
   int64_t bufStart = 0;    // file offset of buf[0]
   size_t bufLen = 0;
   size_t cur = 0;          // next byte: buf[cur], file offset bufStart + cur
   char byteBeforeBuf = 0;  // the byte at bufStart - 1 after a sequential refill
   int64_t length = 0;
   int64_t textLineBegin = 0;  // offset where the text line being read began
+  bool atLineStart = true;    // no piece of a line read yet: the line begins at cur
+  std::string own;            // a line that crosses a block end, or has NULs dropped
+  // The stops ahead of the quick path as a list, so that finding a line's end does
+  // not wait on the end of the line before. Valid while cur is listCur; a new block
+  // empties it (dropList).
+  uint32_t* list = nullptr;
+  const uint32_t* listNext = nullptr;
+  const uint32_t* listEnd = nullptr;
+  size_t listCur = SIZE_MAX;
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
@@ -176,12 +241,14 @@ struct TextFile::Impl {
     std::memset(buf, 0, bytes);
     size_t words = block / 64 + 2;  // one bit a byte, the sentinel, a spare word
     stops = static_cast<uint64_t*>(std::aligned_alloc(64, (words * 8 + 63) / 64 * 64));
-    if (!stops) throw std::bad_alloc();
+    list = static_cast<uint32_t*>(std::malloc(kListRoom * sizeof(uint32_t)));
+    if (!stops || !list) throw std::bad_alloc();
   }
   ~Impl() {
     closeFd();
     std::free(buf);
     std::free(stops);
+    std::free(list);
   }
 
   int64_t offset() const { return bufStart + int64_t(cur); }
@@ -213,6 +280,7 @@ struct TextFile::Impl {
     bufStart = next;
     bufLen = size_t(n);
     cur = 0;
+    dropList();
     markStops(buf, bufLen, unixLineEnds ? kLf : kCr, stops);
     return true;
   }
@@ -249,27 +317,45 @@ struct TextFile::Impl {
     return before == kLf;
   }
 
-  void endLine() { textLineBegin = offset(); }
+  void endLine() {
+    textLineBegin = offset();
+    atLineStart = true;
+  }
 
   // Most lines lie whole in the block and end in a line end that is not kept: they
-  // take this path, with no loop. False leaves everything to scanLine.
-  bool quickLine(std::string& out, size_t maxKeep) {
-    size_t from = cur;
-    if (from >= bufLen || bufStart + int64_t(from) != textLineBegin) return false;
-    size_t end = nextStop(stops, from);
+  // take this path, with no loop and no copy. False leaves everything to scanLine.
+  bool quickLine(std::string_view& out, size_t maxKeep) {
+    const size_t from = cur;
+    if (!atLineStart) return false;
+    if (listNext == listEnd || listCur != from) [[unlikely]] {
+      if (!newList()) return false;
+    }
+    const size_t end = *listNext;
     if (end + 1 >= bufLen || end - from > maxKeep) return false;
-    char c = buf[end];
+    const char c = buf[end];
     if (unixLineEnds ? c != kLf : c != kCr || (end > from && buf[end - 1] == kLf)) return false;
-    out.append(buf + from, end - from);
-    cur = end + 1;
-    if (!unixLineEnds && buf[cur] == kLf) ++cur;
+    out = std::string_view(buf + from, end - from);
+    cur = listCur = end + 1 + size_t(!unixLineEnds && buf[end + 1] == kLf);
+    ++listNext;
     lastLineStart = bufStart + int64_t(from) + 1;
-    endLine();
     return true;
   }
 
+  // The stops from cur on, for up to kListWords words; false when there are none.
+  bool newList() {
+    if (cur >= bufLen) return false;
+    const size_t last = std::min(bufLen / 64, cur / 64 + kListWords - 1);
+    listNext = list;
+    listEnd = listStops(stops, cur, last, list);
+    listCur = cur;
+    return listNext != listEnd;
+  }
+  void dropList() { listNext = listEnd; }
+
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
+    // The quick path leaves textLineBegin behind; at a line start it is the position.
+    if (atLineStart) textLineBegin = offset();
     if (atEndOrCtrlZ()) return false;
     size_t kept = 0;
     for (;;) {
@@ -281,6 +367,7 @@ struct TextFile::Impl {
         if (out) out->append(p, room);
         cur += room;
         truncated = true;
+        atLineStart = false;
         return true;
       }
       if (out) out->append(p, stop);
@@ -296,6 +383,7 @@ struct TextFile::Impl {
       if (!unixLineEnds && crStaysInLine()) {
         if (kept == maxKeep) {
           truncated = true;
+          atLineStart = false;
           return true;
         }
         if (out) out->push_back(kCr);
@@ -313,7 +401,8 @@ struct TextFile::Impl {
 };
 
 TextFile::TextFile(size_t blockBytes, StopScan scan) : impl_(std::make_unique<Impl>()) {
-  impl_->block = blockBytes > 0 ? blockBytes : 1;
+  // Positions in a block are 32-bit in the list of its stops.
+  impl_->block = std::clamp(blockBytes, size_t(1), size_t(1) << 30);
   if (MarkStops chosen = markStopsFor(scan)) impl_->markStops = chosen;
 }
 
@@ -350,6 +439,7 @@ void TextFile::openHost(const std::string& hostPath) {
   f.refill();
   f.unixLineEnds = f.writtenOnUnix();
   if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
+  f.dropList();
 }
 
 void TextFile::close() {
@@ -361,6 +451,7 @@ void TextFile::close() {
   f.bufLen = f.cur = 0;
   f.byteBeforeBuf = 0;
   f.unixLineEnds = f.truncated = false;
+  f.atLineStart = true;
 }
 
 bool TextFile::isOpen() const { return impl_ && impl_->fd >= 0; }
@@ -379,13 +470,30 @@ std::string TextFile::readLine() {
 }
 
 bool TextFile::readLine(std::string& out, size_t maxKeep) {
+  std::string_view line;
+  const bool got = readLineView(line, maxKeep);
+  out.assign(line);
+  return got;
+}
+
+bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
+  // A closed file has no bytes in its block, so it never takes the quick path; nor
+  // does a file with a piece of a line read, so truncated() is false already.
+  Impl* f = impl_.get();
+  if (f && f->quickLine(out, maxKeep)) [[likely]]
+    return true;
+  return readLineSlowly(out, maxKeep);
+}
+
+__attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, size_t maxKeep) {
   requireOpen(*this);
-  out.clear();
   Impl& f = *impl_;
   f.truncated = false;
-  if (f.quickLine(out, maxKeep)) return true;
-  int64_t start = f.offset() + 1;
-  if (!f.scanLine(&out, maxKeep)) return false;
+  const int64_t start = f.offset() + 1;
+  f.own.clear();
+  out = {};
+  if (!f.scanLine(&f.own, maxKeep)) return false;
+  out = f.own;
   f.lastLineStart = start;
   return true;
 }
@@ -417,6 +525,7 @@ void TextFile::seek(int64_t position) {
     f.cur = 0;
   }
   f.textLineBegin = target;
+  f.atLineStart = true;
   f.truncated = false;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ms {
 
@@ -35,7 +36,8 @@ class TextFile {
   static constexpr size_t kBlockBytes = size_t(1) << 20;
 
   // A smaller block, or a named scan, only serves tests, which put many block edges
-  // in a small file. A scan the machine lacks (hasStopScan) is taken as `best`.
+  // in a small file (a block is at most 1 GiB). A scan the machine lacks
+  // (hasStopScan) is taken as `best`.
   explicit TextFile(size_t blockBytes = kBlockBytes, StopScan scan = StopScan::best);
   static bool hasStopScan(StopScan scan);
   ~TextFile();
@@ -59,6 +61,11 @@ class TextFile {
   // (skipRestOfLine) or read on from there: the next piece goes on with the same
   // text line, so a CR after a kept LF still stays in it.
   bool readLine(std::string& out, size_t maxKeep = SIZE_MAX);
+  // The same without a copy: a view into the reading block, or, for a line that
+  // crosses a block end or had NULs dropped, into a buffer of the file's own. Valid
+  // until the next call that reads or moves the file (a read, skipRestOfLine,
+  // atEndOrCtrlZ, seek, close).
+  bool readLineView(std::string_view& out, size_t maxKeep = SIZE_MAX);
   bool truncated() const;
   void skipRestOfLine();
 
@@ -77,6 +84,8 @@ class TextFile {
   bool unixLineEnds() const;
 
  private:
+  bool readLineSlowly(std::string_view& out, size_t maxKeep);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

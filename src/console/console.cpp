@@ -14,7 +14,7 @@ void soundPendingBeeps(Console& c) {
 
 }  // namespace
 
-std::string pollKey(Console& c) {
+std::string pollKeyNow(Console& c) {
   soundPendingBeeps(c);
   return c.frontend->pollKey(c.screen);
 }

@@ -25,7 +25,14 @@ struct Console {
 };
 
 // Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
-std::string pollKey(Console& c);
+std::string pollKeyNow(Console& c);
+inline std::string pollKey(Console& c) {
+  if (c.frontend->quietPolls > 0 && c.screen.pendingBeeps == 0) [[likely]] {
+    --c.frontend->quietPolls;
+    return {};
+  }
+  return pollKeyNow(c);
+}
 // Waits for a key and returns its text (one character, or "\0" + scan code).
 std::string waitKeyText(Console& c);
 // The short beep, whatever the sound setting.

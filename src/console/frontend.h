@@ -23,6 +23,11 @@ class Frontend {
   virtual void bell() = 0;
   // 7 for a display without colours, otherwise 3.
   virtual int videoModeByte() const = 0;
+
+  // Polls that may pass without a call to pollKey: none is due to look at the
+  // terminal or to draw, and no key is waiting. The front end sets it; the console
+  // counts it down (pollKey), so that the reader's poll of every line costs a count.
+  unsigned quietPolls = 0;
 };
 
 }  // namespace ms

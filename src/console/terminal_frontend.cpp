@@ -30,7 +30,7 @@ namespace {
 constexpr char kTooSmall[] = "MAILSIFT needs a terminal of at least 80x25";
 constexpr int kEscDelayMs = 25;       // Esc must answer at once; sequences arrive faster
 constexpr long long kReadEveryNs = 1'000'000;
-constexpr unsigned kPollsPerClockLook = 8;  // even the coarse clock costs more than a poll
+constexpr unsigned kPollsPerClockLook = 32;  // a poll a line: a microsecond or two between looks
 constexpr long long kDrawEveryNs = 20'000'000;  // while busy; a wait always draws
 constexpr int kClosedInputRuns = 200;
 constexpr int kWaitSliceMs = 100;     // a wait wakes this often, so resizes are seen
@@ -123,14 +123,23 @@ class TerminalFrontend final : public Frontend {
   }
 
   std::string pollKey(const TextScreen& s) override {
-    if (++polls_ % kPollsPerClockLook != 0) return popKey();
+    // The key handed out last has been acted on by now: its change is drawn at once,
+    // not when the throttle next allows (that is only for the running counts).
+    if (keyGiven_) {
+      keyGiven_ = false;
+      if (needsDraw(s)) draw(s);
+    }
     long long now = coarseNowNs();
     if (now - lastReadNs_ >= kReadEveryNs) {
       lastReadNs_ = now;
       readInput(s, 0);
       if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
     }
-    return popKey();
+    std::string key = popKey();
+    // Even the coarse clock costs more than a poll: the next few pass uncounted
+    // unless a key is handed out or waits.
+    quietPolls = key.empty() && keys_.empty() ? kPollsPerClockLook - 1 : 0;
+    return key;
   }
 
   std::string waitKey(const TextScreen& s) override {
@@ -167,6 +176,8 @@ class TerminalFrontend final : public Frontend {
     if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
+    keyGiven_ = true;
+    quietPolls = 0;
     return key;
   }
 
@@ -275,7 +286,7 @@ class TerminalFrontend final : public Frontend {
   PageCells shown_{};
   bool shownValid_ = false;
   uint64_t shownGeneration_ = 0;
-  unsigned polls_ = 0;
+  bool keyGiven_ = false;
   long long lastReadNs_ = 0;
   long long lastDrawNs_ = 0;
   std::deque<std::string> keys_;

@@ -11,7 +11,8 @@ namespace ms::reading {
 bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
   // A character takes at most four bytes: so many keep at least maxKeep characters.
   const size_t keepBytes = maxKeep > SIZE_MAX / 4 ? SIZE_MAX : maxKeep * 4;
-  if (!ctx.file.readLine(into, keepBytes) && !readLineAtStop(ctx, into, keepBytes, lastStored)) return false;
+  while (!ctx.file.readLine(into, keepBytes))
+    if (!skipStop(ctx, lastStored)) return false;
   decodeRead(ctx, into);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "scan/name_search.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
 #include "scan/reader.h"
 #include "scan/word_matcher.h"
@@ -43,9 +45,13 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
                             slot.hits));
     return PassRequest::stay;
   }
-  for (int i = 1; i <= buffer.searchLineCount; ++i) {
-    // The hot keys may change the upper case check between two lines.
-    record(findWordsInLines(compiled, slot.lines.data(), i, i, settings.upperCaseCheck, slot.hits));
+  for (int i = 1; i <= buffer.searchLineCount;) {
+    // A poll a line: the hot keys may change the upper case check between two lines.
+    // Lines whose polls are sure to find nothing are searched together.
+    const int run = std::min(buffer.searchLineCount - i + 1, 1 + hooks.quietPolls());
+    record(findWordsInLines(compiled, slot.lines.data(), i, i + run - 1, settings.upperCaseCheck, slot.hits));
+    i += run;
+    hooks.passQuietPolls(run - 1);
     const PassRequest asked = hooks.poll();
     if (abandonsUnit(asked)) return asked;
   }

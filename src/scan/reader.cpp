@@ -7,22 +7,19 @@
 namespace ms {
 namespace reading {
 
-bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
+bool skipStop(ReadingContext& ctx, std::string* lastStored) {
   TextFile& file = ctx.file;
-  for (;;) {
-    if (file.position() < file.length()) {
-      // A Ctrl-Z with more text after it: it only ends the line in front of it.
-      file.seek(file.position() + 1);
-      if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
-      if (file.readLine(into, maxKeep)) return true;
-      continue;
-    }
-    Settings& s = ctx.settings;
-    if (noEchoOn(s) && !ctx.reader.atEnd && s.displayMode == DisplayMode::all)
-      s.noEchoMode = NoEchoMode::finalUnit;  // no first line will end the last unit: show it
-    ctx.reader.atEnd = true;
-    return false;
+  if (file.position() < file.length()) {
+    // A Ctrl-Z with more text after it: it only ends the line in front of it.
+    file.seek(file.position() + 1);
+    if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
+    return true;
   }
+  Settings& s = ctx.settings;
+  if (noEchoOn(s) && !ctx.reader.atEnd && s.displayMode == DisplayMode::all)
+    s.noEchoMode = NoEchoMode::finalUnit;  // no first line will end the last unit: show it
+  ctx.reader.atEnd = true;
+  return false;
 }
 
 int64_t positionInLine(TextFile& file, TextEncoding encoding, int64_t lineStart, size_t keptOffset) {
@@ -52,8 +49,8 @@ namespace {
 
 enum class UnitStart { started, empty, abandoned };
 
-bool holdsMarker(const std::string& line, const std::string& marker) {
-  return line.find(marker) != std::string::npos;
+bool holdsMarker(std::string_view line, const std::string& marker) {
+  return line.find(marker) != std::string_view::npos;
 }
 
 constexpr size_t kPiece = size_t(1) << 16;
@@ -87,9 +84,18 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
   MessageBuffer& b = ctx.buffer;
   std::string& line = fill(b).lines[1];
   const std::string& marker = ctx.profile.firstLineMarker;
+  // Lines that hold no marker are looked at where they lie and never copied.
+  std::string_view view;
   for (;;) {
-    if (!reading::readLine(ctx, line, kPiece, nullptr)) return UnitStart::empty;
-    bool found = holdsMarker(line, marker);
+    if (decodes(ctx.reader.encoding)) [[unlikely]] {
+      // The marker is in glyphs: the line is looked at decoded.
+      if (!reading::readLine(ctx, line, kPiece, nullptr)) return UnitStart::empty;
+      view = line;
+    } else if (!reading::readLineView(ctx, view, kPiece)) {
+      return UnitStart::empty;
+    }
+    bool found = holdsMarker(view, marker);
+    if ((found || ctx.file.truncated()) && view.data() != line.data()) line.assign(view);
     if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
     if (ctx.hooks.hasKeyboard()) {
       asked = ctx.hooks.poll();

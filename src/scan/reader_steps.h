@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scan/reader.h"
 #include "scan/text_decoding.h"
@@ -13,10 +14,10 @@
 namespace ms::reading {
 
 // A read that met a Ctrl-Z or the end of the file: a Ctrl-Z inside the file is
-// skipped, marking `lastStored` (when given and short) with " {EOF}", and the line is
-// read again; at the true end: atEnd, the final-unit NoEcho value when it applies,
+// skipped, marking `lastStored` (when given and short) with " {EOF}", and true says
+// to read again; at the true end: atEnd, the final-unit NoEcho value when it applies,
 // and false.
-bool readLineAtStop(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored);
+bool skipStop(ReadingContext& ctx, std::string* lastStored);
 
 // readLine for a file in UTF-8 or Latin-1: the line decoded, the originals of its
 // cells in reader.lineOriginals, maxKeep counted in characters (at least).
@@ -26,7 +27,16 @@ bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std
 inline bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
   if (decodes(ctx.reader.encoding)) [[unlikely]]
     return readDecodedLine(ctx, into, maxKeep, lastStored);
-  return ctx.file.readLine(into, maxKeep) || readLineAtStop(ctx, into, maxKeep, lastStored);
+  while (!ctx.file.readLine(into, maxKeep))
+    if (!skipStop(ctx, lastStored)) return false;
+  return true;
+}
+
+// The same as a view (see TextFile::readLineView), for a line that may not be kept.
+inline bool readLineView(ReadingContext& ctx, std::string_view& into, size_t maxKeep) {
+  while (!ctx.file.readLineView(into, maxKeep))
+    if (!skipStop(ctx, nullptr)) return false;
+  return true;
 }
 
 // A line read straight from the file, decoded as readDecodedLine does.

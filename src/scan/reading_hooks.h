@@ -20,6 +20,11 @@ class ReadingHooks {
   // False when no key can ever come (a batch pass): the loop then skips the polls of
   // every line.
   virtual bool hasKeyboard() { return true; }
+  // How many polls from now on are sure to find no key and change nothing, and
+  // taking that many of them at once (at most what quietPolls said): a search may
+  // then go through as many lines in one step.
+  virtual int quietPolls() { return 0; }
+  virtual void passQuietPolls(int) {}
   // A continuation unit started: redraw the information line.
   virtual void continuationStarted() = 0;
   // A unit was read and searched; called for every such unit. The hook plays the

@@ -1,5 +1,7 @@
 #include "scan/scan_cli.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include "platform/files.h"
 #include "scan/batch_scan.h"
 #include "scan/name_search.h"
+#include "scan/ordered_jobs.h"
+#include "scan/piece_scan.h"
 #include "scan/scan_options.h"
 #include "scan/scan_output.h"
 #include "scan/text_decoding.h"
@@ -126,7 +130,8 @@ class Progress {
 enum class FileResult { read, skipped, failed };
 
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
-                   const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal) {
+                   const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
+                   bool showProgress, unsigned pieces) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOf(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
@@ -159,15 +164,23 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     };
   std::optional<Progress> progress;
   ProgressSink progressSink;
-  if (terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
+  if (showProgress && terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
+  const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
+  const Profile& profile = config.profiles[size_t(profileNumber - 1)];
   try {
-    const BatchPass pass =
-        scanDownloadFile(file, config.profiles[size_t(profileNumber - 1)], settings, words, shown, progressSink);
+    // Counts alone can come from pieces of the file read at once.
+    BatchPass pass;
+    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece) {
+      file.close();
+      pass = countInPieces(path, profile, settings, words, pieces);
+    } else {
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+    }
     progress.reset();
-    if (o.output == ScanOutput::count || o.output == ScanOutput::countJson)
+    if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
     // Each file's output goes out before the next is read, so a failure stops early.
@@ -208,13 +221,18 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!config) return kUsage;
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
-  bool failed = false, anyRead = false;
+  const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
+  // A progress line only while one file is read at a time: several would fight for it.
+  const bool showProgress = jobs == 1 || o.files.size() == 1;
+  // The jobs a file has to itself: its pieces, when only counts are asked for.
+  const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
+  std::atomic<bool> failed{false}, anyRead{false};
   try {
-    for (const std::string& path : o.files) {
-      const FileResult result = scanOne(path, o, *config, words, out, err, terminal);
-      failed = failed || result == FileResult::failed;
-      anyRead = anyRead || result == FileResult::read;
-    }
+    runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
+      const FileResult result = scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces);
+      if (result == FileResult::failed) failed = true;
+      if (result == FileResult::read) anyRead = true;
+    });
   } catch (const OutputFailed&) {
   }
   return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0);

@@ -20,6 +20,7 @@ const option kLongOptions[] = {
     {"no-line-wrap", no_argument, nullptr, kNoLineWrap},
     {"special", required_argument, nullptr, kSpecial},
     {"count", no_argument, nullptr, kCount},
+    {"jobs", required_argument, nullptr, 'j'},
     {"json", no_argument, nullptr, kJson},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
@@ -27,6 +28,13 @@ const option kLongOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+
+// The whole of `value` as a number from low (at least 1) to high, or 0.
+long numberIn(const std::string& value, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  return value.empty() || *end || n < low || n > high ? 0 : n;
+}
 
 }  // namespace
 
@@ -78,6 +86,9 @@ OPTIONS
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
+    -j, --jobs N
+        Read up to N files at once (default: one a processor core). The output
+        is the same as with one: each file's in the order the files are named.
     --json
         Write one JSON object a message: "file", "start" (the 1-based byte
         position where it begins, negative for the continuation of a message
@@ -117,19 +128,24 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   opterr = 0;
   const int argc = int(argv.size()) - 1;
   for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":c:p:ah", kLongOptions, nullptr);
+    const int c = getopt_long(argc, argv.data(), ":c:p:j:ah", kLongOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg ? optarg : "";
     switch (c) {
       case 'c': o.configFile = value; break;
       case 'p': {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end || n < 1 || n > 5) return {{}, "--profile takes a number from 1 to 5"};
+        const long n = numberIn(value, 1, 5);
+        if (n == 0) return {{}, "--profile takes a number from 1 to 5"};
         o.profile = int(n);
         break;
       }
       case 'a': o.settings.displayMode = DisplayMode::all; break;
+      case 'j': {
+        const long n = numberIn(value, 1, 1024);
+        if (n == 0) return {{}, "--jobs takes a number from 1 to 1024"};
+        o.jobs = unsigned(n);
+        break;
+      }
       case kNoEcho:
         if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
         o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;

@@ -19,6 +19,7 @@ struct ScanOptions {
   Settings settings;         // display, NoEcho (off, as for the first file picked), checks, encoding
   ScanOutput output = ScanOutput::messages;
   ScanText text = ScanText::byTerminal;
+  unsigned jobs = 0;         // files read at once; 0: one a core
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -3,6 +3,28 @@
 #include "viewer/hot_keys.h"
 
 namespace ms {
+namespace {
+
+constexpr auto kCountEvery = std::chrono::milliseconds(100);
+constexpr unsigned kUnitsPerClockLook = 64;  // a unit passed over takes well under a microsecond
+
+}  // namespace
+
+void ScreenHooks::showProcessedCount() {
+  Ui& ui = uiOf(pv_);
+  updateProcessedCount(ui.console.screen, ui.palette, pv_.info, infoFigures(pv_));
+  countStale_ = false;
+}
+
+void ScreenHooks::drawCountsWhenDue() {
+  countStale_ = true;
+  if (++unitsSinceClock_ < kUnitsPerClockLook) return;
+  unitsSinceClock_ = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < countDueAt_) return;
+  countDueAt_ = now + kCountEvery;
+  showProcessedCount();
+}
 
 void ScreenHooks::unitTop(bool previousUnitHadHits) {
   Ui& ui = uiOf(pv_);
@@ -12,25 +34,43 @@ void ScreenHooks::unitTop(bool previousUnitHadHits) {
     if (pv_.counters.messagesProcessed > 0) setSearching(pv_.info, ui.palette, m.rereadUnderWay);
   }
   // While units without hits are skipped only the processed count moves.
-  if (previousUnitHadHits || ui.settings.displayMode == DisplayMode::all)
+  if (previousUnitHadHits || ui.settings.displayMode == DisplayMode::all) {
     redrawInfoLine(pv_);
-  else
-    updateProcessedCount(ui.console.screen, ui.palette, pv_.info, infoFigures(pv_));
+    countStale_ = false;
+  } else {
+    drawCountsWhenDue();
+  }
 }
 
 PassRequest ScreenHooks::poll() {
   std::string keyText = pollKey(uiOf(pv_).console);
-  return keyText.empty() ? PassRequest::stay : dispatchHotKeys(pv_, keyText);
+  if (keyText.empty()) return PassRequest::stay;
+  // A key acts on the screen as it stands: the count it shows first.
+  if (countStale_) showProcessedCount();
+  return dispatchHotKeys(pv_, keyText);
 }
 
-void ScreenHooks::continuationStarted() { redrawInfoLine(pv_); }
+int ScreenHooks::quietPolls() {
+  const Console& c = uiOf(pv_).console;
+  return c.screen.pendingBeeps == 0 ? int(c.frontend->quietPolls) : 0;
+}
+
+void ScreenHooks::passQuietPolls(int polls) { uiOf(pv_).console.frontend->quietPolls -= unsigned(polls); }
+
+void ScreenHooks::continuationStarted() {
+  redrawInfoLine(pv_);
+  countStale_ = false;
+}
 
 void ScreenHooks::unitSearched() {
   const Settings& s = uiOf(pv_).settings;
   if (s.sound && s.displayMode == DisplayMode::searchWords) playTune(uiOf(pv_).console, tunes::scanTickTune);
 }
 
-PassRequest ScreenHooks::waitForNextRequest() { return ms::waitForNextRequest(pv_); }
+PassRequest ScreenHooks::waitForNextRequest() {
+  if (countStale_) showProcessedCount();
+  return ms::waitForNextRequest(pv_);
+}
 
 void ScreenHooks::showMessage() {
   ms::showMessage(pv_.view, pv_.reader.unitHitCount, pv_.reader.messageStart);

@@ -2,6 +2,9 @@
 // The message screen's side of the reading loop: the information line at the top of
 // each unit, the polling points, the scan tick, waiting for N and showing a unit.
 
+#include <chrono>
+#include <cstdint>
+
 #include "scan/reading_hooks.h"
 #include "viewer/pass_view.h"
 
@@ -13,13 +16,23 @@ class ScreenHooks : public ReadingHooks {
 
   void unitTop(bool previousUnitHadHits) override;
   PassRequest poll() override;
+  int quietPolls() override;
+  void passQuietPolls(int polls) override;
   void continuationStarted() override;
   void unitSearched() override;
   PassRequest waitForNextRequest() override;
   void showMessage() override;
 
  private:
+  // The processed count of units passed over moves faster than anyone can read: it
+  // is drawn a few times a second, and exactly whenever a key or a message needs it.
+  void showProcessedCount();
+  void drawCountsWhenDue();
+
   PassView& pv_;
+  bool countStale_ = false;
+  unsigned unitsSinceClock_ = 0;
+  std::chrono::steady_clock::time_point countDueAt_{};
 };
 
 }  // namespace ms

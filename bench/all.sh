@@ -1,0 +1,111 @@
+#!/bin/bash
+# Every speed figure in one run, as ratios beside wc -l, the bare CR split, GNU grep
+# and ripgrep (its columns are left out when rg is missing). See bench/README.md.
+#   bench/all.sh [BUILD_DIR] [WORK_DIR]
+#     BUILD_DIR  default build-bench (configured Release with MAILSIFT_BENCH)
+#     WORK_DIR   default a scratch directory under TMPDIR (or /tmp), removed at the end
+#   RUNS=n (default 5) timed runs of each command; SKIP_4G=1 leaves out the 4 GB file
+#   (memory at 4 GB); PRESSES=n key presses for bench/pass_keys.sh (default 100).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-bench}")
+runs=${RUNS:-5}
+gib=1073741824
+for tool in hyperfine python3 /usr/bin/time tmux; do
+  command -v "$tool" >/dev/null || { echo "all.sh: $tool is needed" >&2; exit 1; }
+done
+have_rg=0
+command -v rg >/dev/null && have_rg=1
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAILSIFT_BENCH=ON -DMAILSIFT_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target capture_gen cr_split line_file_gen line_reader_bench mailsift mailsift-scan >/dev/null
+if [ -n "${2:-}" ]; then
+  work=$(realpath -m "$2")
+  mkdir -p "$work"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/mailsift-all-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+gen=$build/bench/capture_gen
+scan=$build/src/mailsift-scan
+cd "$work"
+echo "generating in $work ..." >&2
+[ -f cap-1g.msg ] || "$gen" capture cap-1g.msg $gib
+[ -f lines-1g.txt ] || "$build/bench/line_file_gen" lines-1g.txt $gib
+for n in 50 500; do
+  "$gen" names "names$n.txt" $n
+  "$gen" config "MAILSIFT$n.DAT" $n
+done
+cat cap-1g.msg lines-1g.txt >/dev/null
+
+. "$root/bench/hyperfine_runs.sh"
+mkdir -p times
+echo "timing ($runs runs each) ..." >&2
+hf wc_lines "wc -l lines-1g.txt"
+hf reader "$build/bench/line_reader_bench --file=lines-1g.txt"
+hf wc "wc -l cap-1g.msg"
+hf split "$build/bench/cr_split cap-1g.msg"
+for n in 50 500; do
+  hf "scan$n" "$scan -j 1 -c MAILSIFT$n.DAT --count cap-1g.msg"
+  hf "jobs$n" "$scan -c MAILSIFT$n.DAT --count cap-1g.msg"
+  hf "grep$n" "LC_ALL=C grep -c -w -i -F -f names$n.txt cap-1g.msg"
+  [ $have_rg = 1 ] && hf "rg$n" "rg -c -w -i -F -f names$n.txt cap-1g.msg"
+done
+
+peak() {  # command...: peak resident set in MiB
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk '/Maximum resident/ { printf "%.1f", $6 / 1024 }'
+}
+mem1=$(peak "$scan" -c MAILSIFT500.DAT --count cap-1g.msg)
+mem4=n/a
+if [ "${SKIP_4G:-0}" != 1 ]; then
+  [ -f cap-4g.msg ] || "$gen" capture cap-4g.msg $((4 * gib))
+  mem4=$(peak "$scan" -c MAILSIFT500.DAT --count cap-4g.msg)
+  rm -f cap-4g.msg
+fi
+same=yes
+[ "$("$scan" -j 1 -c MAILSIFT500.DAT --count cap-1g.msg)" = "$("$scan" -c MAILSIFT500.DAT --count cap-1g.msg)" ] || same=NO
+
+echo "the interactive program (bench/pass_keys.sh) ..." >&2
+keys=$(RUNS=3 "$root/bench/pass_keys.sh" "$build" 2>/dev/null | grep -E '^[a-z_0-9]+ -?[0-9]+$' || true)
+
+python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" <<'EOF'
+import json, sys
+have_rg, mem1, mem4, same, cores, load, keys = sys.argv[1:]
+names = ["wc_lines", "reader", "wc", "split", "scan50", "jobs50", "grep50", "scan500", "jobs500", "grep500"]
+if have_rg == "1":
+    names += ["rg50", "rg500"]
+t = {n: json.load(open(f"times/{n}.json"))["results"][0]["mean"] for n in names}
+k = dict(line.split() for line in keys.splitlines())
+def cell(a, b):
+    return f"{t[a] / t[b]:6.2f}x" if b in t else "     -"
+print(f"{cores} cores, load average {load} (the machine is shared: read ratios, not times)")
+print(f"{'':46} {'time':>7} {'/wc -l':>7} {'/split':>7} {'/grep':>7} {'/rg':>7}")
+def row(label, name, grep=None, rg=None):
+    print(f"{label:46} {t[name]:6.2f}s {cell(name, 'wc')} {cell(name, 'split')} "
+          f"{cell(name, grep) if grep else '     -'} {cell(name, rg) if rg else '     -'}")
+print(f"{'line reader alone (lines-1g.txt)':46} {t['reader']:6.2f}s {t['reader'] / t['wc_lines']:6.2f}x"
+      f"   (beside wc -l on the same file)")
+row("bare memchr CR split", "split")
+for n in (50, 500):
+    row(f"mailsift-scan --count, {n} names, 1 job", f"scan{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
+    row(f"mailsift-scan --count, {n} names, all jobs", f"jobs{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
+    row(f"LC_ALL=C grep -c -w -i -F, {n} names", f"grep{n}")
+    if have_rg == "1":
+        row(f"rg -c -w -i -F, {n} names", f"rg{n}")
+def target(label, value, limit, unit="x"):
+    print(f"  {label:58} {value:7.2f}{unit}  (target {limit}{unit}: {'met' if value <= limit else 'NOT met'})")
+print("targets")
+target("line reader / wc -l", t["reader"] / t["wc_lines"], 1.5)
+target("scan, 50 names, 1 job / bare CR split", t["scan50"] / t["split"], 2.5)
+target("scan, 500 names, 1 job / bare CR split", t["scan500"] / t["split"], 3.0)
+target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 1.0)
+target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
+if "pass_ms" in k:
+    target("interactive pass / mailsift-scan --count (1 job)", int(k["pass_ms"]) / int(k["scan_ms"]), 1.2)
+    target(f"key to drawn page, median, busy - idle (ms; {k['busy_median']} - {k['idle_median']})",
+           int(k["busy_median"]) - int(k["idle_median"]), 5, " ms")
+    target(f"key to drawn page, 95th percentile, busy (idle {k['idle_p95']} ms)", int(k["busy_p95"]), 16, " ms")
+print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target under 64 MiB)")
+print(f"counts with all jobs equal those of one job: {same}")
+EOF

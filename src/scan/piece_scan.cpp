@@ -1,0 +1,227 @@
+#include "scan/piece_scan.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "scan/text_decoding.h"
+
+namespace ms {
+namespace {
+
+constexpr size_t kCheckpoints = 32;  // unit tops of a piece kept for the piece before it to meet
+
+// What decides the rest of a pass at the top of a unit.
+struct ReaderState {
+  int64_t position = 0;
+  bool truncated = false;
+  OverflowState overflowState = OverflowState::normal;
+  int64_t continuationStart = 0;
+  bool continuationPreset = false;
+  std::string carryLine;
+  int64_t carryLineStart = 0;
+  bool rescanForStart = false;
+  NoEchoMode noEchoMode = NoEchoMode::off;
+  bool operator==(const ReaderState&) const = default;
+};
+
+struct Checkpoint {
+  ReaderState state;
+  PassCounters counters;  // the figures of the piece before this unit
+  int64_t overflowCount = 0;
+};
+
+// How a piece's reader ended: at the end of the file, or meeting checkpoint `met` of
+// piece `metPiece`; with its figures then.
+struct PieceEnd {
+  PassCounters counters;
+  int64_t overflowCount = 0;
+  size_t metPiece = 0;  // 0: the end of the file
+  size_t met = 0;
+  Settings settings;
+};
+
+struct Piece {
+  int64_t begin = 0;  // 1-based position of its first line; 0: no such line in it
+  std::mutex mutex;
+  std::condition_variable ready;
+  bool checkpointsReady = false;
+  std::vector<Checkpoint> checkpoints;
+  PieceEnd end;
+
+  void publish() {
+    {
+      std::lock_guard lock(mutex);
+      checkpointsReady = true;
+    }
+    ready.notify_all();
+  }
+  const std::vector<Checkpoint>& waitForCheckpoints() {
+    std::unique_lock lock(mutex);
+    ready.wait(lock, [&] { return checkpointsReady; });
+    return checkpoints;
+  }
+};
+
+// The first line from `from` on (the line `from` falls in does not count) that holds
+// the marker and begins before `to`; 0 when there is none.
+int64_t firstCandidate(TextFile& file, int64_t from, int64_t to, const std::string& marker) {
+  file.seek(from);
+  std::string_view line;
+  bool first = from > 1;
+  for (;;) {
+    if (!file.readLineView(line, size_t(1) << 16)) {
+      if (file.position() >= file.length()) return 0;
+      file.seek(file.position() + 1);  // a Ctrl-Z
+      continue;
+    }
+    const int64_t start = file.lineStart();
+    if (file.truncated()) file.skipRestOfLine();
+    if (start >= to) return 0;
+    if (!first && line.find(marker) != std::string_view::npos) return start;
+    first = false;
+  }
+}
+
+class PieceHooks final : public ReadingHooks {
+ public:
+  PieceHooks(std::vector<std::unique_ptr<Piece>>& pieces, size_t index, ReadingContext*& ctx)
+      : pieces_(pieces), index_(index), ctx_(ctx) {}
+
+  void unitTop(bool) override {
+    if (stop_) return;
+    const ReaderState state = stateNow();
+    Piece& own = *pieces_[index_];
+    if (own.checkpoints.size() < kCheckpoints) {
+      own.checkpoints.push_back({state, ctx_->counters, ctx_->reader.overflowCount});
+      if (own.checkpoints.size() == kCheckpoints) own.publish();
+    }
+    // Past the start of a later piece: does this state meet one of its unit tops?
+    while (next_ < pieces_.size() && (pieces_[next_]->begin == 0 || state.position >= pieces_[next_]->begin)) {
+      Piece& later = *pieces_[next_];
+      if (later.begin == 0) {
+        ++next_;
+        continue;
+      }
+      const std::vector<Checkpoint>& points = later.waitForCheckpoints();
+      for (size_t j = 0; j < points.size(); ++j)
+        if (points[j].state == state) return stopAt(next_, j);
+      // The later piece's reader went another way so far: this one goes on, through
+      // it, and tries the piece after when it gets there.
+      if (points.empty() || state.position > points.back().state.position) {
+        ++next_;
+        continue;
+      }
+      break;
+    }
+  }
+  PassRequest poll() override { return stop_ ? PassRequest::leavePass : PassRequest::stay; }
+  bool hasKeyboard() override { return false; }
+  void continuationStarted() override {}
+  void unitSearched() override {}
+  PassRequest waitForNextRequest() override { return PassRequest::next; }
+  void showMessage() override {
+    MessageBuffer& b = ctx_->buffer;
+    b.fillSlot = displaySlot(b);
+    fill(b).slotHasNames = false;
+  }
+
+ private:
+  ReaderState stateNow() const {
+    const Reader& r = ctx_->reader;
+    return {ctx_->file.position(), ctx_->file.truncated(), r.overflowState, r.continuationStart,
+            r.continuationPreset,  r.carryLine,             r.carryLineStart, r.rescanForStart,
+            ctx_->settings.noEchoMode};
+  }
+  void stopAt(size_t piece, size_t checkpoint) {
+    stop_ = true;
+    Piece& own = *pieces_[index_];
+    own.end = {ctx_->counters, ctx_->reader.overflowCount, piece, checkpoint, ctx_->settings};
+  }
+
+  std::vector<std::unique_ptr<Piece>>& pieces_;
+  size_t index_;
+  ReadingContext*& ctx_;
+  size_t next_ = index_ + 1;
+  bool stop_ = false;
+};
+
+void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
+               const Profile& profile, const Settings& start, const SearchWords& words) {
+  Piece& piece = *pieces[index];
+  struct Published {  // the checkpoints go out whatever happens
+    Piece& p;
+    ~Published() { p.publish(); }
+  } published{piece};
+  if (piece.begin == 0) return;
+  TextFile file;
+  file.openHost(path);
+  file.seek(piece.begin);
+  auto buffer = std::make_unique<MessageBuffer>();
+  Reader reader;
+  PassCounters counters;
+  Settings settings = start;
+  setEndMarker(reader, settings, profile);
+  if (decodes(settings.textEncoding)) reader.encoding = settings.textEncoding;
+  reader.rescanForStart = noEchoOn(settings);
+  ReadingContext* ctxRef = nullptr;
+  PieceHooks hooks(pieces, index, ctxRef);
+  ReadingContext ctx{file, *buffer, reader, counters, settings, profile, words, hooks};
+  ctxRef = &ctx;
+  if (readingLoop(ctx) == ReadingEnd::endOfFile) piece.end = {counters, reader.overflowCount, 0, 0, settings};
+}
+
+}  // namespace
+
+BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
+                        const SearchWords& words, unsigned pieceCount, int64_t leastPiece) {
+  TextFile file;
+  file.openHost(hostPath);
+  const int64_t length = file.length();
+  int64_t count = std::min<int64_t>(pieceCount, length / std::max<int64_t>(1, leastPiece));
+  if (count <= 1) return scanDownloadFile(file, profile, settings, words, {});
+  std::vector<std::unique_ptr<Piece>> pieces;
+  for (int64_t k = 0; k < count; ++k) {
+    pieces.push_back(std::make_unique<Piece>());
+    const int64_t from = 1 + length * k / count, to = 1 + length * (k + 1) / count;
+    pieces.back()->begin = k == 0 ? 1 : firstCandidate(file, from, to, profile.firstLineMarker);
+  }
+  file.close();
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < pieces.size(); ++k)
+    threads.emplace_back([&, k] {
+      try {
+        readPiece(hostPath, pieces, k, profile, settings, words);
+      } catch (...) {
+        std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+  // The figures of the pieces along the way a single pass goes.
+  BatchPass pass;
+  size_t at = 0;
+  const Checkpoint* entered = nullptr;
+  for (;;) {
+    const PieceEnd& end = pieces[at]->end;
+    pass.counters.messagesProcessed += end.counters.messagesProcessed - (entered ? entered->counters.messagesProcessed : 0);
+    pass.counters.namesFound += end.counters.namesFound - (entered ? entered->counters.namesFound : 0);
+    pass.overflowCount += end.overflowCount - (entered ? entered->overflowCount : 0);
+    if (end.metPiece == 0) {
+      settings = end.settings;
+      return pass;
+    }
+    entered = &pieces[end.metPiece]->checkpoints[end.met];
+    at = end.metPiece;
+  }
+}
+
+}  // namespace ms

@@ -1,0 +1,26 @@
+#pragma once
+// The counts of one large download file read in pieces at once. Each piece is read
+// from its first line that holds the first-line marker; the reader of the piece
+// before it reads on past that point until its state (position, overflow,
+// continuation, NoEcho carry) is the state the later piece's reader had at the top
+// of one of its units. From there the later piece's figures stand for the rest. Where
+// the two never agree, the earlier reader goes on: its state is the one a single pass
+// would have. So the figures are always exactly those of scanDownloadFile.
+
+#include <cstdint>
+#include <string>
+
+#include "scan/batch_scan.h"
+
+namespace ms {
+
+// Pieces smaller than this cost more than they save.
+inline constexpr int64_t kLeastPiece = int64_t(16) << 20;
+
+// The figures of a pass over the file at `hostPath` in up to `pieces` pieces of at
+// least `leastPiece` bytes. `settings` ends as a single pass would leave it. Throws
+// DosError as TextFile does.
+BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
+                        const SearchWords& words, unsigned pieces, int64_t leastPiece = kLeastPiece);
+
+}  // namespace ms

@@ -1,0 +1,159 @@
+// mailsift-scan with several jobs: the output of every mode is byte for byte that of
+// one job, on generated captures that overflow units, hold Ctrl-Z bytes, long lines
+// and TABs, in both NoEcho modes, and large enough that jobs must wait their turn.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+#include "scan/batch_scan.h"
+#include "scan/ordered_jobs.h"
+#include "scan/piece_scan.h"
+#include "scan/scan_cli.h"
+#include "support/scratch_dir.h"
+
+namespace ms {
+namespace {
+
+class Capture {
+ public:
+  explicit Capture(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+  std::string make(size_t bytes) {
+    std::string out;
+    static const char* const kWords[] = {"the", "board", "Marla", "quince", "modem", "Tobias", "tobias", "MarlaX",
+                                         "reply", "Quince", "sysop", "at", "Marla Quince", "file",
+                                         "J\xC3\xBCrgen"};
+    for (int m = 1; out.size() < bytes; ++m) {
+      out += "Msg #" + std::to_string(m) + "\r\nFrom: someone\r\n";
+      const int lines = below(50) == 0 ? 240 + below(300) : 2 + below(30);  // some overflow
+      for (int l = 0; l < lines; ++l) {
+        if (below(9) == 0) out += '\t';
+        const int words = below(40) == 0 ? 60 + below(100) : below(14);  // some wrap
+        for (int w = 0; w < words; ++w) {
+          if (w) out += below(60) == 0 ? '\n' : ' ';
+          out += kWords[below(sizeof kWords / sizeof kWords[0])];
+        }
+        if (below(700) == 0) out += '\x1a';  // a Ctrl-Z inside the file
+        out += "\r\n";
+      }
+      if (below(12) != 0) out += " * Origin: somewhere\r\n";
+      out += "\r\n";
+    }
+    return out;
+  }
+
+ private:
+  int below(int n) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return int(state_ % uint64_t(n));
+  }
+  uint64_t state_;
+};
+
+std::string run(std::vector<std::string> args, int* status = nullptr) {
+  args.insert(args.begin(), "mailsift-scan");
+  std::ostringstream out, err;
+  const int s = runScanCli(args, out, err, {}, "9.9");
+  if (status) *status = s;
+  return out.str() + "\n--- stderr\n" + err.str();
+}
+
+TEST(ScanJobs, EveryModeWritesWhatOneJobWrites) {
+  testing::ScratchDir dir("jobs");
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  std::vector<std::string> files;
+  for (int i = 0; i < 20; ++i) {
+    // Files 1 to 3 are large, so that the files after them are held to the limit.
+    const size_t bytes = i >= 1 && i <= 3 ? size_t(6) << 20 : size_t(20000 + 7000 * i);
+    files.push_back(dir.write("F" + std::to_string(i) + ".MSG", Capture(uint64_t(i)).make(bytes)));
+  }
+  files.insert(files.begin() + 5, dir / "MISSING.MSG");  // a failure keeps its place
+  for (const char* noEcho : {"off", "on"}) {
+    for (const std::vector<std::string>& mode :
+         {std::vector<std::string>{"--all"}, {"--json"}, {"--count"}, {"--count", "--json"}}) {
+      std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT", "--noecho", noEcho};
+      args.insert(args.end(), mode.begin(), mode.end());
+      args.insert(args.end(), files.begin(), files.end());
+      std::vector<std::string> one = args;
+      one.insert(one.begin(), {"--jobs", "1"});
+      int status = 0;
+      const std::string expected = run(one, &status);
+      EXPECT_EQ(status, 1);
+      ASSERT_NE(expected.find("MISSING.MSG"), std::string::npos);
+      if (mode[0] == "--all") {
+        ASSERT_NE(expected.find("OVERFLOW...continued"), std::string::npos);
+      }
+      for (const char* jobs : {"2", "7", "16"}) {
+        std::vector<std::string> many = args;
+        many.insert(many.begin(), {"-j", jobs});
+        EXPECT_TRUE(run(many) == expected) << "jobs " << jobs << " noecho " << noEcho << " " << mode[0];
+      }
+    }
+  }
+}
+
+TEST(ScanJobs, ATaskThatFailsStillLetsTheOthersWriteInOrder) {
+  std::ostringstream out, err;
+  EXPECT_THROW(runInOrder(6, 3, out, err,
+                          [](size_t i, std::ostream& o, std::ostream&) {
+                            o << i;
+                            if (i == 2) throw std::runtime_error("task 2");
+                          }),
+               std::runtime_error);
+  EXPECT_EQ(out.str(), "012345");
+}
+
+TEST(ScanJobs, ABadJobCountIsAUsageError) {
+  int status = 0;
+  for (const char* n : {"0", "x", "-3", "5000"}) {
+    run({"--jobs", n, "A.MSG"}, &status);
+    EXPECT_EQ(status, 2) << n;
+  }
+}
+
+// One file in many small pieces: their starts fall inside overflowed messages, on
+// Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
+// those of one pass, in code page 437 and in UTF-8.
+TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
+  testing::ScratchDir dir("pieces");
+  const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
+  Profile profile;
+  profile.firstLineMarker = "Msg #";
+  profile.lastLineMarker = " * Origin:";
+  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};  // the last as its glyphs
+  for (TextEncoding encoding : {TextEncoding::cp437, TextEncoding::utf8}) {
+    for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+      for (bool wrap : {true, false}) {
+        Settings settings;
+        settings.textEncoding = encoding;
+        settings.noEchoMode = noEcho;
+        settings.lineWrapCheck = wrap;
+        SearchWords words;
+        settleSearchWords(names, settings, words);
+        Settings one = settings;
+        TextFile file;
+        file.openHost(path);
+        const BatchPass expected = scanDownloadFile(file, profile, one, words, {});
+        ASSERT_GT(expected.overflowCount, 0);
+        for (unsigned pieces : {2u, 7u, 16u, 97u}) {
+          Settings many = settings;
+          const BatchPass got = countInPieces(path, profile, many, words, pieces, 4096);
+          EXPECT_EQ(got.counters.messagesProcessed, expected.counters.messagesProcessed) << pieces;
+          EXPECT_EQ(got.counters.namesFound, expected.counters.namesFound) << pieces;
+          EXPECT_EQ(got.overflowCount, expected.overflowCount) << pieces;
+          EXPECT_EQ(many.noEchoMode, one.noEchoMode) << pieces;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ms
