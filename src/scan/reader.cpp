@@ -104,7 +104,8 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
     if (found) break;
   }
   size_t lead = 0;
-  while (lead < line.size() && (line[lead] == '\n' || line[lead] == '\r')) ++lead;
+  const bool crEndsLines = !ctx.file.unixLineEnds();  // else a CR is the line's own
+  while (lead < line.size() && (line[lead] == '\n' || (line[lead] == '\r' && crEndsLines))) ++lead;
   line.erase(0, lead);
   reading::keepOriginals(ctx, 1, 1);
   ctx.reader.rescanForStart = false;

@@ -105,8 +105,9 @@ Placed wrap(ReadingContext& ctx, Repair& w, int& n) {
   return Placed::done;
 }
 
-// Line n as read needs repair: a leading LF or CR becomes an empty line of its own, a
-// leading TAB five blanks, and a line longer than 80 characters is wrapped.
+// Line n as read needs repair: a leading LF or CR (a CR only where CR ends lines)
+// becomes an empty line of its own, a leading TAB five blanks, and a line longer than
+// 80 characters is wrapped.
 Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
   auto& lines = fill(ctx.buffer).lines;
   w.text.swap(lines[n]);
@@ -118,7 +119,7 @@ Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
     const char first = left ? w.text[w.at] : 0;
     size_t split = 0;
     if (first == kLf) split = 1;
-    else if (first == kCr) split = (left > 1 && w.text[w.at + 1] == kLf) ? 2 : 1;
+    else if (first == kCr && !ctx.file.unixLineEnds()) split = (left > 1 && w.text[w.at + 1] == kLf) ? 2 : 1;
     if (split) {
       lines[n].clear();
       w.at += split;
@@ -142,10 +143,11 @@ Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
   }
 }
 
-bool needsRepair(const std::string& line) {
+// With LF line ends a CR is a character like any other, so a line it begins is whole.
+bool needsRepair(const std::string& line, bool unixLineEnds) {
   if (line.empty()) return false;
   const char first = line[0];
-  return first == kLf || first == kCr || first == kTab || line.size() > size_t(kWrapColumn);
+  return first == kLf || (first == kCr && !unixLineEnds) || first == kTab || line.size() > size_t(kWrapColumn);
 }
 
 }  // namespace
@@ -181,7 +183,7 @@ void readUnitLines(ReadingContext& ctx) {
       b.fillLineCount = b.searchLineCount = n - 1;
       return;
     }
-    const bool repaired = wrapOn && needsRepair(lines[n]);
+    const bool repaired = wrapOn && needsRepair(lines[n], ctx.file.unixLineEnds());
     const bool cut = lines[n].size() >= keep && ctx.file.truncated();
     const int first = n;
     if (repaired && repairLine(ctx, n, repair) == Placed::overflowed) return keepOriginals(ctx, first, n);

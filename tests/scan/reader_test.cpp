@@ -212,9 +212,13 @@ TEST(Reader, AnLfCaptureWithAStrayCrKeepsItsMessagesAndHits) {
   std::string file;
   for (int m = 1; m <= 30; ++m) file += "Msg #" + std::to_string(m) + "\nfrom Tobias\nbody\n * Origin: o\n";
   file.insert(file.find("body"), "odd\r");  // one CR, in the first message
+  // CRs that begin lines are theirs too: none splits its line, nor is cut off a first line.
+  file.insert(file.find(" * Origin"), "\rlead\n");
+  file.insert(file.find("Msg #2"), "\r");
   const auto pass = runPass(file);
   ASSERT_EQ(pass.shown.size(), 30u);
-  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "from Tobias", "odd\rbody", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "from Tobias", "odd\rbody", "\rlead", " * Origin: o"}));
+  EXPECT_EQ(pass.shown[1].lines[0], "\rMsg #2");
   EXPECT_EQ(pass.shown[29].hits, (std::vector<Hit>{{2, 6, 6}}));
   EXPECT_EQ(pass.counters.namesFound, 30);
 }
