@@ -87,8 +87,9 @@ OPTIONS
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
     -j, --jobs N
-        Read up to N files at once (default: one a processor core). The output
-        is the same as with one: each file's in the order the files are named.
+        Read up to N files at once (default: one a processor core), and with
+        --count a big file in parts. The output is the same as with one job:
+        each file's in the order the files are named.
     --json
         Write one JSON object a message: "file", "start" (the 1-based byte
         position where it begins, negative for the continuation of a message
