@@ -61,7 +61,7 @@ Keys, in brief
 
 The terminal must be at least 80 columns by 25 rows. Exit status: 0 after the
 exit question, 1 when the configuration cannot be read, 2 for a wrong command
-line.
+line, 3 when an error stops the program (its number also on stderr).
 )";
 
 namespace {

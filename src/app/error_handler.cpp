@@ -48,7 +48,8 @@ Resume afterMessage(App& app, int number) {
   Ui ui = uiOf(app);
   waitKey(ui);
   if (app.shared.closeFiles) app.shared.closeFiles();
-  throw ProgramEnd{kExitFatalError};
+  // The screen goes with the program: the number stays on stderr for the report.
+  throw ProgramEnd{kExitFatalError, "mailsift: unable to continue: error value " + std::to_string(number)};
 }
 
 }  // namespace

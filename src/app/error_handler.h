@@ -10,7 +10,7 @@ namespace ms {
 
 // Exit statuses besides 0, the user's own way out.
 constexpr int kExitStartUpFailed = 1;  // no usable configuration, or no terminal to draw on
-constexpr int kExitFatalError = 2;     // the final report of an unexpected error
+constexpr int kExitFatalError = 3;     // the final report: nothing could go on (2 is a usage error)
 
 // What the handler does, by error number and phase: the whole decision as one table.
 enum class ErrorAction {

@@ -23,7 +23,6 @@ namespace {
 // front end are gone when this returns, however it returns, so the terminal is
 // itself again before anything is printed.
 int runOnTerminal(const StartOptions& start, std::string& failure) {
-  constexpr int kExitUnexpected = 3;
   try {
     App app;
     app.console.frontend = openTerminalFrontend();
@@ -46,7 +45,7 @@ int runOnTerminal(const StartOptions& start, std::string& failure) {
   } catch (...) {
     failure = "unexpected failure";
   }
-  return kExitUnexpected;
+  return kExitFatalError;
 }
 
 }  // namespace

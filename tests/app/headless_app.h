@@ -44,6 +44,7 @@ struct HeadlessApp {
     try {
       step(app);
     } catch (const ProgramEnd& end) {
+      endNote = end.note;
       return end.status;
     }
     return -1;
@@ -52,6 +53,7 @@ struct HeadlessApp {
   const TextScreen& atWait(size_t n) const { return keys->atWaits.at(n); }
 
   App app;
+  std::string endNote;  // the stderr line of the last end seen by endStatusOf
   SnapshotFrontend* keys = nullptr;
   RecordingSink* sound = nullptr;
 };
