@@ -171,23 +171,26 @@ void readUnitLines(ReadingContext& ctx) {
   Reader& r = ctx.reader;
   auto& lines = fill(b).lines;
   Repair repair{r.repairText};
+  // Fixed for the unit: asked once, not on every line.
+  const bool wrapOn = ctx.settings.lineWrapCheck;
+  const bool unixLineEnds = ctx.file.unixLineEnds();
+  const bool decoded = decodes(r.encoding);  // else no line has originals to keep
   for (;;) {
     int n = ++b.fillLineCount;
     if (n == kOverflowLine) {
       overflow(ctx);
       return;
     }
-    const bool wrapOn = ctx.settings.lineWrapCheck;
     const size_t keep = wrapOn ? keepFor(n) : SIZE_MAX;
     if (!readLine(ctx, lines[n], keep, &lines[n - 1])) {
       b.fillLineCount = b.searchLineCount = n - 1;
       return;
     }
-    const bool repaired = wrapOn && needsRepair(lines[n], ctx.file.unixLineEnds());
+    const bool repaired = wrapOn && needsRepair(lines[n], unixLineEnds);
     const bool cut = lines[n].size() >= keep && ctx.file.truncated();
     const int first = n;
     if (repaired && repairLine(ctx, n, repair) == Placed::overflowed) return keepOriginals(ctx, first, n);
-    keepOriginals(ctx, first, n);
+    if (decoded) keepOriginals(ctx, first, n);
     if (cut && ctx.file.truncated()) ctx.file.skipRestOfLine();  // not met: such a line overflows
     if (beginsWith(lines[n], r.endMarker)) {
       if (noEchoOn(ctx.settings)) {

@@ -239,7 +239,9 @@ void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCa
 
 size_t findWordsInLines(const CompiledWords& c, const std::string* lines, int first, int last,
                         bool upperCaseCheck, HitTable& hits) {
-  std::vector<LineHit> found;
+  // Kept from call to call, so that a unit with hits allocates nothing.
+  thread_local std::vector<LineHit> found;
+  found.clear();
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
     if (lines[i].empty()) continue;
