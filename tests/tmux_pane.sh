@@ -68,6 +68,18 @@ wait_for() {
   return 1
 }
 
+# Waits up to five seconds (times the scale) for the shell command $1 to succeed;
+# otherwise fails with the text $2 and ends the script when `stop_when_missing` is 1.
+wait_until() {
+  for _ in $(seq $((50 * scale))); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2"
+  [ "${stop_when_missing:-0}" = 1 ] && exit 1
+  return 1
+}
+
 # The exit status once the program has ended (waiting up to three seconds times the
 # scale), or "running".
 status() {
