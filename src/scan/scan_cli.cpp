@@ -95,10 +95,13 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   std::error_code ignored;
   if (path != kStandardInputName && std::filesystem::equivalent(path, hostPath(config.configFileName), ignored))
     return "it is the configuration file";
-  if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty()))
-    return "no message format has its extension" +
-           (extensionOf(path).empty() ? std::string(" (it has none)") : " " + extensionOf(path)) +
-           "; --profile names one";
+  if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty())) {
+    // Appended rather than "literal" + string: GCC 12 warns falsely on that at -O2.
+    const std::string extension = extensionOf(path);
+    std::string why("no message format has its extension");
+    why.append(extension.empty() ? std::string(" (it has none)") : std::string(" ").append(extension));
+    return why.append("; --profile names one");
+  }
   return "";
 }
 
