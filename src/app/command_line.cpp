@@ -52,12 +52,12 @@ Keys, in brief
                 starts reading.
   Messages      N or Enter next message, PgDn/PgUp page, R or Up re-read the
                 one before, D U L S E change the options, B bookmark and
-                 quit, M back to the file menu, H help, Esc exit. P prints the
-                 message (F with a form feed at its end), F1-F10 and
-                 Alt+F1-Alt+F10 add it to their files, C turns its control
-                 characters into "*".
+                quit, M back to the file menu, H help, Esc exit. P prints the
+                message (F with a form feed at its end), F1-F10 and
+                Alt+F1-Alt+F10 add it to their files, C turns its control
+                characters into "*".
   Help          PgDn/PgUp turn the three screens (hot keys, file names, the
-                 information line), Esc goes back.
+                information line), Esc goes back.
 
 The terminal must be at least 80 columns by 25 rows. Exit status: 0 after the
 exit question, 1 when the configuration cannot be read, 2 for a wrong command
