@@ -59,8 +59,9 @@ void walkFrom(const CompiledWords& c, const LineBytes& b, size_t p, size_t at, u
         out.push_back({uint32_t(p), c.outputs[o]});
     if (at == b.n) break;
     if (const uint64_t mask = c.chainMask[node]) {
-      // The load reads zeros past the line's end: a chain must lie inside the line.
-      if (at + c.chainLength[node] > b.n || (b.load8(at) & mask) != c.chainBytes[node]) break;
+      // Past the line's end the load reads zeros, which no chain holds (no word with a
+      // NUL is compiled), so a chain that matches lies inside the line.
+      if ((b.load8(at) & mask) != c.chainBytes[node]) break;
       at += c.chainLength[node];
       node = c.chainEnd[node];
       continue;

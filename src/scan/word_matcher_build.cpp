@@ -101,7 +101,10 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
     for (char& ch : word) ch = char(foldUpper(uint8_t(ch)));
     const auto index = uint32_t(c.words.size());
     c.words.push_back(word);
-    if (word.empty()) continue;
+    // Lines never hold a NUL (the reader drops them), so a word holding one can never
+    // match: left out of the trie, it cannot meet the zeros a load reads past a line's
+    // end, and the walk needs no bound check on its chains.
+    if (word.empty() || word.find('\0') != std::string::npos) continue;
     uint32_t node = 0;
     for (char ch : word) node = trie.child(node, uint8_t(ch));
     trie.ends[node].push_back(index);
