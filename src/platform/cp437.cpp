@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/utf8.h"
+
 namespace ms {
 namespace {
 
@@ -90,22 +92,11 @@ int unicodeToCp437(char32_t c) {
 
 namespace {
 
-bool continuation(std::string_view s, size_t at) { return at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at `at` (no overlong forms, no
-// surrogates, nothing past U+10FFFF), or 0 when the byte there starts none.
+// The length of the well-formed UTF-8 sequence at `at`, or 0 when the byte there
+// starts none.
 int sequenceLength(std::string_view s, size_t at) {
-  const uint8_t b = uint8_t(s[at]);
-  if (b < 0x80) return 1;
-  int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-  for (int k = 1; k < length; ++k)
-    if (!continuation(s, at + size_t(k))) return 0;
-  if (length < 3) return length;
-  const uint8_t second = uint8_t(s[at + 1]);
-  if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second >= 0xA0) || (b == 0xF0 && second < 0x90) ||
-      (b == 0xF4 && second >= 0x90))
-    return 0;
-  return length;
+  const int length = utf8SequenceLength(uint8_t(s[at]));
+  return length && utf8WellFormedBytes(s, at) == size_t(length) ? length : 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace ms {
 namespace {
@@ -19,42 +20,13 @@ struct Step {
   size_t length;      // bytes taken
 };
 
-// Length of a UTF-8 sequence by its first byte; 0 for a byte no sequence begins with.
-size_t sequenceLength(uint8_t b) {
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
-// The bounds the second byte of a sequence must keep: no overlong forms, no
-// surrogates, nothing past U+10FFFF.
-bool secondByteFits(uint8_t first, uint8_t second) {
-  if (first == 0xE0) return second >= 0xA0 && second <= 0xBF;
-  if (first == 0xED) return second >= 0x80 && second <= 0x9F;
-  if (first == 0xF0) return second >= 0x90 && second <= 0xBF;
-  if (first == 0xF4) return second >= 0x80 && second <= 0x8F;
-  return (second >> 6) == 2;
-}
-
-// How many bytes of the sequence at s[i] are valid as far as s reaches.
-size_t validPrefix(std::string_view s, size_t i, size_t n) {
-  size_t k = 1;
-  for (; k < n && i + k < s.size(); ++k) {
-    const auto b = uint8_t(s[i + k]);
-    if (k == 1 ? !secondByteFits(uint8_t(s[i]), b) : (b >> 6) != 2) break;
-  }
-  return k;
-}
-
 // One character of a line; an invalid byte is a character of its own. Both decoding
 // and the count of bytes go through here, so they always agree.
 Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
   const auto b = uint8_t(s[i]);
   if (b < 0x80 || encoding != TextEncoding::utf8) return {b, 1};
-  const size_t n = sequenceLength(b);
-  if (n == 0 || validPrefix(s, i, n) != n) return {kRawByte + b, 1};
+  const auto n = size_t(utf8SequenceLength(b));
+  if (n == 0 || utf8WellFormedBytes(s, i) != n) return {kRawByte + b, 1};
   char32_t c = b & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(s[i + k]) & 0x3F);
   return {c, n};
@@ -101,9 +73,9 @@ bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
       ++i;
       continue;
     }
-    const size_t n = sequenceLength(b);
+    const auto n = size_t(utf8SequenceLength(b));
     if (n == 0) return false;
-    const size_t valid = validPrefix(s, i, n);
+    const size_t valid = utf8WellFormedBytes(s, i);
     if (valid != n) return cutAtEnd && i + valid == s.size() && multiByte;
     multiByte = true;
     i += n;
