@@ -19,6 +19,14 @@ inline std::string upperCasedAscii(std::string_view text) {
   return out;
 }
 
+// Whether `a` and `b` are the same text with the letters a to z taken for A to Z.
+inline bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+  return true;
+}
+
 // Whether `text` holds `part` with the letters a to z taken for A to Z on both sides.
 inline bool containsIgnoringAsciiCase(std::string_view text, std::string_view part) {
   if (part.size() > text.size()) return false;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fnmatch.h>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 
 namespace ms {
@@ -22,15 +23,6 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 bool hasDriveLetter(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
 }
 
 bool exists(const std::string& path) {
@@ -45,7 +37,7 @@ std::string caseMatch(const std::string& directory, const std::string& component
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return found;
   while (dirent* e = ::readdir(dir)) {
-    if (equalIgnoringCase(e->d_name, component) && (found.empty() || found > e->d_name))
+    if (equalIgnoringAsciiCase(e->d_name, component) && (found.empty() || found > e->d_name))
       found = e->d_name;
   }
   ::closedir(dir);

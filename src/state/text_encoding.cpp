@@ -17,9 +17,8 @@ std::optional<TextEncoding> textEncodingNamed(std::string_view name) {
       {"iso-8859-1", TextEncoding::latin1},
       {"cp437", TextEncoding::cp437},
   }};
-  const std::string upper = upperCasedAscii(name);
   for (const auto& [word, encoding] : kNames)
-    if (upper == upperCasedAscii(word)) return encoding;
+    if (equalIgnoringAsciiCase(name, word)) return encoding;
   return std::nullopt;
 }
 
