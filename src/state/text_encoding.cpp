@@ -1,7 +1,6 @@
 #include "state/text_encoding.h"
 
 #include <array>
-#include <string>
 #include <utility>
 
 #include "platform/ascii.h"
