@@ -142,17 +142,18 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     return FileResult::skipped;
   }
   TextFile file;
+  Settings settings = o.settings;
   try {
-    if (path == kStandardInputName)
-      openStandardInput(file, terminal.inputFd);
-    else
+    if (path == kStandardInputName) {
+      settings.textEncoding = openStandardInput(file, terminal.inputFd, o.settings.textEncoding);
+    } else {
       file.openHost(path);
+      settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+    }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
     return FileResult::failed;
   }
-  Settings settings = o.settings;
-  settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   ShownUnitSink shown;
   if (o.output == ScanOutput::messages)
@@ -174,9 +175,10 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
   const Profile& profile = config.profiles[size_t(profileNumber - 1)];
   try {
-    // Counts alone can come from pieces of the file read at once.
+    // Counts alone can come from pieces of the file read at once; standard input has
+    // no name for the pieces to open it by.
     BatchPass pass;
-    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece) {
+    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
       pass = countInPieces(path, profile, settings, words, pieces);
     } else {

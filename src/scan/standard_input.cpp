@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -56,7 +57,7 @@ std::string standardInputUsageError(const ScanOptions& o) {
   return "";
 }
 
-void openStandardInput(TextFile& file, int fd) {
+TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named) {
   std::string pattern = scratchPattern();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -66,6 +67,8 @@ void openStandardInput(TextFile& file, int fd) {
   scratch.path = name.data();
   copyToEnd(fd, scratch.fd, scratch.path);
   file.openHost(scratch.path);
+  // Looked at while the scratch file still has its name.
+  return encodingForFile(named, scratch.path);
 }
 
 }  // namespace ms

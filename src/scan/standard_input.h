@@ -7,6 +7,7 @@
 
 #include "config/text_file.h"
 #include "scan/scan_options.h"
+#include "state/text_encoding.h"
 
 namespace ms {
 
@@ -16,8 +17,9 @@ constexpr const char* kStandardInputName = "-";
 // format by, so it needs --profile, and it can be read only once.
 std::string standardInputUsageError(const ScanOptions& o);
 
-// Copies `fd` to its end into the scratch file and opens that. Throws DosError when
-// the copy fails (a full disk, a read error).
-void openStandardInput(TextFile& file, int fd);
+// Copies `fd` to its end into the scratch file and opens that; returns the encoding
+// to read it in, `named` or, for detect, told by its bytes as a file's is. Throws
+// DosError when the copy fails (a full disk, a read error).
+TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named);
 
 }  // namespace ms

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "config/configuration.h"
+#include "scan/piece_scan.h"
 #include "scan/scan_output.h"
 #include "scan_fixture.h"
 
@@ -237,23 +239,48 @@ TEST_F(CliFiles, StandardInputIsReadToItsEndThroughAScratchFileThatIsGoneAfter) 
   const char* before = std::getenv("TMPDIR");
   const std::string saved = before ? before : "";
   setenv("TMPDIR", scratch.path().c_str(), 1);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  auto fromPipe = [](const std::string& bytes, const std::vector<std::string>& args) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(fds[1]);
+    ScanTerminal terminal;
+    terminal.inputFd = fds[0];
+    const CliRun run = runCli(args, terminal);
+    close(fds[0]);
+    return run;
+  };
   std::ifstream in(download, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
-  close(fds[1]);
-  ScanTerminal terminal;
-  terminal.inputFd = fds[0];
-  const CliRun run = runCli({"-c", config, "--count", "--profile", "1", "-"}, terminal);
-  close(fds[0]);
+  const CliRun run = fromPipe(bytes, {"-c", config, "--count", "--profile", "1", "-"});
+  // A pipe in UTF-8 is told by its bytes as a file is: the name with a non-ASCII letter
+  // is found.
+  dir.write("UTF8.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "J\xC3\xBCrgen"}));
+  const CliRun utf8 = fromPipe(testing::crlf({"Msg #1", "J\xC3\xBCrgen wrote", " * Origin: o"}),
+                               {"-c", dir.host("UTF8.DAT"), "--count", "--profile", "1", "-"});
   if (before)
     setenv("TMPDIR", saved.c_str(), 1);
   else
     unsetenv("TMPDIR");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "-: 2 messages processed, 1 names found\n");
+  EXPECT_EQ(utf8.out, "-: 1 messages processed, 1 names found\n") << utf8.err;
   EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+
+  // Standard input large enough for pieces is read whole all the same: it has no name
+  // for the pieces to open again.
+  std::string large;
+  while (large.size() < size_t(2 * kLeastPiece)) large += bytes;
+  dir.write("LARGE.MSG", large);
+  const std::string largePath = dir.host("LARGE.MSG");
+  const int largeFd = open(largePath.c_str(), O_RDONLY);
+  ASSERT_GE(largeFd, 0);
+  ScanTerminal fromFile;
+  fromFile.inputFd = largeFd;
+  const CliRun piped = runCli({"-c", config, "-j", "4", "--count", "--profile", "1", "-"}, fromFile);
+  close(largeFd);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, "-" + runCli({"-c", config, "-j", "1", "--count", largePath}).out.substr(largePath.size()));
 
   for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", config, "-"},
                                                std::vector<std::string>{"-c", config, "-p", "1", "-", "-"}}) {
