@@ -298,11 +298,11 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
     ::unlink(temporary.c_str());
     throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary);
   };
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) giveUp(errno);
-    bytes.remove_prefix(size_t(n));
+  try {
+    writeAll(fd, bytes.data(), bytes.size(), temporary);  // closes fd when it fails
+  } catch (const DosError&) {
+    ::unlink(temporary.c_str());
+    throw;
   }
   if (::fsync(fd) != 0 && errno != EINVAL) giveUp(errno);
   int closed = ::close(fd);
