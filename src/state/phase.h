@@ -35,8 +35,6 @@ constexpr bool leavingPass(Phase p) { return p == Phase::returnToMenus || p == P
 constexpr bool fileWasRead(Phase p) { return leavingPass(p); }
 // A download file is chosen, picked just now or read in a pass.
 constexpr bool fileChosen(Phase p) { return p == Phase::filePicked || fileWasRead(p); }
-// The title screen with its menus is up.
-constexpr bool inMenus(Phase p) { return p == Phase::setUpOnTitle || p == Phase::noFile || p == Phase::filePicked; }
 
 constexpr int phaseNumber(Phase p) { return static_cast<int>(p); }
 
