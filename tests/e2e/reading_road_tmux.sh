@@ -30,12 +30,15 @@ grep -q '^ATTIC' "$work/MAILSIFT.DAT" || { fail "no F3 entry to change in MAILSI
 esc=$(printf '\033')
 colours() { t capture-pane -p -e -t t; }
 
-# Down until the bar is on $1 (a picker row: the base name padded to 8, the extension).
+# Down until the bar is on $1 (a picker row: the base name padded to 8, the extension),
+# each Down sent once the one before has moved the bar.
+bar_row() { colours | grep "\[41m"; }
 bar_to() {
   for _ in $(seq 30); do
-    colours | grep -q "\[41m $1 " && return 0
+    bar=$(bar_row)
+    printf '%s\n' "$bar" | grep -q "\[41m $1 " && return 0
     send Down
-    sleep 0.05
+    wait_until '[ "$(bar_row)" != "$bar" ]' "Down did not move the bar" || return 1
   done
   return 1
 }
