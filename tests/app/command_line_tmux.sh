@@ -69,12 +69,10 @@ start_program "$work" caps || exit 1
 wait_for "(L)ist File Names in:  caps\\"
 [ "$(cursor)" = 0 ] || fail "the cursor shows in the menu"
 send p
-pause 0.3
-[ "$(cursor)" = 1 ] || fail "no cursor while the path is typed"
+wait_until '[ "$(cursor)" = 1 ]' "no cursor while the path is typed"
 send caps Enter
 wait_for "(L)ist File Names in:  caps\\"
-pause 0.3
-[ "$(cursor)" = 0 ] || fail "the cursor stays after the path"
+wait_until '[ "$(cursor)" = 0 ]' "the cursor stays after the path"
 send l
 wait_for "$name.Msg"
 row 25 | grep -qF "$name.Msg" || fail "the long name is not on row 25: '$(row 25)'"

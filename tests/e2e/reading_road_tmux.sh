@@ -19,9 +19,9 @@ stop_when_missing=1  # each step needs the one before
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 cp "$examples"/* "$work/"
 
-# The printer: an lp that keeps what it is sent.
+# The printer: the fake lp, keeping what it is sent in $work/printed.
 mkdir "$work/bin"
-printf '#!/bin/sh\ncat >>"%s/printed"\n' "$work" >"$work/bin/lp"
+cp "$(dirname "$0")/../support/fake_lp.sh" "$work/bin/lp"
 chmod +x "$work/bin/lp"
 # F3 adds to a file in a directory that does not exist.
 sed 's/^FRIENDS\.LOG/ATTIC\\FRIENDS.LOG/' "$examples/MAILSIFT.DAT" >"$work/MAILSIFT.DAT"
@@ -30,12 +30,15 @@ grep -q '^ATTIC' "$work/MAILSIFT.DAT" || { fail "no F3 entry to change in MAILSI
 esc=$(printf '\033')
 colours() { t capture-pane -p -e -t t; }
 
-# Down until the bar is on $1 (a picker row: the base name padded to 8, the extension).
+# Down until the bar is on $1 (a picker row: the base name padded to 8, the extension),
+# each Down sent once the one before has moved the bar.
+bar_row() { colours | grep "\[41m"; }
 bar_to() {
   for _ in $(seq 30); do
-    colours | grep -q "\[41m $1 " && return 0
+    bar=$(bar_row)
+    printf '%s\n' "$bar" | grep -q "\[41m $1 " && return 0
     send Down
-    sleep 0.05
+    wait_until '[ "$(bar_row)" != "$bar" ]' "Down did not move the bar" || return 1
   done
   return 1
 }
@@ -62,7 +65,7 @@ back_to_menu() {
 shows_wrapped() { screen | tr '\n' ' ' | grep -qF -- "$1"; }
 row25_has() { wait_until "row 25 | grep -qF -- '$1'" "row 25 never showed '$1': '$(row 25)'"; }
 
-launch_env="PATH='$work/bin':\$PATH" start_program "$work" || exit 1
+launch_env="PATH='$work/bin':\$PATH FAKE_LP_JOBS='$work/printed'" start_program "$work" || exit 1
 wait_for "(L)ist File Names in:  (default directory)"
 
 # --- SYSOPS.MSG: 240 messages, hits in five ---

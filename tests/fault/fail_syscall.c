@@ -6,6 +6,11 @@
 //                as /proc/self/fd names it, so "pipe:" names pipes)
 //   FAULT_SKIP   how many matching calls succeed first (counted since the last reset)
 // Unset FAULT_CALL and nothing fails.
+//
+// Or a read made slow instead of failed, so that a long search stays long on any
+// machine: with FAULT_SLOW_MS set, a matching read (FAULT_CALL=read, FAULT_PATH) sleeps
+// that many milliseconds and brings at most FAULT_SLOW_BYTES bytes (default 1024),
+// until the file FAULT_SLOW_UNTIL exists; from then on it reads at full speed.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -15,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 static long passed;
@@ -22,10 +28,14 @@ static long passed;
 // Found by the test with dlsym: the library is there. Starts the count of FAULT_SKIP.
 void fail_syscall_reset(void) { passed = 0; }
 
-static int shouldFail(const char* call, const char* path) {
+static int matches(const char* call, const char* path) {
   const char* wanted = getenv("FAULT_CALL");
   const char* part = getenv("FAULT_PATH");
-  if (!wanted || strcmp(wanted, call) != 0 || !path || !part || !strstr(path, part)) return 0;
+  return wanted && strcmp(wanted, call) == 0 && path && part && strstr(path, part);
+}
+
+static int shouldFail(const char* call, const char* path) {
+  if (getenv("FAULT_SLOW_MS") || !matches(call, path)) return 0;
   const char* skip = getenv("FAULT_SKIP");
   if (skip && passed < atol(skip)) {
     ++passed;
@@ -36,14 +46,35 @@ static int shouldFail(const char* call, const char* path) {
   return 1;
 }
 
-static int fdFails(const char* call, int fd) {
-  if (!getenv("FAULT_CALL")) return 0;
-  char link[64], path[4096];
+// The path of `fd` as /proc/self/fd names it, into `path`; false when there is none.
+static int fdPath(int fd, char* path, size_t size) {
+  char link[64];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t n = readlink(link, path, sizeof path - 1);
+  ssize_t n = readlink(link, path, size - 1);
   if (n < 0) return 0;
   path[n] = '\0';
-  return shouldFail(call, path);
+  return 1;
+}
+
+static int fdFails(const char* call, int fd) {
+  char path[4096];
+  return getenv("FAULT_CALL") && fdPath(fd, path, sizeof path) && shouldFail(call, path);
+}
+
+// The size a read of `fd` may bring, after the sleep of a slowed read.
+static size_t readSize(int fd, size_t size) {
+  const char* ms = getenv("FAULT_SLOW_MS");
+  char path[4096];
+  if (!ms || !fdPath(fd, path, sizeof path) || !matches("read", path)) return size;
+  const char* until = getenv("FAULT_SLOW_UNTIL");
+  if (until && access(until, F_OK) == 0) return size;
+  long milliseconds = atol(ms);
+  struct timespec pause = {milliseconds / 1000, milliseconds % 1000 * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+  const char* bytes = getenv("FAULT_SLOW_BYTES");
+  size_t most = bytes ? (size_t)atol(bytes) : 1024;
+  return size < most ? size : most;
 }
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
@@ -90,17 +121,17 @@ ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
 
 ssize_t read(int fd, void* data, size_t size) {
   if (fdFails("read", fd)) return -1;
-  return NEXT(read)(fd, data, size);
+  return NEXT(read)(fd, data, readSize(fd, size));
 }
 
 ssize_t pread(int fd, void* data, size_t size, off_t at) {
   if (fdFails("read", fd)) return -1;
-  return NEXT(pread)(fd, data, size, at);
+  return NEXT(pread)(fd, data, readSize(fd, size), at);
 }
 
 ssize_t pread64(int fd, void* data, size_t size, off_t at) {
   if (fdFails("read", fd)) return -1;
-  return NEXT(pread64)(fd, data, size, at);
+  return NEXT(pread64)(fd, data, readSize(fd, size), at);
 }
 
 int rename(const char* from, const char* to) {

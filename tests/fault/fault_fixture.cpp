@@ -98,11 +98,9 @@ bool FaultPass::remountReadOnly(const std::string& name) {
   return ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
-void FaultPass::fakeLp(const std::string& script) {
-  fs::create_directories(dir / "bin");
-  dir.write("bin/lp", "#!/bin/sh\n" + script + "\n");
-  fs::permissions(dir / "bin/lp", fs::perms::owner_all);
-  setenv("PATH", (dir.path() + "/bin:" + savedPath_).c_str(), 1);
+testing::FakeLp& FaultPass::fakeLp() {
+  if (!lp_) lp_.emplace(dir / "bin");
+  return *lp_;
 }
 
 void FaultPass::writeCapture(const std::string& path, int count) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/headless_app.h"
+#include "support/fake_lp.h"
 
 namespace ms {
 
@@ -47,8 +48,8 @@ class FaultPass : public ::testing::Test {
   bool mountTmpfs(const std::string& name, const std::string& options);
   // The tmpfs at `name` remounted read-only.
   bool remountReadOnly(const std::string& name);
-  // `script` as bin/lp, first on PATH.
-  void fakeLp(const std::string& script);
+  // The fake lp as bin/lp, first on PATH (made at the first call).
+  testing::FakeLp& fakeLp();
   // `count` messages as the download file `path` (in the scratch directory).
   void writeCapture(const std::string& path = "MSGS.TXT", int count = 3);
 
@@ -79,6 +80,7 @@ class FaultPass : public ::testing::Test {
  private:
   std::vector<std::string> mounts_;
   std::string savedPath_;
+  std::optional<testing::FakeLp> lp_;
 };
 
 }  // namespace ms

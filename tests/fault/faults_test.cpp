@@ -55,9 +55,9 @@ bool addTo(FaultPass& t, int entry, const std::string& name) {
 }
 
 const FaultRow kRows[] = {
-    {"PrinterThatFails", 25, [](FaultPass& t) { t.fakeLp("/bin/cat > /dev/null; exit 1"); return true; },
+    {"PrinterThatFails", 25, [](FaultPass& t) { t.fakeLp().readsThenExits(1); return true; },
      sendThenLeave("P"), {}, 12, "PRINTER is probably OFF-LINE", {}},
-    {"PrinterOutOfPaper", 27, [](FaultPass& t) { t.fakeLp("exec /bin/cat > /dev/null"); return true; },
+    {"PrinterOutOfPaper", 27, [](FaultPass& t) { t.fakeLp(); return true; },
      sendThenLeave("P"), Injection{"write", ENOSPC, "pipe:"}, 11, "PRINTER out of paper or not turned ON", {}},
     {"NoPrinterAtAll", 68,
      [](FaultPass& t) {
@@ -203,7 +203,7 @@ TEST_F(FaultPass, AConfigurationThatCannotBeReadIsToldThenTheProgramEnds) {
 // lp that takes the job and never ends: the wait for it runs its full time.
 TEST_F(FaultPass, APrinterThatNeverAnswersIsTurnedOff) {
   writeCapture();
-  fakeLp("exec sleep 600");
+  fakeLp().hangs(600);
   EXPECT_EQ(pass(sendThenLeave("P")), -1);
   Shown shown = shownMessage();
   EXPECT_EQ(shown.column, 14);

@@ -58,20 +58,12 @@ wait_for "MAILSIFT Information Line Key"
   fail "bracket row: '$(row 24)'"
 row 25 | grep -qF "║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║ MS =" || fail "information line under the picture: '$(row 25)'"
 send Escape
-for _ in $(seq 50); do
-  [ "$(row 1)" = "$message1" ] && break
-  sleep 0.1
-done
-[ "$(row 1)" = "$message1" ] || fail "Esc did not bring the message back: '$(row 1)'"
+wait_until '[ "$(row 1)" = "$message1" ]' "Esc did not bring the message back"
 screen | grep -qF "Are you SURE" && fail "Esc in help asked the exit question"
 
 # N: the next qualifying message.
 send n
-for _ in $(seq $((50 * scale))); do
-  [ "$(row 1)" != "$message1" ] && break
-  sleep 0.1
-done
-[ "$(row 1)" != "$message1" ] || fail "N did not show another message"
+wait_until '[ "$(row 1)" != "$message1" ]' "N did not show another message"
 
 # M: back to the file menu, which now offers Mark and Delete.
 send m

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/dos_error.h"
+#include "support/fake_lp.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -26,22 +27,15 @@ int errorOf(const std::function<void()>& op) {
   return 0;
 }
 
-// A directory of its own put first on PATH, where a test writes the `lp` it wants.
+// The fake lp first on PATH, noting each run in "runs".
 struct PrinterTest : ::testing::Test {
   testing::ScratchDir dir;
-  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  testing::FakeLp lp{dir / "bin"};
 
-  void SetUp() override { setenv("PATH", (dir / "bin:" + savedPath).c_str(), 1); }
-  void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+  PrinterTest() { lp.logRunsIn(dir / "runs"); }
 
-  // The fake spooler: a shell script that notes its arguments and each run, then `body`.
-  void fakeLp(const std::string& body) {
-    std::string lp = dir.write("bin/lp", "#!/bin/sh\necho \"$*\" > '" + dir / "args" + "'\necho run >> '" +
-                                             dir / "runs" + "'\n" + body + "\n");
-    fs::permissions(lp, fs::perms::owner_all);
-  }
-  // Writes its input to the file "printed"; talks on stdout and stderr like lp does.
-  void recordingLp() { fakeLp("/bin/cat > '" + dir / "printed" + "'\necho request id is lp-1; echo note >&2"); }
+  // Appends its input to the file "printed".
+  void recordingLp() { lp.recordJobsIn(dir / "printed"); }
   std::string printed() { return dir.read("printed"); }
   int runs() {
     std::string r = dir.read("runs");
@@ -59,6 +53,7 @@ TEST_F(PrinterTest, TheJobArrivesExactly) {
   recordingLp();
   // Far more than a pipe holds, so the writer must wait for lp to read.
   for (const std::string& job : {std::string("line 1\r\nline 2\r\n\f"), everyByteValue(300000)}) {
+    fs::remove(dir / "printed");
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     spoolPrintJob(job);
@@ -66,15 +61,15 @@ TEST_F(PrinterTest, TheJobArrivesExactly) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(printed(), job);
   }
-  EXPECT_EQ(dir.read("args"), "-s\n");
+  EXPECT_EQ(dir.read("runs"), "-s\n-s\n");  // its arguments, a line a run
 }
 
 TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
-  dir.write("bin/.keep", "");
-  setenv("PATH", (dir / "bin").c_str(), 1);
+  dir.write("empty/.keep", "");
+  setenv("PATH", (dir / "empty").c_str(), 1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
   // Not executable, and a directory of that name: both passed over.
-  dir.write("bin/lp", "#!/bin/sh\n");
+  dir.write("empty/lp", "#!/bin/sh\n");
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
   fs::create_directories(dir / "other/lp");
   setenv("PATH", (dir / "other").c_str(), 1);
@@ -82,22 +77,22 @@ TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
 }
 
 TEST_F(PrinterTest, LpThatCannotRunIsDeviceUnavailable) {
-  fs::permissions(dir.write("bin/lp", "#!/no/such/interpreter\n"), fs::perms::owner_all);
+  fs::permissions(dir.write("bin/lp", "#!/no/such/interpreter\n"), fs::perms::owner_all);  // over the fake
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
 }
 
 TEST_F(PrinterTest, LpFailingIsDeviceFault) {
-  fakeLp("/bin/cat > /dev/null; exit 1");
+  lp.readsThenExits(1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceFault);
   // Quitting without reading a long job: a broken pipe, which must not end the program.
-  fakeLp("exit 0");
+  lp.quitsWithoutReading();
   EXPECT_EQ(errorOf([] { spoolPrintJob(everyByteValue(300000)); }), err::deviceFault);
-  fakeLp("kill -9 $$");
+  lp.isKilled();
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceFault);
 }
 
 TEST_F(PrinterTest, LpThatHangsIsTimedOut) {
-  fakeLp("exec sleep 30");
+  lp.hangs(30);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x", 200ms); }), err::deviceTimeout);
   EXPECT_EQ(errorOf([] { spoolPrintJob(everyByteValue(300000), 200ms); }), err::deviceTimeout);
 }
@@ -121,7 +116,7 @@ TEST_F(PrinterTest, PrinterTargetSpoolsOnceAtClose) {
 }
 
 TEST_F(PrinterTest, FailedPrintIsNotSentAgainWhenClosedAgain) {
-  fakeLp("/bin/cat > /dev/null; exit 1");
+  lp.readsThenExits(1);
   OutputTarget t = openOutputTarget("PRN");
   writeOutput(t, "x");
   EXPECT_EQ(errorOf([&] { closeOutput(t); }), err::deviceFault);

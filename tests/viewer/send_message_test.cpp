@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "pass_fixture.h"
+#include "support/fake_lp.h"
 
 namespace ms::testing {
 namespace {
@@ -42,18 +42,11 @@ std::string contentsOf(const fs::path& p) {
 class SendTest : public PassFixture {
  protected:
   SendTest() {
-    setenv("PATH", (dir.path.string() + "/bin:" + savedPath).c_str(), 1);
-    fakeLp("/bin/cat >> '" + (dir.path / "printed").string() + "'");
+    lp.recordJobsIn((dir.path / "printed").string());
     addToTable[0] = "LPT1:";
     show({"Line one", "Line two"});
   }
-  ~SendTest() override { setenv("PATH", savedPath.c_str(), 1); }
 
-  void fakeLp(const std::string& body) {
-    fs::create_directories(dir.path / "bin");
-    std::string lp = dir.write("bin/lp", "#!/bin/sh\n" + body + "\n");
-    fs::permissions(lp, fs::perms::owner_all);
-  }
   std::string printed() { return contentsOf(dir.path / "printed"); }
   // An add-to entry naming a file of the scratch directory.
   std::string entryFile(int index, const std::string& name) {
@@ -64,7 +57,7 @@ class SendTest : public PassFixture {
   const std::array<Cell, kScreenColumns>& rowAtSend() { return watcher->rowsAtRenders.back(); }
 
   const std::string message = "Line one\r\nLine two\r\n";
-  std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  FakeLp lp{(dir.path / "bin").string()};
 };
 
 TEST_F(SendTest, PrintEndsWithFourLineFeedsAndFWithASingleFormFeed) {
@@ -162,7 +155,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::array<Cell, kScreenColumns> lineBefore = screenModel().pages[0][24];
   addToTable[3] = dir.dosDir() + "missing/F3.SFT";
   addToTable[4] = "/dev/full";  // opens, then every write fails
-  fakeLp("/bin/cat > /dev/null; exit 1");
+  lp.readsThenExits(1);
   typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 3), "P"});
   EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
   EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
