@@ -64,11 +64,14 @@ void drawHelpBoxBottom(HelpView& h, int row, int lastShadowRow) {
   int fg = h.monochromePalette ? p.boxText : p.shadow;
   int bg = h.monochromePalette ? p.backdrop : p.boxBackground;
   const std::string bottom(74, kBlock);
-  for (int r = 6; r <= std::min(lastShadowRow, kScreenRows - 1); ++r) writeAt(h.ui, r, 78, std::string(2, kBlock), fg, bg);
+  for (int r = 6; r <= std::min(lastShadowRow, kScreenRows - 1); ++r)
+    writeAt(h.ui, r, 78, std::string(2, kBlock), fg, bg);
   // A shadow down to row 25 is handed to that row's owner; its columns 78 and 79 are in
   // the bottom run.
-  if (lastShadowRow == kScreenRows) drawBottomRow(h.ui.console.screen, RowContent{{RowSpan{6, bottom, {fg, bg}}}, std::nullopt});
-  else writeAt(h.ui, lastShadowRow, 6, bottom, fg, bg);
+  if (lastShadowRow == kScreenRows)
+    drawBottomRow(h.ui.console.screen, RowContent{{RowSpan{6, bottom, {fg, bg}}}, std::nullopt});
+  else
+    writeAt(h.ui, lastShadowRow, 6, bottom, fg, bg);
   setColours(h.ui, p.boxText, p.boxBackground);
 }
 

@@ -84,7 +84,8 @@ RowContent infoLineRow(const Palette& p, const InfoLine& line, const InfoFigures
   std::string pageField(kBar);
   pageField += " Pg " + std::to_string(f.currentPage) + " of " + std::to_string(f.pageCount);
   row.spans.push_back(RowSpan{kPageFieldColumn, std::move(pageField), infoText(p), true});
-  if (f.markPage) row.spans.push_back(RowSpan{kPageFieldColumn + 2, "Pg", {p.blinkingActionText, p.infoLineBackground}});
+  if (f.markPage)
+    row.spans.push_back(RowSpan{kPageFieldColumn + 2, "Pg", {p.blinkingActionText, p.infoLineBackground}});
   row.coloursAfter = messageColours(p);
   return row;
 }
