@@ -15,7 +15,7 @@ struct TextColours {
 
 // A run of text from `column` in its colours.
 struct RowSpan {
-  int column = 1;
+  int column = 1;  // 0: where the span before ended
   std::string text;
   TextColours colours;
   // Blanks in the same colours after the text up to column 80, and one in column 80,
