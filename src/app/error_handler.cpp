@@ -16,12 +16,10 @@ void waitForEsc(App& app) {
   }
 }
 
-// Tune, cursor at row 25 column 1, the prompt colours. A missing file is no alarm:
-// it goes without the tune.
+// The alert before a message or the report. A missing file is no alarm: it goes
+// without the tune.
 void signal(App& app, int number) {
   if (app.settings.sound && number != err::fileNotFound) playTune(app.console, tunes::alertTune);
-  locate(app.console.screen, 25, 1);
-  setColours(app.console.screen, app.palette.infoLineText, app.palette.promptBackground);
 }
 
 Resume afterMessage(App& app, int number) {
@@ -38,9 +36,11 @@ Resume afterMessage(App& app, int number) {
 
 [[noreturn]] void finalReport(App& app, int number) {
   TextScreen& s = app.console.screen;
-  tabToColumn(s, 12);
-  writeText(s, "Report error message to programmer...unable to continue!");
-  padToRowEnd(s);
+  const Palette& p = app.palette;
+  drawBottomRow(s, promptRow(p, 12, "Report error message to programmer...unable to continue!"));
+  // Row 24 is the handler's own, as the box of a missing configuration is: written
+  // here in the same colours, never given back, for the program ends.
+  setColours(s, p.infoLineText, p.promptBackground);
   locate(s, 24, 1);
   tabToColumn(s, 11);
   writeText(s, " Error value  " + std::to_string(number) + "  - Press a key to Exit");

@@ -1,9 +1,11 @@
 #include "help/help_box.h"
 
+#include <algorithm>
 #include <string>
 
 #include "menus/menu_box.h"
 #include "platform/cp437.h"
+#include "viewer/bottom_row.h"
 
 namespace ms {
 namespace {
@@ -61,8 +63,15 @@ void drawHelpBoxBottom(HelpView& h, int row, int lastShadowRow) {
   // The monochrome shadow entry is bright white: there the shadow takes the box text colour.
   int fg = h.monochromePalette ? p.boxText : p.shadow;
   int bg = h.monochromePalette ? p.backdrop : p.boxBackground;
-  for (int r = 6; r <= lastShadowRow; ++r) writeAt(h.ui, r, 78, std::string(2, kBlock), fg, bg);
-  writeAt(h.ui, lastShadowRow, 6, std::string(74, kBlock), fg, bg);
+  const std::string bottom(74, kBlock);
+  for (int r = 6; r <= std::min(lastShadowRow, kScreenRows - 1); ++r)
+    writeAt(h.ui, r, 78, std::string(2, kBlock), fg, bg);
+  // A shadow down to row 25 is handed to that row's owner; its columns 78 and 79 are in
+  // the bottom run.
+  if (lastShadowRow == kScreenRows)
+    drawBottomRow(h.ui.console.screen, RowContent{{RowSpan{6, bottom, {fg, bg}}}, std::nullopt});
+  else
+    writeAt(h.ui, lastShadowRow, 6, bottom, fg, bg);
   setColours(h.ui, p.boxText, p.boxBackground);
 }
 

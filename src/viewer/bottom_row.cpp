@@ -3,29 +3,53 @@
 #include "viewer/prompts.h"
 
 namespace ms {
+namespace {
+
+constexpr int kBottomRow = kScreenRows;
+
+RowContent blankMenuRow(const Palette& p) {
+  return RowContent{{RowSpan{1, std::string(kScreenColumns, ' '), {p.backdrop, p.menuBackdrop}}}, std::nullopt};
+}
+
+}  // namespace
+
+void drawBottomRow(TextScreen& s, const RowContent& content) {
+  bool first = true;
+  for (const RowSpan& span : content.spans) {
+    setColours(s, span.colours.fg, span.colours.bg);
+    // Column 0 goes on where the span before ended.
+    if (first || (span.column > 0 && span.column < s.column)) locate(s, kBottomRow, span.column);
+    else if (span.column > 0) tabToColumn(s, span.column);
+    first = false;
+    writeText(s, span.text);
+    if (span.padToRowEnd) padToRowEnd(s);
+  }
+  if (content.coloursAfter) setColours(s, content.coloursAfter->fg, content.coloursAfter->bg);
+}
 
 void padToRowEnd(TextScreen& s) {
-  tabToColumn(s, 80);
+  tabToColumn(s, kScreenColumns);
   writeText(s, " ");
 }
 
+RowContent promptRow(const Palette& p, int column, std::string_view text, std::string_view suffix) {
+  const TextColours prompt{p.infoLineText, p.promptBackground};
+  RowContent row;
+  row.spans.push_back(RowSpan{1, {}, prompt});
+  row.spans.push_back(RowSpan{column, std::string(text), prompt});
+  if (!suffix.empty()) row.spans.push_back(RowSpan{0, std::string(suffix), {p.blinkingActionText, p.promptBackground}});
+  row.spans.back().padToRowEnd = true;
+  return row;
+}
+
 void writeBottomRow(Ui& ui, int column, std::string_view text, std::string_view suffix) {
-  TextScreen& s = ui.console.screen;
-  const Palette& p = ui.palette;
-  locate(s, 25, 1);
-  setColours(s, p.infoLineText, p.promptBackground);
-  tabToColumn(s, column);
-  writeText(s, text);
-  if (!suffix.empty()) {
-    setColours(s, p.blinkingActionText, p.promptBackground);
-    writeText(s, suffix);
-  }
-  padToRowEnd(s);
+  drawBottomRow(ui.console.screen, promptRow(ui.palette, column, text, suffix));
 }
 
 void showRowNotice(Ui& ui, const RowNotice& notice) {
-  writeBottomRow(ui, notice.column, notice.text, notice.suffix);
-  setColours(ui, ui.palette.messageText, ui.palette.messageBackground);
+  RowContent row = promptRow(ui.palette, notice.column, notice.text, notice.suffix);
+  row.coloursAfter = TextColours{ui.palette.messageText, ui.palette.messageBackground};
+  drawBottomRow(ui.console.screen, row);
   if (notice.untilKey == 0) {
     waitKey(ui);
   } else {
@@ -40,10 +64,7 @@ void restoreBottomLine(Ui& ui) {
     ui.shared.drawInfoLine();
     return;
   }
-  TextScreen& s = ui.console.screen;
-  locate(s, 25, 1);
-  setColours(s, ui.palette.backdrop, ui.palette.menuBackdrop);
-  writeBlanks(s, 80);
+  drawBottomRow(ui.console.screen, blankMenuRow(ui.palette));
 }
 
 }  // namespace ms

@@ -1,22 +1,33 @@
 #pragma once
-// Row 25 is shared. While the message screen is up the information line owns it,
-// otherwise the menus' blank row does; questions, notices and error messages borrow it
-// through these functions, and restoreBottomLine gives it back to its owner.
+// Row 25 has one writer. While the message screen is up the information line owns the
+// row, otherwise the menus' blank row does; questions, notices, marks and error
+// messages borrow it by handing their content here as a value, and restoreBottomLine
+// gives it back to its owner.
 
 #include <string>
 #include <string_view>
 
+#include "console/palette.h"
+#include "console/text_screen.h"
+#include "viewer/row_content.h"
 #include "viewer/ui.h"
 
 namespace ms {
 
-// Blanks from the cursor up to column 80 and one blank in column 80: what a row-25 text
-// leaves after it, so nothing of the owner's row shows through.
+// Writes `content` on row 25 of the active text page. Nothing else positions the
+// cursor on row 25.
+void drawBottomRow(TextScreen& s, const RowContent& content);
+
+// Blanks from the cursor up to column 80 and one blank in column 80: what a row's text
+// leaves after it, so nothing of what stood there shows through.
 void padToRowEnd(TextScreen& s);
 
-// Row 25 from column 1: blanks up to `column`, `text` in infoLineText on
-// promptBackground, then `suffix` in blinkingActionText on promptBackground, padded to
-// the row's end.
+// A question or notice: blanks from column 1 up to `column`, `text` in infoLineText
+// on promptBackground, then `suffix` in blinkingActionText on promptBackground, padded
+// to the row's end.
+RowContent promptRow(const Palette& p, int column, std::string_view text, std::string_view suffix = {});
+
+// promptRow drawn.
 void writeBottomRow(Ui& ui, int column, std::string_view text, std::string_view suffix = {});
 
 // A notice that waits: `untilKey` 0 takes any key, otherwise keys are read until that

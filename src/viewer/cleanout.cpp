@@ -29,11 +29,7 @@ void cleanOutLines(Slot& slot, int lineCount) {
 
 void cleanout(PassView& pv) {
   Ui& ui = uiOf(pv);
-  TextScreen& s = ui.console.screen;
-  setColours(s, pv.info.actionColour, ui.palette.infoLineBackground);
-  locate(s, 25, 2);
-  writeText(s, "Cleaning up!");
-  setColours(s, ui.palette.messageText, ui.palette.messageBackground);
+  showCleaningUp(ui.console.screen, ui.palette, pv.info);
   renderNow(ui.console);
 
   MessageScreen& m = screenOf(pv);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "viewer/bottom_row.h"
+
 namespace ms {
 namespace {
 
@@ -9,6 +11,9 @@ constexpr std::string_view kBar = "\xBA";  // the double vertical bar of code pa
 constexpr std::string_view kKeys = "F#/H/N/R/P/F/B/M/C/D/U/L/S/E";
 constexpr int kKeyAreaColumn = 14;
 constexpr int kPageFieldColumn = 67;
+constexpr int kProcessedCountColumn = 51;  // the blank before the MS figure
+constexpr int kEndWarningColumn = 15;
+constexpr std::string_view kDiamond = "\x04";  // code page 437
 constexpr int kCountDigits = 4;     // counts this long keep the fixed columns
 constexpr int kCountsFixedWidth = 12;  // "MS =", "NF =" and the four blanks around the figures
 
@@ -25,9 +30,12 @@ std::string_view keysCutTo(int width) {
   return end == std::string_view::npos ? std::string_view{} : kKeys.substr(0, end);
 }
 
+TextColours infoText(const Palette& p) { return {p.infoLineText, p.infoLineBackground}; }
+TextColours messageColours(const Palette& p) { return {p.messageText, p.messageBackground}; }
+
 // Key area and counts, from column 14 to the page field. With counts of up to four
 // digits: "MS =" at 47, its figure's blank at 51, "NF =" at 57, its blank at 61.
-void drawKeysAndCounts(TextScreen& s, const InfoFigures& f) {
+void addKeysAndCounts(RowContent& row, const Palette& p, const InfoFigures& f) {
   std::string msText = std::to_string(f.messagesProcessed);
   std::string nfText = std::to_string(f.namesFound);
   int msWidth = std::max<int>(kCountDigits, msText.size());
@@ -38,47 +46,52 @@ void drawKeysAndCounts(TextScreen& s, const InfoFigures& f) {
   int keysWidth = msColumn - kKeyAreaColumn - frame;
   std::string_view keys = keysCutTo(keysWidth);
   if (!keys.empty()) {
-    writeText(s, kBar);
-    writeText(s, " ");
-    writeText(s, keys);
-    writeBlanks(s, keysWidth - static_cast<int>(keys.size()));
-    writeText(s, " ");
-    writeText(s, kBar);
-    writeText(s, " ");
+    std::string area(kBar);
+    area += ' ';
+    area += keys;
+    area.append(static_cast<size_t>(keysWidth) - keys.size(), ' ');
+    area += ' ';
+    area += kBar;
+    area += ' ';
+    row.spans.push_back(RowSpan{kKeyAreaColumn, std::move(area), infoText(p)});
   }
-  tabToColumn(s, msColumn);
-  writeText(s, "MS = " + msText + " ");
-  tabToColumn(s, msColumn + 4 + 1 + msWidth + 1);
-  writeText(s, "NF = " + nfText + " ");
+  row.spans.push_back(RowSpan{msColumn, "MS = " + msText + " ", infoText(p)});
+  row.spans.push_back(RowSpan{msColumn + 4 + 1 + msWidth + 1, "NF = " + nfText + " ", infoText(p)});
+}
+
+// A mark laid over the line as it stands, after which the message colours are set.
+RowContent markOnLine(int column, std::string_view text, TextColours colours, const Palette& p) {
+  RowContent row;
+  if (!text.empty()) row.spans.push_back(RowSpan{column, std::string(text), colours});
+  row.coloursAfter = messageColours(p);
+  return row;
 }
 
 }  // namespace
 
-void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f) {
-  locate(s, 25, 1);
-  setColours(s, line.actionColour, p.infoLineBackground);
+RowContent infoLineRow(const Palette& p, const InfoLine& line, const InfoFigures& f) {
+  RowContent row;
+  const TextColours action{line.actionColour, p.infoLineBackground};
   if (line.deviceActionShown) {
     // A long file name is cut so the page field keeps its place.
-    writeText(s, std::string_view(line.deviceActionText).substr(0, kPageFieldColumn - 1));
-    setColours(s, p.infoLineText, p.infoLineBackground);
+    row.spans.push_back(RowSpan{1, line.deviceActionText.substr(0, kPageFieldColumn - 1), action});
   } else {
     std::string message = line.actionMessage;
     message.resize(13, ' ');
-    writeText(s, message);
-    setColours(s, p.infoLineText, p.infoLineBackground);
-    drawKeysAndCounts(s, f);
+    row.spans.push_back(RowSpan{1, std::move(message), action});
+    addKeysAndCounts(row, p, f);
   }
-  tabToColumn(s, kPageFieldColumn);
-  writeText(s, kBar);
-  writeText(s, " Pg " + std::to_string(f.currentPage) + " of " + std::to_string(f.pageCount));
-  tabToColumn(s, 80);
-  writeText(s, " ");
-  if (f.markPage) {
-    locate(s, 25, 69);
-    setColours(s, p.blinkingActionText, p.infoLineBackground);
-    writeText(s, "Pg");
-  }
-  setColours(s, p.messageText, p.messageBackground);
+  std::string pageField(kBar);
+  pageField += " Pg " + std::to_string(f.currentPage) + " of " + std::to_string(f.pageCount);
+  row.spans.push_back(RowSpan{kPageFieldColumn, std::move(pageField), infoText(p), true});
+  if (f.markPage)
+    row.spans.push_back(RowSpan{kPageFieldColumn + 2, "Pg", {p.blinkingActionText, p.infoLineBackground}});
+  row.coloursAfter = messageColours(p);
+  return row;
+}
+
+void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f) {
+  drawBottomRow(s, infoLineRow(p, line, f));
 }
 
 void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f) {
@@ -86,14 +99,11 @@ void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line,
     drawInfoLine(s, p, line, f);
     return;
   }
-  locate(s, 25, 51);
-  setColours(s, p.infoLineText, p.infoLineBackground);
   // Appended rather than "literal" + string: GCC 12 warns falsely on that at -O2.
   std::string figure(" ");
   figure += std::to_string(f.messagesProcessed);
   figure += ' ';
-  writeText(s, figure);
-  setColours(s, p.messageText, p.messageBackground);
+  drawBottomRow(s, markOnLine(kProcessedCountColumn, figure, infoText(p), p));
 }
 
 void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay) {
@@ -105,12 +115,15 @@ void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed,
   std::string_view hint;
   if (messagesProcessed == 0) hint = "...Check FIRST LINE Parameter!";
   else if (messagesProcessed - 1 <= overflowCount) hint = "...Check LAST LINE Parameter!";
-  if (!hint.empty()) {
-    locate(s, 25, 15);
-    setColours(s, p.blinkingActionText, p.infoLineBackground);
-    writeText(s, hint);
-  }
-  setColours(s, p.messageText, p.messageBackground);
+  drawBottomRow(s, markOnLine(kEndWarningColumn, hint, {p.blinkingActionText, p.infoLineBackground}, p));
+}
+
+void showDeviceMark(TextScreen& s, const Palette& p) {
+  drawBottomRow(s, markOnLine(2, kDiamond, {p.blinkingActionText, p.infoLineBackground}, p));
+}
+
+void showCleaningUp(TextScreen& s, const Palette& p, const InfoLine& line) {
+  drawBottomRow(s, markOnLine(2, "Cleaning up!", {line.actionColour, p.infoLineBackground}, p));
 }
 
 }  // namespace ms

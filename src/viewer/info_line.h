@@ -1,6 +1,7 @@
 #pragma once
 // Row 25 of the message screen: what happens to the next message, the keys, the
-// counts of messages and hits, and the page on screen.
+// counts of messages and hits, and the page on screen. Each area is built here as row
+// content and written by the owner of row 25 (bottom_row.h).
 
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "console/palette.h"
 #include "console/text_screen.h"
+#include "viewer/row_content.h"
 
 namespace ms {
 
@@ -41,9 +43,11 @@ inline void setAction(InfoLine& line, std::string_view text, int colour) {
   line.actionColour = colour;
 }
 
-// The whole of row 25 on the active text page. Counts of up to four digits sit in
-// their fixed columns; longer ones take room from the key area instead of pushing the
-// page field, so the line never runs past column 80.
+// The whole of row 25. Counts of up to four digits sit in their fixed columns; longer
+// ones take room from the key area instead of pushing the page field, so the line
+// never runs past column 80.
+RowContent infoLineRow(const Palette& p, const InfoLine& line, const InfoFigures& f);
+// infoLineRow on the active text page.
 void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f);
 // Only the processed count, from column 51. When the count has outgrown its fixed
 // columns the whole line is drawn again so the fields stay in one layout.
@@ -53,5 +57,9 @@ void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay);
 // The hints at the last message: no message start found, or nearly every message ran
 // over its unit.
 void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount);
+// The blinking diamond in column 2, over the second blank of a device action.
+void showDeviceMark(TextScreen& s, const Palette& p);
+// "Cleaning up!" from column 2 over the action message, in its colour.
+void showCleaningUp(TextScreen& s, const Palette& p, const InfoLine& line);
 
 }  // namespace ms

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "state/phase.h"
 #include "console/console.h"
 #include "viewer/hot_keys.h"
 #include "viewer/pass_view.h"
@@ -54,7 +53,6 @@ void drawPageAt(MessageView& v, int page) {
 }  // namespace
 
 void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
-  if (leavingPass(v.ui.phase)) return;
   MessageBuffer& b = v.buffer;
   b.fillSlot = displaySlot(b);
   fill(b).slotHasNames = false;

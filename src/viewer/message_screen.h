@@ -49,6 +49,8 @@ struct MessageView {
 };
 
 // The prepared unit in the fill slot becomes the display slot and is drawn from page 1.
+// Never called once leaving the pass is asked: that request ends the reading loop
+// before its next show.
 void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart);
 // Draws the displayed message from page 1 and settles the history (not while the
 // cleanout redraws).

@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeedEnd = "\f";
 constexpr std::string_view kAddEnd = "\n\n\n\n\r\n";
-constexpr std::string_view kDiamond = "\x04";
 
 bool endsWithFormFeed(int keyCode) { return keyCode == 'F' || keyCode == 'f'; }
 
@@ -26,11 +25,7 @@ void showDeviceAction(PassView& pv, int addToIndex, const std::string& entry) {
   info.deviceActionShown = true;
   info.deviceActionText = std::string(addToIndex == 0 ? "  Printing" : "  Adding") + " message to " + entry;
   redrawInfoLine(pv);
-  TextScreen& s = ui.console.screen;
-  locate(s, 25, 2);
-  setColours(s, ui.palette.blinkingActionText, ui.palette.infoLineBackground);
-  writeText(s, kDiamond);
-  setColours(s, ui.palette.messageText, ui.palette.messageBackground);
+  showDeviceMark(ui.console.screen, ui.palette);
   renderNow(ui.console);  // a print job can take a while: show where it goes
 }
 

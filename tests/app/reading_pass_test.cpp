@@ -274,6 +274,43 @@ TEST_F(ReadingPassTest, BookmarkWithAllMessagesAndNoEchoOnRenamesAtTheAnswer) {
   EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1));
 }
 
+// Once M or B is answered yes no further message is drawn: not the one that waits,
+// nor one that an N typed behind the answer asks for, whether the answer comes at the
+// wait for N or at any of the reader's polls while it searches for the next message
+// with a name.
+TEST_F(ReadingPassTest, LeavingThePassDrawsNoFurtherMessage) {
+  std::string bytes = message(1, true);
+  for (int i = 2; i <= 40; ++i) bytes += message(i, false);
+  bytes += message(41, true) + message(42, true);
+  std::vector<long> answeredAfterPolls{kNever};  // kNever: at the wait
+  for (long polls = 10; polls < 40; ++polls) answeredAfterPolls.push_back(polls);
+  for (const char* leave : {"M", "B"}) {
+    for (long afterPolls : answeredAfterPolls) {
+      SCOPED_TRACE(std::string(leave) + " after " + std::to_string(afterPolls) + " polls");
+      h.keys->atWaits.clear();
+      h.app.phase = phase::filePicked;
+      h.app.settings.findBookmark = FindBookmark::none;
+      std::filesystem::remove(dir / "MSGS!.TXT");
+      std::filesystem::remove(dir / "MSGS$.TXT");
+      h.keys->pushKey(leave, afterPolls);
+      typeAtWait("y");
+      h.keys->pushKey("N");
+      EXPECT_NO_THROW(pass(bytes));
+      h.keys->clearScript();
+      EXPECT_EQ(h.app.phase, std::string(leave) == "M" ? phase::returnToMenus : phase::bookmarkAndQuit);
+      // The last wait was the question's, over message 1 (while searching, the only
+      // wait); the pages are as it left them.
+      ASSERT_EQ(h.keys->atWaits.size(), afterPolls == kNever ? 2u : 1u);
+      const TextScreen& asked = h.keys->atWaits.back();
+      EXPECT_NE(row25(asked).find("(y/N)"), std::string::npos);
+      EXPECT_EQ(shownAtWaits().back(), 1);
+      for (int page = 0; page < kTextPages; ++page)
+        for (int row = 1; row < kScreenRows; ++row)
+          EXPECT_EQ(rowText(h.app.console.screen, page, row), rowText(asked, page, row)) << page << ", " << row;
+    }
+  }
+}
+
 // D and E while units without hits are skipped, before anything is shown: NoEcho
 // comes on, and whatever poll the keys meet, the next unit is found by scanning for a
 // first line, not from a carry line that no unit ever left.
