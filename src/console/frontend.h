@@ -2,8 +2,9 @@
 // What the console needs of a terminal: keys, a bell, the video mode, and a way to
 // show the model. The ncurses front end serves users; the headless one serves tests.
 
-#include <string>
+#include <optional>
 
+#include "console/keys.h"
 #include "console/text_screen.h"
 
 namespace ms {
@@ -11,12 +12,11 @@ namespace ms {
 class Frontend {
  public:
   virtual ~Frontend() = default;
-  // Never waits: "" when no key is waiting, one character, or "\0" + scan code for an
-  // extended key. Cheap enough to call once per line read; renders, throttled, when
-  // the model changed.
-  virtual std::string pollKey(const TextScreen& screen) = 0;
+  // Never waits: the key waiting, if any. Cheap enough to call once per line read;
+  // renders, throttled, when the model changed.
+  virtual std::optional<Key> pollKey(const TextScreen& screen) = 0;
   // Renders, then waits for a key.
-  virtual std::string waitKey(const TextScreen& screen) = 0;
+  virtual Key waitKey(const TextScreen& screen) = 0;
   // Shows the model now (for example before a long step without polls).
   virtual void render(const TextScreen& screen) = 0;
   // The terminal's own bell: used when no sound device is open.

@@ -145,10 +145,16 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
 void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, const ErrorRoute& errors) {
   for (;;) {
     setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
-    switch (waitKey(ui)) {
-      case key::enter:
-        if (fileChosen(ui.phase)) return;
-        break;
+    const Key key = waitKey(ui);
+    if (key == Key::named(NamedKey::enter)) {
+      if (fileChosen(ui.phase)) return;
+      continue;
+    }
+    if (key == Key::named(NamedKey::esc)) {
+      askExit(ui);
+      continue;
+    }
+    switch (key.character()) {  // 0, which no case binds, for every other named key
       case 'P':
       case 'p':
         enterDownloadPath(ui, names);
@@ -164,9 +170,6 @@ void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, cons
       case 'D':
       case 'd':
         if (fileWasRead(ui.phase)) deleteDownloadFile(ui, names, errors);
-        break;
-      case key::esc:
-        askExit(ui);
         break;
       default:
         break;

@@ -142,10 +142,14 @@ void enterSpecialSearch(Ui& ui) {
 void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
   Settings& st = ui.settings;
   for (;;) {
-    int code = waitKey(ui);
-    if (code == key::enter) return;
+    const Key key = waitKey(ui);
+    if (key == Key::named(NamedKey::enter)) return;
     setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
-    switch (code) {
+    if (key == Key::named(NamedKey::esc)) {
+      askExit(ui);
+      continue;
+    }
+    switch (key.character()) {  // 0, which no case binds, for every other named key
       case 'D':
       case 'd':
         giveFeedback(ui, toggleDisplayMode(st, ui.phase));
@@ -193,9 +197,6 @@ void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
       case 'H':
       case 'h':
         if (hooks.showHelp) hooks.showHelp();
-        break;
-      case key::esc:
-        askExit(ui);
         break;
       default:
         break;

@@ -26,10 +26,10 @@ void writeBottomRow(Ui& ui, int column, std::string_view text, std::string_view 
 void showRowNotice(Ui& ui, const RowNotice& notice) {
   writeBottomRow(ui, notice.column, notice.text, notice.suffix);
   setColours(ui, ui.palette.messageText, ui.palette.messageBackground);
-  if (notice.untilKey == 0) {
+  if (!notice.untilKey) {
     waitKey(ui);
   } else {
-    while (waitKey(ui) != notice.untilKey) {
+    while (waitKey(ui) != *notice.untilKey) {
     }
   }
   restoreBottomLine(ui);

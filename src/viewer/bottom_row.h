@@ -3,6 +3,7 @@
 // otherwise the menus' blank row does; questions, notices and error messages borrow it
 // through these functions, and restoreBottomLine gives it back to its owner.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,13 @@ void padToRowEnd(TextScreen& s);
 // the row's end.
 void writeBottomRow(Ui& ui, int column, std::string_view text, std::string_view suffix = {});
 
-// A notice that waits: `untilKey` 0 takes any key, otherwise keys are read until that
-// code comes.
+// A notice that waits: with no `untilKey` any key ends it, otherwise keys are read
+// until that one comes.
 struct RowNotice {
   int column = 1;
   std::string text;
   std::string suffix;
-  int untilKey = 0;
+  std::optional<Key> untilKey = std::nullopt;
 };
 
 // Borrows row 25 for the notice, waits, and gives row 25 back.

@@ -43,11 +43,11 @@ void ScreenHooks::unitTop(bool previousUnitHadHits) {
 }
 
 PassRequest ScreenHooks::poll() {
-  std::string keyText = pollKey(uiOf(pv_).console);
-  if (keyText.empty()) return PassRequest::stay;
+  std::optional<Key> key = pollKey(uiOf(pv_).console);
+  if (!key) return PassRequest::stay;
   // A key acts on the screen as it stands: the count it shows first.
   if (countStale_) showProcessedCount();
-  return dispatchHotKeys(pv_, keyText);
+  return dispatchHotKeys(pv_, *key);
 }
 
 int ScreenHooks::quietPolls() {

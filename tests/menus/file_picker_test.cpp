@@ -30,9 +30,9 @@ struct Picker : MenuFixture {
   void pick(std::string_view keysThenEnd) {
     drawTitleScreen(ui, names);
     for (char c : keysThenEnd) {
-      if (c == 'v') keys->pushExtended(80);
-      else if (c == '^') keys->pushExtended(72);
-      else keys->pushKey(std::string(1, c));
+      if (c == 'v') keys->pushKey(Key::named(NamedKey::down));
+      else if (c == '^') keys->pushKey(Key::named(NamedKey::up));
+      else keys->pushKeys(std::string_view(&c, 1));
     }
     pickFile(ui, names, config.extensionList, errors);
   }

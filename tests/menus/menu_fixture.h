@@ -14,6 +14,7 @@
 #include "config/configuration.h"
 #include "platform/cp437.h"
 #include "console/headless_frontend.h"
+#include "support/test_keys.h"
 #include "console/palette.h"
 #include "menus/recording_route.h"
 #include "viewer/ui.h"
@@ -24,7 +25,7 @@ namespace ms::testing {
 // while a question or a message stood there.
 class SnapshotFrontend : public HeadlessFrontend {
  public:
-  std::string waitKey(const TextScreen& screen) override {
+  Key waitKey(const TextScreen& screen) override {
     atWaits.push_back(screen);
     return HeadlessFrontend::waitKey(screen);
   }
