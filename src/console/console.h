@@ -28,12 +28,13 @@ struct Console {
 // Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
 std::optional<Key> pollKeyNow(Console& c);
 inline std::optional<Key> pollKey(Console& c) {
-  if (c.frontend->quietPolls > 0 && c.screen.pendingBeeps == 0) [[likely]] {
-    --c.frontend->quietPolls;
-    return std::nullopt;
-  }
+  if (c.screen.pendingBeeps == 0 && c.frontend->takeQuietPoll()) [[likely]] return std::nullopt;
   return pollKeyNow(c);
 }
+// How many polls from now on are sure to find no key and change nothing, and taking
+// that many at once (see Frontend::takeQuietPoll).
+inline int quietPollsLeft(const Console& c) { return c.screen.pendingBeeps == 0 ? c.frontend->quietPollsLeft() : 0; }
+inline void passQuietPolls(Console& c, int polls) { c.frontend->passQuietPolls(polls); }
 // Waits for a key.
 Key waitKey(Console& c);
 // The short beep, whatever the sound setting.

@@ -136,11 +136,7 @@ class TerminalFrontend final : public Frontend {
       readInput(s, 0);
       if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
     }
-    std::optional<Key> key = popKey();
-    // Even the coarse clock costs more than a poll: the next few pass uncounted
-    // unless a key is handed out or waits.
-    quietPolls = !key && keys_.empty() ? kPollsPerClockLook - 1 : 0;
-    return key;
+    return popKey();
   }
 
   Key waitKey(const TextScreen& s) override {
@@ -174,11 +170,16 @@ class TerminalFrontend final : public Frontend {
   bool needsDraw(const TextScreen& s) const { return !shownValid_ || s.generation != shownGeneration_; }
 
   std::optional<Key> popKey() {
-    if (keys_.empty()) return std::nullopt;
+    if (keys_.empty()) {
+      // Even the coarse clock costs more than a poll: the next few pass uncounted
+      // until a key is handed out.
+      setQuietPolls(kPollsPerClockLook - 1);
+      return std::nullopt;
+    }
     Key key = keys_.front();
     keys_.pop_front();
     keyGiven_ = true;
-    quietPolls = 0;
+    setQuietPolls(0);  // the next poll draws what the key changed and hands out the next
     return key;
   }
 

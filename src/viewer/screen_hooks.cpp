@@ -50,12 +50,9 @@ PassRequest ScreenHooks::poll() {
   return dispatchHotKeys(pv_, *key);
 }
 
-int ScreenHooks::quietPolls() {
-  const Console& c = uiOf(pv_).console;
-  return c.screen.pendingBeeps == 0 ? int(c.frontend->quietPolls) : 0;
-}
+int ScreenHooks::quietPolls() { return quietPollsLeft(uiOf(pv_).console); }
 
-void ScreenHooks::passQuietPolls(int polls) { uiOf(pv_).console.frontend->quietPolls -= unsigned(polls); }
+void ScreenHooks::passQuietPolls(int polls) { ms::passQuietPolls(uiOf(pv_).console, polls); }
 
 void ScreenHooks::continuationStarted() {
   redrawInfoLine(pv_);
