@@ -178,6 +178,17 @@ TEST_F(HotKeysTest, ReturnToTheMenusAsksAtColumn23) {
   EXPECT_EQ(phase, phase::returnToMenus);
 }
 
+// Keys typed after the one that leaves the pass belong to the menus: S typed ahead
+// after M and its yes is still waiting afterwards, and sound has not been toggled.
+TEST_F(HotKeysTest, LeavingThePassStopsAtThatKeyAndLeavesTheKeysAfterItWaiting) {
+  showMessages(1);
+  const bool soundBefore = settings.sound;
+  EXPECT_EQ(typeKeys("MyS"), PassRequest::leavePass);
+  EXPECT_EQ(settings.sound, soundBefore);
+  EXPECT_EQ(tunesPlayed(), 0u);
+  EXPECT_EQ(pollKey(ui.console), chr('S'));
+}
+
 TEST_F(HotKeysTest, EscAsksTheExitQuestionAndNoPutsTheInformationLineBack) {
   showMessages(1);
   std::string line = row(0, 25);
