@@ -4,6 +4,7 @@
 
 #include "state/download_marks.h"
 #include "state/phase.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"
@@ -96,7 +97,8 @@ void enterDownloadPath(Ui& ui, DownloadNames& names) {
   setColours(s, ui.palette.highlight, ui.palette.boxBackground);
   locate(s, 12, kPathColumn);
   setCursorShape(s, true, 0, 7);
-  setDownloadPath(names, ui.phase, readFieldInBox(ui));
+  // Typed in code page 437 cells; a host path is UTF-8.
+  setDownloadPath(names, ui.phase, cp437ToUtf8(readFieldInBox(ui)));
   setCursorShape(s, false, 3, 3);
   drawFileMenu(ui, names);
 }

@@ -13,10 +13,10 @@ constexpr size_t kSearchTextWidth = 77 - kValueColumn + 1;
 
 // A special search text longer than its field keeps its start, cut at the border,
 // so the rows under it stay whole.
+// The text is in code page 437 cells already, as typed and as the messages are searched.
 std::string searchTextShown(const std::string& text) {
-  std::string shown = shownName(text);
-  if (shown.size() <= kSearchTextWidth) return shown;
-  return shown.substr(0, kSearchTextWidth - 3) + "...";
+  if (text.size() <= kSearchTextWidth) return text;
+  return text.substr(0, kSearchTextWidth - 3) + "...";
 }
 
 // What a toggle leaves in the value field: each text covers the longest one before it.

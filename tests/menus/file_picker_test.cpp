@@ -254,6 +254,21 @@ TEST_F(Picker, TwelveFilesScrollWithTheirMarksAndBeepAtTheEnds) {
   EXPECT_EQ(phase, phase::startUp);
 }
 
+// Keys of no table neither move the bar nor pick nor beep; Esc then changes nothing.
+TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+  twelveFiles();
+  const auto listed = dir.listing();
+  pushKeys(testing::keysOfNoTable());
+  pick("\x1b");
+  const auto& at = keys->atWaits;
+  ASSERT_EQ(at.size(), 7u);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(visibleText(at[i]), visibleText(at[0])) << i;
+  EXPECT_EQ(names.downloadFileName, "");
+  EXPECT_EQ(phase, phase::startUp);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(dir.listing(), listed);
+}
+
 TEST_F(Picker, ElevenFilesHaveNoScrollMarksAndTwoAndEightMoveTheBar) {
   twelveFiles();
   std::filesystem::remove(dir.host("F12.MSG"));

@@ -70,6 +70,9 @@ struct MenuFixture : ::testing::Test {
   TextScreen& screen() { return kit->console.screen; }
   // A row of page 0 as text, without trailing blanks.
   std::string row(int r) { return trimmed(rowText(screen(), 0, r)); }
+  void pushKeys(const std::vector<Key>& typed) {
+    for (const Key& k : typed) keys->pushKey(k);
+  }
   std::string rowAt(const TextScreen& s, int r) { return trimmed(rowText(s, 0, r)); }
   // Raw code page 437 bytes of columns `from` on.
   std::string bytes(int r, int from, int count) { return rowBytes(screen(), 0, r).substr(from - 1, count); }

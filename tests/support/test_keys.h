@@ -23,6 +23,12 @@ inline std::vector<Key> keysOf(std::string_view chars) {
   for (char c : chars) keys.push_back(keyOfCharacter(static_cast<unsigned char>(c)));
   return keys;
 }
+// Keys no screen binds that once were taken for others: a, n and e with accents and
+// O with an umlaut as F2, F6 and two other codes, Shift+Tab as "s" and Alt+W as "u".
+inline std::vector<Key> keysOfNoTable() {
+  return {chr(U'\u00e1'), chr(U'\u00f1'), chr(U'\u00e9'), chr(U'\u00d6'), named(NamedKey::tab, KeyModifier::shift),
+          Key::alt('w')};
+}
 }  // namespace testing
 
 inline std::string keyLabel(const Key& key) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "platform/files.h"
 #include "scan/bookmark_file.h"
 #include "pass_fixture.h"
@@ -47,6 +50,26 @@ TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
     typeKey(k);
     EXPECT_EQ(screen.currentPage, 1) << keyLabel(k);
   }
+}
+
+// With every add-to entry a file: no key outside the table writes one or toggles a
+// setting, whatever its character's code page 437 byte.
+TEST_F(HotKeysTest, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+  show(numberedLines(48));
+  for (size_t i = 1; i < addToTable.size(); ++i) addToTable[i] = dir.dosDir() + "ADD" + std::to_string(i) + ".SFT";
+  const std::string before = visibleText(screenModel());
+  const Settings was = settings;
+  typeKeys(keysOfNoTable());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename(), "MSGS.TXT") << "written: " << entry.path();
+  EXPECT_EQ(visibleText(screenModel()), before);
+  EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
+                     settings.noEchoMode),
+            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode));
+  EXPECT_EQ(screen.currentPage, 1);
+  EXPECT_FALSE(screen.nextRequested);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(tunesPlayed(), 0u);
 }
 
 TEST_F(HotKeysTest, HelpReachesItsOperation) {
