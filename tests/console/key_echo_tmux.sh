@@ -70,10 +70,10 @@ t new-session -d -s "$session" -x 80 -y 25 \
 waitFor "key_echo: press keys"
 grep -qF "╔══╗ key_echo" "$dir/pane" || fail "the box characters are not shown as Unicode"
 
-press F1 M-F1 NPage Up BTab M-w Escape
+press F1 M-F1 NPage Up BTab M-w á Escape
 waitFor "key Esc"
 keys=$(grep -o "^key [^ ]*" "$dir/pane" | cut -d" " -f2 | tr "\n" " ")
-expected="F1 Alt+F1 PgDn Up Shift+Tab Alt+'w' Esc "
+expected="F1 Alt+F1 PgDn Up Shift+Tab Alt+'w' U+00E1 Esc "
 [ "$keys" = "$expected" ] || fail "keys '$keys', expected '$expected'"
 
 t resize-window -t "$session" -x 60 -y 20 || fail "resize-window"

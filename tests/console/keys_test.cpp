@@ -64,8 +64,8 @@ const Case kCharacters[] = {
     {"letters, Enter, Tab and the other control codes", typed(U"Nn\r\t\x01"),
      {chr('N'), chr('n'), named(enter), named(tab), chr(1)}},
     {"DEL and BS are Backspace", typed(U"\x7f\b"), {named(backspace), named(backspace)}},
-    // As typed, never as the code page 437 byte: 0xA0, 0xA4 and 0x82 were F2, F6 and
-    // Shift+F1 in the old numbering of 100 + the scan code.
+    // As typed, never as the code page 437 byte: 0xA0 and 0xA4 were F2 and F6 in the
+    // old numbering of 100 + the scan code.
     {"non-ASCII letters are the characters typed", typed(U"\u00e1\u00f1\u00e9\u00d6"),
      {chr(U'\u00e1'), chr(U'\u00f1'), chr(U'\u00e9'), chr(U'\u00d6')}},
     {"characters code page 437 lacks are keys too", typed(U"\u20ac\u263a"), {chr(U'\u20ac'), chr(U'\u263a')}},

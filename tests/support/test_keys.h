@@ -23,8 +23,9 @@ inline std::vector<Key> keysOf(std::string_view chars) {
   for (char c : chars) keys.push_back(keyOfCharacter(static_cast<unsigned char>(c)));
   return keys;
 }
-// Keys no screen binds that once were taken for others: a, n and e with accents and
-// O with an umlaut as F2, F6 and two other codes, Shift+Tab as "s" and Alt+W as "u".
+// Keys no screen binds, some once taken for others: á and ñ were F2 and F6 (their code
+// page 437 bytes, 160 and 164, are 100 + those keys' scan codes), Shift+Tab was "s"
+// and Alt+W "u"; é and Ö stand for the rest of the upper half.
 inline std::vector<Key> keysOfNoTable() {
   return {chr(U'\u00e1'), chr(U'\u00f1'), chr(U'\u00e9'), chr(U'\u00d6'), named(NamedKey::tab, KeyModifier::shift),
           Key::alt('w')};
