@@ -1,5 +1,5 @@
-// The key decoder on any run of terminal input: every key text it gives is one
-// character or "\0" and a scan code, and it never reads past its input.
+// The key decoder on any run of terminal input: every key it gives is a key (never
+// the empty one, never a NUL character), and it never reads past its input.
 #include <curses.h>
 
 #include <cstddef>
@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       input.push_back(termKey(key, kNames[(kind >> 4) & 15]));
     }
   }
-  for (const std::string& k : decodeInput(input)) {
-    fuzz::require(k.size() == 1 || (k.size() == 2 && k[0] == '\0'), "a key text of another form");
-    fuzz::require(k.size() == 2 || k[0] != '\0', "a lone NUL key text");
+  for (const Key& k : decodeInput(input)) {
+    fuzz::require(k.isCharacter() || k.isNamed() || k.isAlt(), "the empty key");
+    fuzz::require(!k.isCharacter() || k.character() != 0, "a NUL character");
   }
   return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 void waitForEsc(App& app) {
   Ui ui = uiOf(app);
-  while (waitKey(ui) != key::esc) {
+  while (waitKey(ui) != Key::named(NamedKey::esc)) {
   }
 }
 
@@ -100,7 +100,7 @@ Resume handleError(App& app, const DosError& error) {
       signal(app, number);
       const ErrorMessage message = *errorMessageFor(number, app.phase, app.printingToDevice);
       Ui ui = uiOf(app);
-      showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue...", key::enter});
+      showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue...", Key::named(NamedKey::enter)});
       return afterMessage(app, number);
     }
     case ErrorAction::finalReport:

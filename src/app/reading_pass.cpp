@@ -87,13 +87,12 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   redrawInfoLine(pv);
   showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount);
   for (;;) {
-    std::string keyText;
-    int code = waitKey(ui, keyText);
-    if (code == key::esc || code == 'Q' || code == 'q') {
+    const Key key = waitKey(ui);
+    if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {
       askExit(ui);
       continue;
     }
-    const PassRequest asked = dispatchHotKeys(pv, keyText);
+    const PassRequest asked = dispatchHotKeys(pv, key);
     if (asked == PassRequest::leavePass) return AtLastMessage::backToMenus;
     if (asked == PassRequest::reread) return AtLastMessage::readOn;
   }

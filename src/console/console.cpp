@@ -14,12 +14,12 @@ void soundPendingBeeps(Console& c) {
 
 }  // namespace
 
-std::string pollKeyNow(Console& c) {
+std::optional<Key> pollKeyNow(Console& c) {
   soundPendingBeeps(c);
   return c.frontend->pollKey(c.screen);
 }
 
-std::string waitKeyText(Console& c) {
+Key waitKey(Console& c) {
   soundPendingBeeps(c);
   return c.frontend->waitKey(c.screen);
 }

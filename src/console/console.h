@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,16 +26,17 @@ struct Console {
 };
 
 // Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
-std::string pollKeyNow(Console& c);
-inline std::string pollKey(Console& c) {
-  if (c.frontend->quietPolls > 0 && c.screen.pendingBeeps == 0) [[likely]] {
-    --c.frontend->quietPolls;
-    return {};
-  }
+std::optional<Key> pollKeyNow(Console& c);
+inline std::optional<Key> pollKey(Console& c) {
+  if (c.screen.pendingBeeps == 0 && c.frontend->takeQuietPoll()) [[likely]] return std::nullopt;
   return pollKeyNow(c);
 }
-// Waits for a key and returns its text (one character, or "\0" + scan code).
-std::string waitKeyText(Console& c);
+// How many polls from now on are sure to find no key and change nothing, and taking
+// that many at once (see Frontend::takeQuietPoll).
+inline int quietPollsLeft(const Console& c) { return c.screen.pendingBeeps == 0 ? c.frontend->quietPollsLeft() : 0; }
+inline void passQuietPolls(Console& c, int polls) { c.frontend->passQuietPolls(polls); }
+// Waits for a key.
+Key waitKey(Console& c);
 // The short beep, whatever the sound setting.
 void beep(Console& c);
 // Plays a tune of the music macro notation; "MB" returns at once, "MF" waits.

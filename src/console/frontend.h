@@ -2,8 +2,10 @@
 // What the console needs of a terminal: keys, a bell, the video mode, and a way to
 // show the model. The ncurses front end serves users; the headless one serves tests.
 
-#include <string>
+#include <algorithm>
+#include <optional>
 
+#include "console/keys.h"
 #include "console/text_screen.h"
 
 namespace ms {
@@ -11,12 +13,11 @@ namespace ms {
 class Frontend {
  public:
   virtual ~Frontend() = default;
-  // Never waits: "" when no key is waiting, one character, or "\0" + scan code for an
-  // extended key. Cheap enough to call once per line read; renders, throttled, when
-  // the model changed.
-  virtual std::string pollKey(const TextScreen& screen) = 0;
+  // Never waits: the key waiting, if any. Cheap enough to call once per line read;
+  // renders, throttled, when the model changed.
+  virtual std::optional<Key> pollKey(const TextScreen& screen) = 0;
   // Renders, then waits for a key.
-  virtual std::string waitKey(const TextScreen& screen) = 0;
+  virtual Key waitKey(const TextScreen& screen) = 0;
   // Shows the model now (for example before a long step without polls).
   virtual void render(const TextScreen& screen) = 0;
   // The terminal's own bell: used when no sound device is open.
@@ -25,9 +26,22 @@ class Frontend {
   virtual int videoModeByte() const = 0;
 
   // Polls that may pass without a call to pollKey: none is due to look at the
-  // terminal or to draw, and no key is waiting. The front end sets it; the console
-  // counts it down (pollKey), so that the reader's poll of every line costs a count.
-  unsigned quietPolls = 0;
+  // terminal or to draw, and no key is waiting. The front end sets how many; the
+  // console's pollKey takes them one by one, so that the reader's poll of every line
+  // costs a count, and a search takes a run of them at once.
+  bool takeQuietPoll() {
+    if (quietPolls_ == 0) return false;
+    --quietPolls_;
+    return true;
+  }
+  int quietPollsLeft() const { return static_cast<int>(quietPolls_); }
+  void passQuietPolls(int polls) { quietPolls_ -= std::min(quietPolls_, static_cast<unsigned>(std::max(polls, 0))); }
+
+ protected:
+  void setQuietPolls(unsigned polls) { quietPolls_ = polls; }
+
+ private:
+  unsigned quietPolls_ = 0;
 };
 
 }  // namespace ms

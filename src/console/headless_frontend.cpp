@@ -2,36 +2,28 @@
 
 namespace ms {
 
-void HeadlessFrontend::pushKey(std::string keyText, long afterPolls) {
-  script_.push_back({std::move(keyText), afterPolls});
-}
+void HeadlessFrontend::pushKey(Key key, long afterPolls) { script_.push_back({key, afterPolls}); }
 
 void HeadlessFrontend::pushKeys(std::string_view chars) {
-  for (char ch : chars) pushKey(std::string(1, ch));
+  for (char ch : chars) pushKey(keyOfCharacter(static_cast<unsigned char>(ch)));
 }
 
-void HeadlessFrontend::pushExtended(int scanCode, long afterPolls) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scanCode);
-  pushKey(key, afterPolls);
-}
-
-std::string HeadlessFrontend::pollKey(const TextScreen&) {
+std::optional<Key> HeadlessFrontend::pollKey(const TextScreen&) {
   ++polls;
-  if (script_.empty()) return {};
+  if (script_.empty()) return std::nullopt;
   if (script_.front().afterPolls > 0) {
     --script_.front().afterPolls;
-    return {};
+    return std::nullopt;
   }
-  std::string key = std::move(script_.front().text);
+  Key key = script_.front().key;
   script_.pop_front();
   return key;
 }
 
-std::string HeadlessFrontend::waitKey(const TextScreen&) {
+Key HeadlessFrontend::waitKey(const TextScreen&) {
   ++waits;
   if (script_.empty()) throw ScriptExhausted();
-  std::string key = std::move(script_.front().text);
+  Key key = script_.front().key;
   script_.pop_front();
   return key;
 }

@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -22,16 +21,14 @@ class HeadlessFrontend : public Frontend {
  public:
   // A key that the poll gives only after `afterPolls` further empty polls: lets a test
   // press a key while the reader is busy. A wait takes it at once.
-  void pushKey(std::string keyText, long afterPolls = 0);
-  // Each byte one key.
+  void pushKey(Key key, long afterPolls = 0);
+  // Each ASCII character one key, as the terminal gives it: "\r" is Enter, "\x1b" Esc.
   void pushKeys(std::string_view chars);
-  // An extended key: "\0" + scan code.
-  void pushExtended(int scanCode, long afterPolls = 0);
   bool scriptEmpty() const { return script_.empty(); }
   void clearScript() { script_.clear(); }
 
-  std::string pollKey(const TextScreen& screen) override;
-  std::string waitKey(const TextScreen& screen) override;
+  std::optional<Key> pollKey(const TextScreen& screen) override;
+  Key waitKey(const TextScreen& screen) override;
   void render(const TextScreen&) override {}
   void bell() override { ++bells; }
   int videoModeByte() const override { return videoMode; }
@@ -43,7 +40,7 @@ class HeadlessFrontend : public Frontend {
 
  private:
   struct Scripted {
-    std::string text;
+    Key key;
     long afterPolls;
   };
   std::deque<Scripted> script_;

@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -122,7 +123,7 @@ class TerminalFrontend final : public Frontend {
     gOpenScreen = nullptr;
   }
 
-  std::string pollKey(const TextScreen& s) override {
+  std::optional<Key> pollKey(const TextScreen& s) override {
     // The key handed out last has been acted on by now: its change is drawn at once,
     // not when the throttle next allows (that is only for the running counts).
     if (keyGiven_) {
@@ -135,14 +136,10 @@ class TerminalFrontend final : public Frontend {
       readInput(s, 0);
       if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
     }
-    std::string key = popKey();
-    // Even the coarse clock costs more than a poll: the next few pass uncounted
-    // unless a key is handed out or waits.
-    quietPolls = key.empty() && keys_.empty() ? kPollsPerClockLook - 1 : 0;
-    return key;
+    return popKey();
   }
 
-  std::string waitKey(const TextScreen& s) override {
+  Key waitKey(const TextScreen& s) override {
     if (needsDraw(s)) draw(s);
     // A closed input (a hung-up terminal, stdin at its end) answers every wait at
     // once with nothing: after a run of such answers the program cannot go on.
@@ -158,7 +155,7 @@ class TerminalFrontend final : public Frontend {
       emptyAtOnce = waitedNs < 1'000'000 ? emptyAtOnce + 1 : 0;
       if (emptyAtOnce > kClosedInputRuns) throw std::runtime_error("the terminal's input has ended");
     }
-    return popKey();
+    return *popKey();
   }
 
   void render(const TextScreen& s) override {
@@ -172,12 +169,17 @@ class TerminalFrontend final : public Frontend {
  private:
   bool needsDraw(const TextScreen& s) const { return !shownValid_ || s.generation != shownGeneration_; }
 
-  std::string popKey() {
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
+  std::optional<Key> popKey() {
+    if (keys_.empty()) {
+      // Even the coarse clock costs more than a poll: the next few pass uncounted
+      // until a key is handed out.
+      setQuietPolls(kPollsPerClockLook - 1);
+      return std::nullopt;
+    }
+    Key key = keys_.front();
     keys_.pop_front();
     keyGiven_ = true;
-    quietPolls = 0;
+    setQuietPolls(0);  // the next poll draws what the key changed and hands out the next
     return key;
   }
 
@@ -209,7 +211,7 @@ class TerminalFrontend final : public Frontend {
     // Keys typed while the screen cannot be seen are not taken: they could answer a
     // question the user never saw.
     if (tooSmall_) return;
-    for (std::string& key : decodeInput(batch)) keys_.push_back(std::move(key));
+    for (const Key& key : decodeInput(batch)) keys_.push_back(key);
   }
 
   void resized(const TextScreen& s) {
@@ -289,7 +291,7 @@ class TerminalFrontend final : public Frontend {
   bool keyGiven_ = false;
   long long lastReadNs_ = 0;
   long long lastDrawNs_ = 0;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 }  // namespace

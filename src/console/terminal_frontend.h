@@ -1,6 +1,6 @@
 #pragma once
 // The front end users see: ncursesw on the terminal. It shows the visible page of the
-// model at the top left of the terminal, turns terminal input into PC key texts, and
+// model at the top left of the terminal, turns terminal input into keys, and
 // hands the terminal back in its own state when it closes, however the program ends.
 
 #include <cstdio>

@@ -1,7 +1,10 @@
-// The one-field line editor of the keyboard input: echo, Backspace, Esc, Enter.
+// The one-field line editor of the keyboard input: echo, Backspace, Esc, Enter; other
+// named keys play no part.
 #include <algorithm>
+#include <optional>
 
 #include "console/console.h"
+#include "platform/cp437.h"
 
 namespace ms {
 namespace {
@@ -43,28 +46,35 @@ void wipe(TextScreen& s, const Field& f, size_t from, size_t count) {
   moveTo(s, f, from);
 }
 
+// The code page 437 cell of a typed character; none for control codes and for
+// characters the code page lacks.
+std::optional<char> cellOf(const Key& key) {
+  if (!key.isCharacter()) return std::nullopt;
+  int code = unicodeToCp437(key.character());
+  if (code < 32 || code == 127) return std::nullopt;
+  return static_cast<char>(code);
+}
+
 std::string editField(Console& c, const Field& f) {
   std::string text;
   for (;;) {
-    std::string key = waitKeyText(c);
-    if (key.size() != 1) continue;  // extended keys play no part here
-    auto ch = static_cast<unsigned char>(key[0]);
-    if (ch == '\r') return text;
-    if (ch == '\b') {
+    const Key key = waitKey(c);
+    if (key == Key::named(NamedKey::enter)) return text;
+    if (key == Key::named(NamedKey::backspace)) {
       if (text.empty()) continue;
       text.pop_back();
       wipe(c.screen, f, text.size(), 1);
-    } else if (ch == 27) {
+    } else if (key == Key::named(NamedKey::esc)) {
       wipe(c.screen, f, 0, text.size());
       text.clear();
-    } else if (ch >= 32 && ch != 127) {
+    } else if (std::optional<char> cell = cellOf(key)) {
       if (text.size() >= f.capacity) {
         beep(c);
         continue;
       }
       moveTo(c.screen, f, text.size());
-      writeText(c.screen, key);
-      text += key;
+      writeText(c.screen, std::string_view(&*cell, 1));
+      text += *cell;
       moveTo(c.screen, f, text.size());
     }
   }

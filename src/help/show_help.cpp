@@ -9,8 +9,14 @@
 namespace ms {
 namespace {
 
-bool isPreviousScreenKey(int code) { return code == '4' || code == '9' || code == key::pgUp || code == key::left; }
-bool isNextScreenKey(int code) { return code == '3' || code == '6' || code == key::pgDn || code == key::right; }
+bool isPreviousScreenKey(const Key& k) {
+  return k == Key::character('4') || k == Key::character('9') || k == Key::named(NamedKey::pgUp) ||
+         k == Key::named(NamedKey::left);
+}
+bool isNextScreenKey(const Key& k) {
+  return k == Key::character('3') || k == Key::character('6') || k == Key::named(NamedKey::pgDn) ||
+         k == Key::named(NamedKey::right);
+}
 
 void openHelp(HelpView& h) {
   if (h.singlePageDisplay || !helpScreenIntact(h)) {
@@ -66,13 +72,11 @@ void showHelp(HelpView& h, const std::function<void()>& leave) {
   openHelp(h);
   for (;;) {
     setColours(h.ui, p.messageText, p.messageBackground);
-    std::string keyText;
-    waitKey(h.ui, keyText);
-    int code = keyCodeOf(keyText);
-    if (code == key::esc) break;
+    const Key key = waitKey(h.ui);
+    if (key == Key::named(NamedKey::esc)) break;
     int shown = lastHelpScreen(h);
-    if (isPreviousScreenKey(code)) drawHelpScreen(h, shown == 1 ? kHelpScreens : shown - 1);
-    else if (isNextScreenKey(code)) drawHelpScreen(h, shown == kHelpScreens ? 1 : shown + 1);
+    if (isPreviousScreenKey(key)) drawHelpScreen(h, shown == 1 ? kHelpScreens : shown - 1);
+    else if (isNextScreenKey(key)) drawHelpScreen(h, shown == kHelpScreens ? 1 : shown + 1);
   }
   if (leave) leave();
 }

@@ -4,6 +4,7 @@
 
 #include "state/download_marks.h"
 #include "state/phase.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "menus/file_picker.h"
 #include "menus/menu_box.h"
@@ -96,7 +97,8 @@ void enterDownloadPath(Ui& ui, DownloadNames& names) {
   setColours(s, ui.palette.highlight, ui.palette.boxBackground);
   locate(s, 12, kPathColumn);
   setCursorShape(s, true, 0, 7);
-  setDownloadPath(names, ui.phase, readFieldInBox(ui));
+  // Typed in code page 437 cells; a host path is UTF-8.
+  setDownloadPath(names, ui.phase, cp437ToUtf8(readFieldInBox(ui)));
   setCursorShape(s, false, 3, 3);
   drawFileMenu(ui, names);
 }
@@ -145,10 +147,16 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
 void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, const ErrorRoute& errors) {
   for (;;) {
     setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
-    switch (waitKey(ui)) {
-      case key::enter:
-        if (fileChosen(ui.phase)) return;
-        break;
+    const Key key = waitKey(ui);
+    if (key == Key::named(NamedKey::enter)) {
+      if (fileChosen(ui.phase)) return;
+      continue;
+    }
+    if (key == Key::named(NamedKey::esc)) {
+      askExit(ui);
+      continue;
+    }
+    switch (key.character()) {  // 0, which no case binds, for every other named key
       case 'P':
       case 'p':
         enterDownloadPath(ui, names);
@@ -164,9 +172,6 @@ void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, cons
       case 'D':
       case 'd':
         if (fileWasRead(ui.phase)) deleteDownloadFile(ui, names, errors);
-        break;
-      case key::esc:
-        askExit(ui);
         break;
       default:
         break;

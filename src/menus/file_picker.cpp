@@ -160,16 +160,14 @@ void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, cons
   for (;;) {
     sel.drawScrollMarks();
     if (!listing.files.empty()) sel.showFullName();
-    std::string keyText;
-    waitKey(ui, keyText);
-    int code = keyCodeOf(keyText);
-    if (listing.files.empty() || code == key::esc) {
+    const Key key = waitKey(ui);
+    if (listing.files.empty() || key == Key::named(NamedKey::esc)) {
       sel.giveRowBack();
       return closePicker(ui, names);
     }
-    if (code == key::down || code == '2') sel.down();
-    else if (code == key::up || code == '8') sel.up();
-    else if (code == key::enter) return takePick(sel, names);
+    if (key == Key::named(NamedKey::down) || key == Key::character('2')) sel.down();
+    else if (key == Key::named(NamedKey::up) || key == Key::character('8')) sel.up();
+    else if (key == Key::named(NamedKey::enter)) return takePick(sel, names);
   }
 }
 

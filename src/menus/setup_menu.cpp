@@ -13,10 +13,10 @@ constexpr size_t kSearchTextWidth = 77 - kValueColumn + 1;
 
 // A special search text longer than its field keeps its start, cut at the border,
 // so the rows under it stay whole.
+// The text is in code page 437 cells already, as typed and as the messages are searched.
 std::string searchTextShown(const std::string& text) {
-  std::string shown = shownName(text);
-  if (shown.size() <= kSearchTextWidth) return shown;
-  return shown.substr(0, kSearchTextWidth - 3) + "...";
+  if (text.size() <= kSearchTextWidth) return text;
+  return text.substr(0, kSearchTextWidth - 3) + "...";
 }
 
 // What a toggle leaves in the value field: each text covers the longest one before it.
@@ -142,10 +142,14 @@ void enterSpecialSearch(Ui& ui) {
 void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
   Settings& st = ui.settings;
   for (;;) {
-    int code = waitKey(ui);
-    if (code == key::enter) return;
+    const Key key = waitKey(ui);
+    if (key == Key::named(NamedKey::enter)) return;
     setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
-    switch (code) {
+    if (key == Key::named(NamedKey::esc)) {
+      askExit(ui);
+      continue;
+    }
+    switch (key.character()) {  // 0, which no case binds, for every other named key
       case 'D':
       case 'd':
         giveFeedback(ui, toggleDisplayMode(st, ui.phase));
@@ -193,9 +197,6 @@ void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
       case 'H':
       case 'h':
         if (hooks.showHelp) hooks.showHelp();
-        break;
-      case key::esc:
-        askExit(ui);
         break;
       default:
         break;

@@ -50,10 +50,10 @@ void showRowNotice(Ui& ui, const RowNotice& notice) {
   RowContent row = promptRow(ui.palette, notice.column, notice.text, notice.suffix);
   row.coloursAfter = TextColours{ui.palette.messageText, ui.palette.messageBackground};
   drawBottomRow(ui.console.screen, row);
-  if (notice.untilKey == 0) {
+  if (!notice.untilKey) {
     waitKey(ui);
   } else {
-    while (waitKey(ui) != notice.untilKey) {
+    while (waitKey(ui) != *notice.untilKey) {
     }
   }
   restoreBottomLine(ui);

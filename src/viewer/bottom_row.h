@@ -4,6 +4,7 @@
 // messages borrow it by handing their content here as a value, and restoreBottomLine
 // gives it back to its owner.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,13 +31,13 @@ RowContent promptRow(const Palette& p, int column, std::string_view text, std::s
 // promptRow drawn.
 void writeBottomRow(Ui& ui, int column, std::string_view text, std::string_view suffix = {});
 
-// A notice that waits: `untilKey` 0 takes any key, otherwise keys are read until that
-// code comes.
+// A notice that waits: with no `untilKey` any key ends it, otherwise keys are read
+// until that one comes.
 struct RowNotice {
   int column = 1;
   std::string text;
   std::string suffix;
-  int untilKey = 0;
+  std::optional<Key> untilKey = std::nullopt;
 };
 
 // Borrows row 25 for the notice, waits, and gives row 25 back.

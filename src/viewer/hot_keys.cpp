@@ -1,6 +1,8 @@
 #include "viewer/hot_keys.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "state/phase.h"
 #include "viewer/bookmark_key.h"
@@ -15,8 +17,8 @@ constexpr int kFunctionKeys = 10;
 
 int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 
-KeyOutcome send(PassView& pv, int addToIndex, int keyCode) {
-  sendMessage(pv, addToIndex, keyCode);
+KeyOutcome send(PassView& pv, int addToIndex, const Key& key) {
+  sendMessage(pv, addToIndex, key);
   return KeyOutcome::handled;
 }
 
@@ -25,93 +27,109 @@ KeyOutcome run(PassView& pv, const std::function<void(PassView&)>& operation) {
   return KeyOutcome::handled;
 }
 
-KeyOutcome next(PassView& pv, int) {
+KeyOutcome next(PassView& pv, const Key&) {
   requestNext(pv);
   return KeyOutcome::next;
 }
-KeyOutcome pageBack(PassView& pv, int) {
+KeyOutcome pageBack(PassView& pv, const Key&) {
   previousPage(pv.view);
   return KeyOutcome::handled;
 }
-KeyOutcome pageOn(PassView& pv, int) {
+KeyOutcome pageOn(PassView& pv, const Key&) {
   nextPage(pv.view);
   return KeyOutcome::handled;
 }
-KeyOutcome reverse(PassView& pv, int) { return reverseRead(pv); }
-KeyOutcome menus(PassView& pv, int) { return askReturnToMenus(pv); }
-KeyOutcome exitQuestion(PassView& pv, int) {
+KeyOutcome reverse(PassView& pv, const Key&) { return reverseRead(pv); }
+KeyOutcome menus(PassView& pv, const Key&) { return askReturnToMenus(pv); }
+KeyOutcome exitQuestion(PassView& pv, const Key&) {
   askExit(uiOf(pv));
   return KeyOutcome::handled;
 }
-KeyOutcome print(PassView& pv, int keyCode) { return send(pv, 0, keyCode); }
-KeyOutcome bookmark(PassView& pv, int) { return insertBookmark(pv); }
-KeyOutcome sound(PassView& pv, int) {
+KeyOutcome print(PassView& pv, const Key& key) { return send(pv, 0, key); }
+KeyOutcome bookmark(PassView& pv, const Key&) { return insertBookmark(pv); }
+KeyOutcome sound(PassView& pv, const Key&) {
   giveFeedback(uiOf(pv), toggleSound(uiOf(pv).settings));
   return KeyOutcome::handled;
 }
-KeyOutcome upperCase(PassView& pv, int) {
+KeyOutcome upperCase(PassView& pv, const Key&) {
   giveFeedback(uiOf(pv), toggleUpperCaseCheck(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
-KeyOutcome lineWrap(PassView& pv, int) {
+KeyOutcome lineWrap(PassView& pv, const Key&) {
   giveFeedback(uiOf(pv), toggleLineWrapCheck(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
-KeyOutcome displayMode(PassView& pv, int) {
+KeyOutcome displayMode(PassView& pv, const Key&) {
   giveFeedback(uiOf(pv), toggleDisplayMode(uiOf(pv).settings, uiOf(pv).phase));
   return KeyOutcome::handled;
 }
-KeyOutcome noEcho(PassView& pv, int) { return toggleNoEchoAndReread(pv); }
-KeyOutcome help(PassView& pv, int) { return run(pv, pv.operations.showHelp); }
-KeyOutcome clean(PassView& pv, int) {
+KeyOutcome noEcho(PassView& pv, const Key&) { return toggleNoEchoAndReread(pv); }
+KeyOutcome help(PassView& pv, const Key&) { return run(pv, pv.operations.showHelp); }
+KeyOutcome clean(PassView& pv, const Key&) {
   cleanout(pv);
   return KeyOutcome::handled;
 }
 
 struct Binding {
-  std::array<int, 5> codes;  // unused places 0
-  KeyOutcome (*act)(PassView&, int keyCode);
+  std::string_view characters;  // each one a key
+  std::array<Key, 2> named;     // unused places no key
+  KeyOutcome (*act)(PassView&, const Key& key);
 };
 
 // The key table. Keypad digits stand for the arrows and page keys when they type digits.
 constexpr Binding kBindings[] = {
-    {{'N', 'n', key::enter, '2', key::down}, next},
-    {{key::pgUp, key::left, '9', '4'}, pageBack},
-    {{key::pgDn, key::right, '3', '6'}, pageOn},
-    {{'R', 'r', key::up, '8'}, reverse},
-    {{'M', 'm'}, menus},
-    {{key::esc}, exitQuestion},
-    {{'P', 'p', 'F', 'f'}, print},
-    {{'B', 'b'}, bookmark},
-    {{'S', 's'}, sound},
-    {{'U', 'u'}, upperCase},
-    {{'L', 'l'}, lineWrap},
-    {{'D', 'd'}, displayMode},
-    {{'E', 'e'}, noEcho},
-    {{'H', 'h'}, help},
-    {{'C', 'c'}, clean},
+    {"Nn2", {Key::named(NamedKey::enter), Key::named(NamedKey::down)}, next},
+    {"94", {Key::named(NamedKey::pgUp), Key::named(NamedKey::left)}, pageBack},
+    {"36", {Key::named(NamedKey::pgDn), Key::named(NamedKey::right)}, pageOn},
+    {"Rr8", {Key::named(NamedKey::up)}, reverse},
+    {"Mm", {}, menus},
+    {"", {Key::named(NamedKey::esc)}, exitQuestion},
+    {"PpFf", {}, print},
+    {"Bb", {}, bookmark},
+    {"Ss", {}, sound},
+    {"Uu", {}, upperCase},
+    {"Ll", {}, lineWrap},
+    {"Dd", {}, displayMode},
+    {"Ee", {}, noEcho},
+    {"Hh", {}, help},
+    {"Cc", {}, clean},
 };
+
+bool binds(const Binding& b, const Key& key) {
+  if (key.isCharacter())
+    return key.character() < 128 && b.characters.find(static_cast<char>(key.character())) != std::string_view::npos;
+  return key == b.named[0] || key == b.named[1];
+}
+
+// 1 to 10 for F1 to F10, 11 to 20 for Alt+F1 to Alt+F10: the add-to files; 0 for
+// every other key.
+int addToIndexOf(const Key& key) {
+  for (int n = 1; n <= kFunctionKeys; ++n) {
+    if (key == Key::function(n)) return n;
+    if (key == Key::function(n, KeyModifier::alt)) return n + kFunctionKeys;
+  }
+  return 0;
+}
 
 }  // namespace
 
-PassRequest dispatchHotKeys(PassView& pv, std::string keyText) {
+PassRequest dispatchHotKeys(PassView& pv, Key key) {
   PassRequest request = PassRequest::stay;
-  while (!keyText.empty()) {
-    const KeyOutcome outcome = actOnKey(pv, keyCodeOf(keyText));
+  for (;;) {
+    const KeyOutcome outcome = actOnKey(pv, key);
     request = strongest(request, requestOf(outcome));
     if (outcome == KeyOutcome::stopKeys || request == PassRequest::leavePass) break;
-    keyText = pollKey(uiOf(pv).console);
+    std::optional<Key> waiting = pollKey(uiOf(pv).console);
+    if (!waiting) break;
+    key = *waiting;
   }
   return request;
 }
 
-KeyOutcome actOnKey(PassView& pv, int keyCode) {
-  if (keyCode >= key::f1 && keyCode < key::f1 + kFunctionKeys) return send(pv, keyCode - key::f1 + 1, keyCode);
-  if (keyCode >= key::altF1 && keyCode < key::altF1 + kFunctionKeys)
-    return send(pv, keyCode - key::altF1 + 1 + kFunctionKeys, keyCode);
+KeyOutcome actOnKey(PassView& pv, const Key& key) {
+  if (int index = addToIndexOf(key)) return send(pv, index, key);
   for (const Binding& b : kBindings)
-    for (int code : b.codes)
-      if (code != 0 && code == keyCode) return b.act(pv, keyCode);
+    if (binds(b, key)) return b.act(pv, key);
   return KeyOutcome::ignored;
 }
 

@@ -3,8 +3,7 @@
 // pass: while the next message is read and searched, while it waits to be shown, and
 // at the last message. Every key already waiting is acted on in the same call.
 
-#include <string>
-
+#include "console/keys.h"
 #include "scan/pass_request.h"
 #include "viewer/pass_view.h"
 
@@ -29,13 +28,13 @@ constexpr PassRequest requestOf(KeyOutcome outcome) {
   }
 }
 
-// Acts on `keyText` (a key already read) and then on every key still waiting, and
+// Acts on `key` (a key already read) and then on every key still waiting, and
 // returns the strongest request among them. Leaving the pass stops at that key: the
 // keys typed after it are the menus'.
-PassRequest dispatchHotKeys(PassView& pv, std::string keyText);
+PassRequest dispatchHotKeys(PassView& pv, Key key);
 
-// One key, by its KeyCode.
-KeyOutcome actOnKey(PassView& pv, int keyCode);
+// One key by the key table; a key the table lacks is ignored.
+KeyOutcome actOnKey(PassView& pv, const Key& key);
 
 // R: back to the message before the one on screen; a beep when none is remembered.
 KeyOutcome reverseRead(PassView& pv);

@@ -178,11 +178,11 @@ PassRequest waitForNextRequest(PassView& pv) {
     redrawInfoLine(pv);
   }
   for (;;) {
-    std::string keyText = pollKey(ui.console);
+    std::optional<Key> key = pollKey(ui.console);
     // Nothing can change until a key comes: wait for it instead of spinning.
-    if (keyText.empty() && !m.nextRequested) keyText = waitKeyText(ui.console);
-    if (!keyText.empty()) {
-      const PassRequest asked = dispatchHotKeys(pv, keyText);
+    if (!key && !m.nextRequested) key = waitKey(ui.console);
+    if (key) {
+      const PassRequest asked = dispatchHotKeys(pv, *key);
       if (abandonsUnit(asked)) return asked;
     }
     if (m.nextRequested) break;

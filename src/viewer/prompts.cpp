@@ -4,23 +4,9 @@
 
 namespace ms {
 
-int keyCodeOf(std::string_view keyText) {
-  if (keyText.empty()) return 0;
-  if (keyText.size() > 1) return static_cast<unsigned char>(keyText.back()) + 100;
-  return static_cast<unsigned char>(keyText.front());
-}
+Key waitKey(Ui& ui) { return waitKey(ui.console); }
 
-int waitKey(Ui& ui, std::string& keyText) {
-  keyText = waitKeyText(ui.console);
-  return keyText.empty() ? 0 : static_cast<unsigned char>(keyText.front());
-}
-
-int waitKey(Ui& ui) {
-  std::string keyText;
-  return waitKey(ui, keyText);
-}
-
-int askQuestion(Ui& ui, std::string_view question, int column) {
+Key askQuestion(Ui& ui, std::string_view question, int column) {
   writeBottomRow(ui, column, question);
   return waitKey(ui);
 }

@@ -43,19 +43,16 @@ void ScreenHooks::unitTop(bool previousUnitHadHits) {
 }
 
 PassRequest ScreenHooks::poll() {
-  std::string keyText = pollKey(uiOf(pv_).console);
-  if (keyText.empty()) return PassRequest::stay;
+  std::optional<Key> key = pollKey(uiOf(pv_).console);
+  if (!key) return PassRequest::stay;
   // A key acts on the screen as it stands: the count it shows first.
   if (countStale_) showProcessedCount();
-  return dispatchHotKeys(pv_, keyText);
+  return dispatchHotKeys(pv_, *key);
 }
 
-int ScreenHooks::quietPolls() {
-  const Console& c = uiOf(pv_).console;
-  return c.screen.pendingBeeps == 0 ? int(c.frontend->quietPolls) : 0;
-}
+int ScreenHooks::quietPolls() { return quietPollsLeft(uiOf(pv_).console); }
 
-void ScreenHooks::passQuietPolls(int polls) { uiOf(pv_).console.frontend->quietPolls -= unsigned(polls); }
+void ScreenHooks::passQuietPolls(int polls) { ms::passQuietPolls(uiOf(pv_).console, polls); }
 
 void ScreenHooks::continuationStarted() {
   redrawInfoLine(pv_);

@@ -12,7 +12,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeedEnd = "\f";
 constexpr std::string_view kAddEnd = "\n\n\n\n\r\n";
 
-bool endsWithFormFeed(int keyCode) { return keyCode == 'F' || keyCode == 'f'; }
+bool endsWithFormFeed(const Key& key) { return isLetterKey(key, 'F'); }
 
 int lastLine(int lineCount) { return std::clamp(lineCount, 0, kSlotLines); }
 
@@ -29,7 +29,7 @@ void showDeviceAction(PassView& pv, int addToIndex, const std::string& entry) {
   renderNow(ui.console);  // a print job can take a while: show where it goes
 }
 
-void writeMessage(PassView& pv, const std::string& entry, int keyCode) {
+void writeMessage(PassView& pv, const std::string& entry, const Key& key) {
   const ErrorRoute& route = pv.errorRoute;
   const Slot& slot = display(pv.view.buffer);
   OutputTarget target = guarded(route, [&] { return openOutputTarget(entry); });
@@ -42,13 +42,13 @@ void writeMessage(PassView& pv, const std::string& entry, int keyCode) {
     line += kLineEnd;
     guarded(route, [&] { writeOutput(target, line); });
   }
-  guarded(route, [&] { writeOutput(target, endsWithFormFeed(keyCode) ? kFormFeedEnd : kAddEnd); });
+  guarded(route, [&] { writeOutput(target, endsWithFormFeed(key) ? kFormFeedEnd : kAddEnd); });
   guarded(route, [&] { closeOutput(target); });
 }
 
 }  // namespace
 
-void sendMessage(PassView& pv, int addToIndex, int keyCode) {
+void sendMessage(PassView& pv, int addToIndex, const Key& key) {
   if (addToIndex < 0 || addToIndex >= static_cast<int>(pv.addToTable.size())) return;
   const std::string& entry = pv.addToTable[addToIndex];
   if (entry.empty()) return;
@@ -57,7 +57,7 @@ void sendMessage(PassView& pv, int addToIndex, int keyCode) {
   showDeviceAction(pv, addToIndex, entry);
   pv.printingToDevice = addToIndex == 0;
   // Given up: the handler has shown its message; the target closed as it went out of scope.
-  runStep([&] { writeMessage(pv, entry, keyCode); });
+  runStep([&] { writeMessage(pv, entry, key); });
   pv.printingToDevice = false;
   info.actionColour = savedColour;
   info.deviceActionShown = false;

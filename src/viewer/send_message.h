@@ -14,6 +14,6 @@ namespace ms {
 // Nothing at all for an empty entry. A file or device failure goes to the error
 // route; when the handler gives the step up, the information line is put back and
 // the message screen goes on.
-void sendMessage(PassView& pv, int addToIndex, int keyCode);
+void sendMessage(PassView& pv, int addToIndex, const Key& key);
 
 }  // namespace ms

@@ -34,7 +34,7 @@ TEST(ControlLoop, MenusThenAPassThenTheMenusAgainThenTheWayOut) {
   // Keys the reader's polls do not see: they come when the program waits for a key,
   // that is once the first message is on screen.
   constexpr long onlyAtAWait = 1'000'000'000;
-  for (const char* k : {"m", "y", "\x1b", "y"}) h.keys->pushKey(k, onlyAtAWait);
+  for (const Key& k : testing::keysOf("my\x1by")) h.keys->pushKey(k, onlyAtAWait);
   EXPECT_EQ(h.endStatusOf(runControlLoop), 0);
   EXPECT_TRUE(anyWaitShows(h, 8, "Set Up Menu for:  DEC14.MSG"));
   EXPECT_TRUE(anyWaitShows(h, 1, "Msg #"));
@@ -51,16 +51,15 @@ TEST(ControlLoop, HelpFromTheSetUpMenuAndFromTheMessageScreen) {
   copyExamples(dir);
   HeadlessApp h;
   startUp(h.app);
-  constexpr int pgDn = 81;
-  h.keys->pushKeys("l\r\r");  // pick the first file, on to the set-up menu
-  h.keys->pushKey("h");
-  h.keys->pushExtended(pgDn);
+  constexpr Key pgDn = Key::named(NamedKey::pgDn);
+  h.keys->pushKeys("l\r\rh");  // pick the first file, on to the set-up menu, help
+  h.keys->pushKey(pgDn);
   h.keys->pushKeys("\x1b\r");  // back to the set-up menu; start the pass
   constexpr long onlyAtAWait = 1'000'000'000;
-  h.keys->pushKey("h", onlyAtAWait);
-  h.keys->pushExtended(pgDn, onlyAtAWait);
-  h.keys->pushExtended(pgDn, onlyAtAWait);
-  for (const char* k : {"\x1b", "m", "y", "\x1b", "y"}) h.keys->pushKey(k, onlyAtAWait);
+  h.keys->pushKey(Key::character('h'), onlyAtAWait);
+  h.keys->pushKey(pgDn, onlyAtAWait);
+  h.keys->pushKey(pgDn, onlyAtAWait);
+  for (const Key& k : testing::keysOf("\x1bmy\x1by")) h.keys->pushKey(k, onlyAtAWait);
   EXPECT_EQ(h.endStatusOf(runControlLoop), 0);
 
   std::vector<std::string> seen;  // what each wait showed, by a row that tells it

@@ -33,8 +33,8 @@ TEST(EncodedPass, Utf8CaptureShownByCharacterAddedInItsBytesAndBookmarkedInBytes
   startUp(app);
   app.phase = phase::filePicked;
   app.settings.noEchoMode = NoEchoMode::off;
-  for (const std::string& keys : {std::string(1, '\0') + char(61), std::string("B"), std::string("y")})
-    h.keys->pushKey(keys, 1L << 40);  // F3, then a bookmark, once the program waits
+  for (const Key& key : {Key::function(3), Key::character('B'), Key::character('y')})
+    h.keys->pushKey(key, 1L << 40);  // F3, then a bookmark, once the program waits
   const Profile profile = app.configuration.profiles[0];
   h.endStatusOf([&](App& a) { runPassOnFile(a, "MSGS.TXT", profile, ScreenOperations{}); });
 

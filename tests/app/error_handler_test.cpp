@@ -49,7 +49,7 @@ TEST(MissingConfiguration, BoxInBoxTextOnAccentWithTheAlertWhateverTheSoundAndOn
   CurrentScratchDir empty;
   HeadlessApp h;
   h.keys->pushKeys("x\r");
-  h.keys->pushExtended(72);
+  h.keys->pushKey(Key::named(NamedKey::up));
   h.keys->pushKeys("\x1b");
   EXPECT_EQ(h.endStatusOf(startUp), kExitStartUpFailed);
   EXPECT_TRUE(h.keys->scriptEmpty());
@@ -157,7 +157,7 @@ TEST(RowMessages, OnlyEnterGoesOnAndTheAlertSoundsWithSoundOn) {
   h.app.phase = phase::noFile;
   h.app.settings.sound = true;
   h.keys->pushKeys("x\x1b ");
-  h.keys->pushExtended(81);
+  h.keys->pushKey(Key::named(NamedKey::pgDn));
   h.keys->pushKeys("\r");
   EXPECT_EQ(handleError(h.app, DosError(err::diskFull, "test")), Resume::abandonStep);
   EXPECT_EQ(h.keys->atWaits.size(), 5u);

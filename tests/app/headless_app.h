@@ -12,12 +12,13 @@
 #include "app/app.h"
 #include "console/headless_frontend.h"
 #include "support/scratch_dir.h"
+#include "support/test_keys.h"
 
 namespace ms {
 
 class SnapshotFrontend : public HeadlessFrontend {
  public:
-  std::string waitKey(const TextScreen& screen) override {
+  Key waitKey(const TextScreen& screen) override {
     if (beforeWait) beforeWait(atWaits.size());
     atWaits.push_back(screen);
     return HeadlessFrontend::waitKey(screen);

@@ -47,7 +47,7 @@ TEST_F(MenusStep, EachPickInvertsNoEchoAndAPassFromTheFileMenuKeepsIt) {
 
   passEndedWithM();
   h.keys->pushKeys("l");
-  h.keys->pushExtended(80);
+  h.keys->pushKey(Key::named(NamedKey::down));
   run("\r\r\r");
   EXPECT_EQ(h.app.names.downloadFileName, "NEWS.MSG");
   EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on);

@@ -10,8 +10,8 @@
 namespace ms {
 namespace {
 
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-constexpr int kPgDn = 81, kUp = 72;
+using testing::chr;
+constexpr Key kPgDn = Key::named(NamedKey::pgDn), kUp = Key::named(NamedKey::up);
 
 // A message of the test format; with a name it mentions Ann Ward in its body.
 std::string message(int number, bool withName, int bodyLines = 2) {
@@ -63,9 +63,9 @@ class ReadingPassTest : public ::testing::Test {
   int beeps() { return h.sound->beeps; }
   // Keys typed only once the program waits for one: the reader's polls pass them by.
   void typeAtWaits(std::string_view chars) {
-    for (char c : chars) typeAtWait(std::string(1, c));
+    for (const Key& k : testing::keysOf(chars)) typeAtWait(k);
   }
-  void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, kNever); }
+  void typeAtWait(const Key& key) { h.keys->pushKey(key, kNever); }
   static constexpr long kNever = 1L << 40;
 
   CurrentScratchDir dir;
@@ -76,7 +76,7 @@ class ReadingPassTest : public ::testing::Test {
 };
 
 TEST_F(ReadingPassTest, InformationLineAtTheStartOfAPass) {
-  h.keys->pushKey("H");  // looks at the screen while the first line is scanned
+  h.keys->pushKey(chr('H'));  // looks at the screen while the first line is scanned
   typeAtWaits("My");
   pass(message(1, true));
   ASSERT_EQ(looks.size(), 1u);
@@ -104,8 +104,8 @@ TEST_F(ReadingPassTest, SkippingMessagesWithoutHitsChangesOnlyColumns51To56) {
   std::string bytes = message(1, true);
   for (int i = 2; i <= 80; ++i) bytes += message(i, false);
   bytes += message(81, true);
-  h.keys->pushKey("H", 60);
-  h.keys->pushKey("H", 200);
+  h.keys->pushKey(chr('H'), 60);
+  h.keys->pushKey(chr('H'), 200);
   typeAtWaits("My");
   pass(bytes);
   ASSERT_EQ(looks.size(), 2u);
@@ -119,7 +119,7 @@ TEST_F(ReadingPassTest, SkippingMessagesWithoutHitsChangesOnlyColumns51To56) {
 
 TEST_F(ReadingPassTest, RAfterTheSecondShowsTheFirstAndNTheOneAfterIt) {
   typeAtWaits("N");  // shows 2
-  typeAtWait("R");  // while 3 waits: back to 1
+  typeAtWait(chr('R'));  // while 3 waits: back to 1
   typeAtWaits("N");  // 2 again
   typeAtWaits("N");  // 3
   typeAtWaits("My");
@@ -130,7 +130,7 @@ TEST_F(ReadingPassTest, RAfterTheSecondShowsTheFirstAndNTheOneAfterIt) {
 
 TEST_F(ReadingPassTest, TenBackThenABeep) {
   for (int i = 0; i < 11; ++i) typeAtWaits("N");
-  for (int i = 0; i < 9; ++i) typeAtWait(extended(kUp));
+  for (int i = 0; i < 9; ++i) typeAtWait(kUp);
   typeAtWaits("8");
   typeAtWaits("My");
   pass(withNames(12));
@@ -142,7 +142,7 @@ TEST_F(ReadingPassTest, TenBackThenABeep) {
 }
 
 TEST_F(ReadingPassTest, EBeforeAnyMessageBeepsTwice) {
-  h.keys->pushKey("E");
+  h.keys->pushKey(chr('E'));
   typeAtWaits("My");
   pass(message(1, true));
   EXPECT_EQ(beeps(), 2);
@@ -163,8 +163,8 @@ TEST_F(ReadingPassTest, PgDnWhileTheReaderSkipsPagesAtOnce) {
   std::string bytes = message(1, true, 40);
   for (int i = 2; i <= 300; ++i) bytes += message(i, false);
   bytes += message(301, true);
-  h.keys->pushKey(extended(kPgDn), 100);
-  h.keys->pushKey("H", 5);
+  h.keys->pushKey(kPgDn, 100);
+  h.keys->pushKey(chr('H'), 5);
   typeAtWaits("My");
   pass(bytes);
   ASSERT_EQ(looks.size(), 1u);
@@ -284,20 +284,20 @@ TEST_F(ReadingPassTest, LeavingThePassDrawsNoFurtherMessage) {
   bytes += message(41, true) + message(42, true);
   std::vector<long> answeredAfterPolls{kNever};  // kNever: at the wait
   for (long polls = 10; polls < 40; ++polls) answeredAfterPolls.push_back(polls);
-  for (const char* leave : {"M", "B"}) {
+  for (char leave : {'M', 'B'}) {
     for (long afterPolls : answeredAfterPolls) {
-      SCOPED_TRACE(std::string(leave) + " after " + std::to_string(afterPolls) + " polls");
+      SCOPED_TRACE(std::string(1, leave) + " after " + std::to_string(afterPolls) + " polls");
       h.keys->atWaits.clear();
       h.app.phase = phase::filePicked;
       h.app.settings.findBookmark = FindBookmark::none;
       std::filesystem::remove(dir / "MSGS!.TXT");
       std::filesystem::remove(dir / "MSGS$.TXT");
-      h.keys->pushKey(leave, afterPolls);
-      typeAtWait("y");
-      h.keys->pushKey("N");
+      h.keys->pushKey(chr(leave), afterPolls);
+      typeAtWait(chr('y'));
+      h.keys->pushKey(chr('N'));
       EXPECT_NO_THROW(pass(bytes));
       h.keys->clearScript();
-      EXPECT_EQ(h.app.phase, std::string(leave) == "M" ? phase::returnToMenus : phase::bookmarkAndQuit);
+      EXPECT_EQ(h.app.phase, leave == 'M' ? phase::returnToMenus : phase::bookmarkAndQuit);
       // The last wait was the question's, over message 1 (while searching, the only
       // wait); the pages are as it left them.
       ASSERT_EQ(h.keys->atWaits.size(), afterPolls == kNever ? 2u : 1u);
@@ -323,10 +323,10 @@ TEST_F(ReadingPassTest, DAndEBeforeTheFirstMessageIsShownStillFindMessages) {
     h.app.phase = phase::filePicked;
     h.app.settings.noEchoMode = NoEchoMode::off;
     h.app.settings.displayMode = DisplayMode::searchWords;
-    h.keys->pushKey("D", afterPolls);
-    h.keys->pushKey("E");
+    h.keys->pushKey(chr('D'), afterPolls);
+    h.keys->pushKey(chr('E'));
     typeAtWaits("N");
-    typeAtWait("R");
+    typeAtWait(chr('R'));
     typeAtWaits("My");
     EXPECT_NO_THROW(pass(bytes));
     h.keys->clearScript();

@@ -35,7 +35,7 @@ class SendErrorsTest : public ::testing::Test {
   }
   ~SendErrorsTest() override { setenv("PATH", savedPath.c_str(), 1); }
 
-  void typeAtWait(const std::string& keyText) { h.keys->pushKey(keyText, 1L << 40); }
+  void typeAtWait(const Key& key) { h.keys->pushKey(key, 1L << 40); }
   std::string row25AtWait(size_t n) { return rowText(h.atWait(n), h.atWait(n).visiblePage, 25); }
 
   CurrentScratchDir dir;
@@ -46,8 +46,9 @@ class SendErrorsTest : public ::testing::Test {
 
 TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
   dir.write("MSGS.TXT", "Msg #1\r\nGreetings to Ann Ward\r\n * Origin: Test\r\n");
-  for (const std::string& k : {std::string("P"), std::string("\r"), std::string("\0=", 2), std::string("\r"),
-                               std::string("\0>", 2), std::string("M"), std::string("y")})
+  const Key enter = Key::named(NamedKey::enter);
+  for (const Key& k : {Key::character('P'), enter, Key::function(3), enter, Key::function(4), Key::character('M'),
+                       Key::character('y')})
     typeAtWait(k);
   EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
   ASSERT_EQ(h.keys->atWaits.size(), 7u);

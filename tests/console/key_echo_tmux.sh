@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs key_echo in a detached 80x25 tmux session (TERM tmux-256color), presses keys
-# through tmux and reads their codes back from the pane; then shrinks the window for
+# through tmux and reads their names back from the pane; then shrinks the window for
 # the size notice and grows it back. Exits 77 (skipped) without tmux.
 set -u
 program=${1:?usage: key_echo_tmux.sh path/to/key_echo}
@@ -70,17 +70,18 @@ t new-session -d -s "$session" -x 80 -y 25 \
 waitFor "key_echo: press keys"
 grep -qF "╔══╗ key_echo" "$dir/pane" || fail "the box characters are not shown as Unicode"
 
-press F1 M-F1 NPage Up Escape
-waitFor "key 27"
-codes=$(grep -o "^key [0-9]*" "$dir/pane" | cut -d" " -f2 | tr "\n" " ")
-[ "$codes" = "159 204 181 172 27 " ] || fail "codes '$codes', expected '159 204 181 172 27 '"
+press F1 M-F1 NPage Up BTab M-w á Escape
+waitFor "key Esc"
+keys=$(grep -o "^key [^ ]*" "$dir/pane" | cut -d" " -f2 | tr "\n" " ")
+expected="F1 Alt+F1 PgDn Up Shift+Tab Alt+'w' U+00E1 Esc "
+[ "$keys" = "$expected" ] || fail "keys '$keys', expected '$expected'"
 
 t resize-window -t "$session" -x 60 -y 20 || fail "resize-window"
 waitFor "MAILSIFT needs a terminal of at least 80x25"
 t resize-window -t "$session" -x 100 -y 30 || fail "resize-window"
 waitFor "╔══╗ key_echo"
 press Down
-waitFor "key 180"
+waitFor "key Down"
 
 press q
 waitFor "key_echo: press keys" gone

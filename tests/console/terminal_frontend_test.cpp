@@ -1,6 +1,7 @@
 #include "console/terminal_frontend.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <thread>
 
@@ -8,6 +9,7 @@
 
 #include "console/pty.h"
 #include "console/text_screen.h"
+#include "support/test_keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -61,22 +63,23 @@ class TerminalFrontendOnPty : public ::testing::Test {
   TextScreen screen;
 };
 
-TEST_F(TerminalFrontendOnPty, KeysArriveAsPcKeyTexts) {
+TEST_F(TerminalFrontendOnPty, KeysArriveAsKeys) {
   Pty pty(80, 25);
   auto frontend = open(pty);
   struct Case {
     std::string_view sent;
-    std::string key;
+    Key key;
   };
+  using enum NamedKey;
   const Case cases[] = {
-      {"\x1bOP", std::string("\0;", 2)},       // F1, known to the terminal description
-      {"\x1b[1;3P", std::string("\0h", 2)},    // Alt+F1
-      {"\x1b[6~", std::string("\0Q", 2)},      // PgDn
-      {"\x1b[1;3A", std::string("\0\x98", 2)}, // Alt+Up, numbered at run time
-      {"\x1b", "\x1b"},                        // Esc on its own
-      {"\r", "\r"},
-      {"\x7f", "\b"},
-      {"\xc3\xa9", "\x82"},                    // UTF-8 e acute: code page 437
+      {"\x1bOP", testing::fn(1)},                              // known to the terminal description
+      {"\x1b[1;3P", testing::fn(1, KeyModifier::alt)},
+      {"\x1b[6~", testing::named(pgDn)},
+      {"\x1b[1;3A", testing::named(up, KeyModifier::alt)},       // numbered at run time
+      {"\x1b", testing::named(esc)},                           // on its own
+      {"\r", testing::named(enter)},
+      {"\x7f", testing::named(backspace)},
+      {"\xc3\xa1", testing::chr(U'\u00e1')},                    // UTF-8 a acute: the character
   };
   for (const Case& c : cases) {
     pty.type(c.sent);
@@ -87,15 +90,15 @@ TEST_F(TerminalFrontendOnPty, KeysArriveAsPcKeyTexts) {
 TEST_F(TerminalFrontendOnPty, PollNeverWaitsAndPicksUpAKeySoonAfterItArrives) {
   Pty pty(80, 25);
   auto frontend = open(pty);
-  EXPECT_EQ(frontend->pollKey(screen), "");
+  EXPECT_EQ(frontend->pollKey(screen), std::nullopt);
   pty.type("n");
-  std::string key;
+  std::optional<Key> key;
   auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (key.empty() && std::chrono::steady_clock::now() < deadline) {
+  while (!key && std::chrono::steady_clock::now() < deadline) {
     key = frontend->pollKey(screen);
     std::this_thread::sleep_for(100us);
   }
-  EXPECT_EQ(key, "n");
+  EXPECT_EQ(key, testing::chr('n'));
 }
 
 TEST_F(TerminalFrontendOnPty, ShowsCodePage437AsUnicodeAndNeverPassesAControlCode) {
@@ -122,7 +125,7 @@ TEST_F(TerminalFrontendOnPty, ASmallTerminalShowsANoticeAndTakesNoKeys) {
   EXPECT_TRUE(pty.shows("MAILSIFT needs a terminal of at least 80x25"));
   pty.type("y");
   std::this_thread::sleep_for(50ms);
-  for (int i = 0; i < 1000; ++i) EXPECT_EQ(frontend->pollKey(screen), "");
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(frontend->pollKey(screen), std::nullopt);
 }
 
 TEST_F(TerminalFrontendOnPty, OneAtATimeAndClosingGivesTheTerminalBack) {

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/headless_frontend.h"
 #include "support/case_name.h"
+#include "support/test_keys.h"
 
 namespace ms {
 namespace {
@@ -35,12 +36,23 @@ TEST_F(TypedLine, BackspaceAndEscEditWhatIsOnScreen) {
   EXPECT_EQ(c.screen.column, 13);
 }
 
-TEST_F(TypedLine, ExtendedKeysAndControlCodesAreNotTyped) {
+TEST_F(TypedLine, NamedKeysAndControlCodesAreNotTyped) {
   locate(c.screen, 3, 1);
-  kit->keys->pushExtended(72);
+  for (Key k : {testing::named(NamedKey::up), testing::fn(2), Key::alt('w'), testing::named(NamedKey::tab, KeyModifier::shift)})
+    kit->keys->pushKey(k);
   kit->keys->pushKeys("\x01\t\x7f" "a\r");
   EXPECT_EQ(readTypedLine(c), "a");
   EXPECT_EQ(row(3, 1, 3), "a  ");
+}
+
+// What was typed, in its code page 437 cell; a character the code page lacks (the
+// euro sign) is not taken.
+TEST_F(TypedLine, ACharacterTypedIsItsCodePage437Cell) {
+  locate(c.screen, 3, 1);
+  for (char32_t ch : {U'\u00e1', U'\u20ac', U'\u00f1', U'\u00c9', U'\u00d6'}) kit->keys->pushKey(testing::chr(ch));
+  kit->keys->pushKeys("\r");
+  EXPECT_EQ(readTypedLine(c), "\xa0\xa4\x90\x99");
+  EXPECT_EQ(row(3, 1, 5), "\xa0\xa4\x90\x99 ");
 }
 
 TEST_F(TypedLine, ACommaOutsideQuotesIsRefusedOnTheNextRowAndAskedAgainInPlace) {

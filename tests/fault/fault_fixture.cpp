@@ -109,14 +109,14 @@ void FaultPass::writeCapture(const std::string& path, int count) {
   dir.write(path, bytes);
 }
 
-int FaultPass::pass(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
+int FaultPass::pass(const std::vector<Key>& keys, const std::optional<Injection>& fault,
                     const std::string& file) {
   return run(keys, fault, [&](App& app) { runPassOnFile(app, file, profile); });
 }
 
-int FaultPass::run(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
+int FaultPass::run(const std::vector<Key>& keys, const std::optional<Injection>& fault,
                    const std::function<void(App&)>& step) {
-  for (const std::string& k : keys) h.keys->pushKey(k, kAtAWait);
+  for (const Key& k : keys) h.keys->pushKey(k, kAtAWait);
   before = contentsUnder(dir.path());
   InjectedWhileAlive injected(fault);
   return h.endStatusOf(step);

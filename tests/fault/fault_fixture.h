@@ -15,6 +15,7 @@
 
 #include "app/headless_app.h"
 #include "support/fake_lp.h"
+#include "support/test_keys.h"
 
 namespace ms {
 
@@ -55,11 +56,11 @@ class FaultPass : public ::testing::Test {
 
   // The pass over the download file with each of `keys` typed at a wait for a key, the
   // fault injected while it runs. The disk as it was before is kept in `before`.
-  int pass(const std::vector<std::string>& keys, const std::optional<Injection>& fault = {},
+  int pass(const std::vector<Key>& keys, const std::optional<Injection>& fault = {},
            const std::string& file = "MSGS.TXT");
   // Any step of the program the same way: the status of the ProgramEnd it threw, or
   // -1 when it returned.
-  int run(const std::vector<std::string>& keys, const std::optional<Injection>& fault,
+  int run(const std::vector<Key>& keys, const std::optional<Injection>& fault,
           const std::function<void(App&)>& step);
 
   // The error message shown on row 25 at the first wait that asked for Enter: its

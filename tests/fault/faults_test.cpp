@@ -19,11 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fKey(int n) { return std::string(1, '\0') + static_cast<char>(58 + n); }
+using testing::chr;
+using testing::keysOf;
 
-const std::vector<std::string> kBookmark = {"B", "y", "\r", "M", "y"};
+Key fKey(int n) { return Key::function(n); }
 
-std::vector<std::string> sendThenLeave(const std::string& key) { return {key, "\r", "M", "y"}; }
+const std::vector<Key> kBookmark = keysOf("By\rMy");
+
+std::vector<Key> sendThenLeave(const Key& key) { return {key, Key::named(NamedKey::enter), chr('M'), chr('y')}; }
 
 // Fills the filesystem of `directory` to its last page.
 void fill(const std::string& directory) {
@@ -39,7 +42,7 @@ struct FaultRow {
   int number;  // the error number the fault gives, for the report of a failure
   // Makes the fault ready; false when it cannot be made here.
   std::function<bool(FaultPass&)> arrange;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::optional<Injection> injected;
   int column;
   const char* message;
@@ -56,16 +59,16 @@ bool addTo(FaultPass& t, int entry, const std::string& name) {
 
 const FaultRow kRows[] = {
     {"PrinterThatFails", 25, [](FaultPass& t) { t.fakeLp().readsThenExits(1); return true; },
-     sendThenLeave("P"), {}, 12, "PRINTER is probably OFF-LINE", {}},
+     sendThenLeave(chr('P')), {}, 12, "PRINTER is probably OFF-LINE", {}},
     {"PrinterOutOfPaper", 27, [](FaultPass& t) { t.fakeLp(); return true; },
-     sendThenLeave("P"), Injection{"write", ENOSPC, "pipe:"}, 11, "PRINTER out of paper or not turned ON", {}},
+     sendThenLeave(chr('P')), Injection{"write", ENOSPC, "pipe:"}, 11, "PRINTER out of paper or not turned ON", {}},
     {"NoPrinterAtAll", 68,
      [](FaultPass& t) {
        fs::create_directories(t.dir / "bin");
        setenv("PATH", (t.dir / "bin").c_str(), 1);
        return true;
      },
-     sendThenLeave("P"), {}, 5, "Can't access PRINTER or DISK DRIVE specified", {}},
+     sendThenLeave(chr('P')), {}, 5, "Can't access PRINTER or DISK DRIVE specified", {}},
     {"AddToDevFull", 61, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 12,
      "DISK in specified drive is FULL", {}},
     {"AddToAFullDiskKeepsWhatFitted", 61,
@@ -99,16 +102,16 @@ const FaultRow kRows[] = {
      {{"F4.SFT", "Msg #1\r\nFrom: Sam\r\n"}}},
     {"AddToADriveWithoutItsDisk", 71, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); }, sendThenLeave(fKey(4)),
      Injection{"open", ENOMEDIUM, "F4.SFT"}, 5, "DISK MISSING from drive or drive DOOR is OPEN", {}},
-    {"CaptureOnAFlawedDisk", 72, [](FaultPass&) { return true; }, {"\r"}, Injection{"read", EUCLEAN, "MSGS.TXT"},
+    {"CaptureOnAFlawedDisk", 72, [](FaultPass&) { return true; }, keysOf("\r"), Injection{"read", EUCLEAN, "MSGS.TXT"},
      13, "DISK in specified drive is FLAWED", {}},
-    {"CaptureThatCannotBeOpened", 70, [](FaultPass&) { return true; }, {"\r"},
+    {"CaptureThatCannotBeOpened", 70, [](FaultPass&) { return true; }, keysOf("\r"),
      Injection{"open", EACCES, "MSGS.TXT"}, 7, "DISK in specified drive is WRITE PROTECTED", {}},
     {"CaptureOnAPathThroughAFile", 76,
      [](FaultPass& t) {
        t.dir.write("PLAIN.DAT", "plain");
        return true;
      },
-     {"\r"}, {}, 13, "DRIVE or PATH specified is INVALID!", {}, "PLAIN.DAT\\MSGS.TXT"},
+     keysOf("\r"), {}, 13, "DRIVE or PATH specified is INVALID!", {}, "PLAIN.DAT\\MSGS.TXT"},
     {"CaptureRemovedWhileReadThenBookmarked", 53,
      [](FaultPass& t) {
        t.h.keys->beforeWait = [&t](size_t n) {
@@ -116,7 +119,7 @@ const FaultRow kRows[] = {
        };
        return true;
      },
-     {"B", "y", "\r"}, {}, 15, "Unable to find FILE specified", {{"MSGS.TXT", ""}}},
+     keysOf("By\r"), {}, 15, "Unable to find FILE specified", {{"MSGS.TXT", ""}}},
     {"BookmarkOntoAMarkedNameThatIsTaken", 58,
      [](FaultPass& t) {
        t.dir.write("MSGS!.TXT", "another file");
@@ -145,7 +148,7 @@ const FaultRow kRows[] = {
        return t.remountReadOnly("RO");
      },
      kBookmark, {}, 7, "DISK in specified drive is WRITE PROTECTED", {}, "RO\\MSGS.TXT"},
-    {"BookmarkWhoseRenameFails", 57, [](FaultPass&) { return true; }, {"B", "y", "\r"},
+    {"BookmarkWhoseRenameFails", 57, [](FaultPass&) { return true; }, keysOf("By\r"),
      Injection{"rename", EIO, "MSGS!.TXT"}, 8, "I/O Error...check for unformatted DISK!", {}},
 };
 
@@ -175,7 +178,7 @@ TEST_F(FaultPass, ACaptureThatFailsToReadInThePassEndsThePass) {
   const std::string without = "Msg #0\r\nFrom: Sam\r\nTo: All\r\n\r\nnobody here\r\n * Origin: Test\r\n\r\n";
   while (bytes.size() < (size_t(3) << 19)) bytes += without;
   dir.write("MSGS.TXT", bytes + capturedMessage(2));
-  EXPECT_EQ(pass({"N", "\r", "M", "y"}, Injection{"read", EIO, "MSGS.TXT", 1}), -1);
+  EXPECT_EQ(pass(keysOf("N\rMy"), Injection{"read", EIO, "MSGS.TXT", 1}), -1);
   ASSERT_GE(h.keys->atWaits.size(), 2u);
   const TextScreen& failed = h.atWait(1);
   EXPECT_EQ(rowText(failed, failed.visiblePage, 1).substr(0, 6), "Msg #1");  // still on the message screen
@@ -192,7 +195,7 @@ TEST_F(FaultPass, AConfigurationThatCannotBeReadIsToldThenTheProgramEnds) {
   if (!faultLibraryLoaded()) GTEST_SKIP() << "the fault library is not preloaded";
   dir.write("MAILSIFT.DAT", goodConfiguration());
   h.app.phase = phase::startUp;
-  EXPECT_EQ(run({"x", "\r"}, Injection{"read", EIO, "MAILSIFT.DAT"}, startUp), kExitStartUpFailed);
+  EXPECT_EQ(run(keysOf("x\r"), Injection{"read", EIO, "MAILSIFT.DAT"}, startUp), kExitStartUpFailed);
   Shown shown = shownMessage();
   EXPECT_EQ(shown.column, 8);
   EXPECT_EQ(shown.text, "I/O Error...check for unformatted DISK!");
@@ -204,7 +207,7 @@ TEST_F(FaultPass, AConfigurationThatCannotBeReadIsToldThenTheProgramEnds) {
 TEST_F(FaultPass, APrinterThatNeverAnswersIsTurnedOff) {
   writeCapture();
   fakeLp().hangs(600);
-  EXPECT_EQ(pass(sendThenLeave("P")), -1);
+  EXPECT_EQ(pass(sendThenLeave(chr('P'))), -1);
   Shown shown = shownMessage();
   EXPECT_EQ(shown.column, 14);
   EXPECT_EQ(shown.text, "PRINTER is probably turned OFF");
@@ -215,7 +218,7 @@ TEST_F(FaultPass, APrinterThatNeverAnswersIsTurnedOff) {
 TEST_F(FaultPass, WhatCannotGoOnEndsWithTheFinalReport) {
   if (!faultLibraryLoaded()) GTEST_SKIP() << "the fault library is not preloaded";
   writeCapture();
-  EXPECT_EQ(pass({"x"}, Injection{"read", ENOMEM, "MSGS.TXT"}), kExitFatalError);
+  EXPECT_EQ(pass(keysOf("x"), Injection{"read", ENOMEM, "MSGS.TXT"}), kExitFatalError);
   const TextScreen& s = h.keys->atWaits.back();
   EXPECT_EQ(rowText(s, s.visiblePage, 24).substr(10, 31), " Error value  1012  - Press a k");
   EXPECT_EQ(rowText(s, s.visiblePage, 25).substr(11, 56), "Report error message to programmer...unable to continue!");

@@ -9,20 +9,21 @@
 namespace ms {
 namespace {
 
-using testing::extended;
+using testing::chr;
+using testing::fn;
 using testing::helpScreenOn;
 using testing::HelpFixture;
+using testing::named;
 using testing::pageRows;
-namespace scan = testing::scan;
 
-const std::string kEsc = "\x1b";
-const std::string kPgUp = extended(scan::pgUp);
-const std::string kPgDn = extended(scan::pgDn);
+constexpr Key kEsc = named(NamedKey::esc);
+constexpr Key kPgUp = named(NamedKey::pgUp);
+constexpr Key kPgDn = named(NamedKey::pgDn);
 
 struct ShowHelp : HelpFixture {
   // H, then `keys` in help, then Esc; the dispatcher takes them as typed ahead.
-  void help(std::vector<std::string> keys) {
-    keys.insert(keys.begin(), "h");
+  void help(std::vector<Key> keys) {
+    keys.insert(keys.begin(), chr('h'));
     keys.push_back(kEsc);
     typeKeys(keys);
     EXPECT_TRUE(frontend->scriptEmpty());
@@ -37,17 +38,18 @@ struct ShowHelp : HelpFixture {
 
 TEST_F(ShowHelp, ThePageKeysTurnTheScreensRoundAndOtherKeysDoNothing) {
   struct Case {
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     std::vector<int> seen;  // the screen at each wait, Esc's included
   };
   const Case cases[] = {
       {{}, {1}},  // the first time: the hot keys
       {{kPgUp, kPgUp, kPgUp}, {1, 3, 2, 1}},
       {{kPgDn, kPgDn, kPgDn}, {1, 2, 3, 1}},
-      {{"4", "9", extended(scan::left)}, {1, 3, 2, 1}},
-      {{"3", "6", extended(scan::right)}, {1, 2, 3, 1}},
-      {{"x", "H", "\r", "5", "2", "8", extended(scan::up), extended(scan::down), extended(scan::f1)},
-       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {{chr('4'), chr('9'), named(NamedKey::left)}, {1, 3, 2, 1}},
+      {{chr('3'), chr('6'), named(NamedKey::right)}, {1, 2, 3, 1}},
+      {{chr('x'), chr('H'), named(NamedKey::enter), chr('5'), chr('2'), chr('8'), named(NamedKey::up),
+        named(NamedKey::down), fn(1), chr(U'\u00e1'), named(NamedKey::tab, KeyModifier::shift), Key::alt('w')},
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     shared.page3 = TextPage3{};

@@ -169,6 +169,34 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
 }
 
+// After a pass, with mark and delete offered: keys of no table rename, delete and
+// draw nothing.
+TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+  ListingDir dir;
+  afterPass(dir, "NEWS");
+  drawTitleScreen(ui, names);
+  const TextScreen before = screen();
+  const auto listed = dir.listing();
+  const DownloadNames namesBefore = names;
+  pushKeys(testing::keysOfNoTable());
+  run();
+  EXPECT_EQ(dir.listing(), listed);
+  EXPECT_EQ(names.downloadFilePath, namesBefore.downloadFilePath);
+  EXPECT_EQ(phase, phase::returnToMenus);
+  EXPECT_EQ(visibleText(screen()), visibleText(before));
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
+  drawTitleScreen(ui, names);
+  keys->pushKeys("P/bbs/");
+  pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00d1')});
+  keys->pushKeys("\r");
+  run();
+  EXPECT_EQ(names.downloadPath, "\\bbs\\\u00e1\u00d1\\");  // a host path, in UTF-8
+  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  \\bbs\\\xa0\xa5\\");
+}
+
 TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
   drawTitleScreen(ui, names);
   TextScreen before = screen();

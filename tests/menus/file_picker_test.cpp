@@ -30,9 +30,9 @@ struct Picker : MenuFixture {
   void pick(std::string_view keysThenEnd) {
     drawTitleScreen(ui, names);
     for (char c : keysThenEnd) {
-      if (c == 'v') keys->pushExtended(80);
-      else if (c == '^') keys->pushExtended(72);
-      else keys->pushKey(std::string(1, c));
+      if (c == 'v') keys->pushKey(Key::named(NamedKey::down));
+      else if (c == '^') keys->pushKey(Key::named(NamedKey::up));
+      else keys->pushKeys(std::string_view(&c, 1));
     }
     pickFile(ui, names, config.extensionList, errors);
   }
@@ -252,6 +252,21 @@ TEST_F(Picker, TwelveFilesScrollWithTheirMarksAndBeepAtTheEnds) {
   EXPECT_EQ(visibleText(at[24]), visibleText(at[23]));  // Up at the first line
   EXPECT_EQ(beeps(), 2);
   EXPECT_EQ(phase, phase::startUp);
+}
+
+// Keys of no table neither move the bar nor pick nor beep; Esc then changes nothing.
+TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+  twelveFiles();
+  const auto listed = dir.listing();
+  pushKeys(testing::keysOfNoTable());
+  pick("\x1b");
+  const auto& at = keys->atWaits;
+  ASSERT_EQ(at.size(), 7u);
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(visibleText(at[i]), visibleText(at[0])) << i;
+  EXPECT_EQ(names.downloadFileName, "");
+  EXPECT_EQ(phase, phase::startUp);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(dir.listing(), listed);
 }
 
 TEST_F(Picker, ElevenFilesHaveNoScrollMarksAndTwoAndEightMoveTheBar) {

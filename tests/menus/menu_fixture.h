@@ -14,6 +14,7 @@
 #include "config/configuration.h"
 #include "platform/cp437.h"
 #include "console/headless_frontend.h"
+#include "support/test_keys.h"
 #include "console/palette.h"
 #include "menus/recording_route.h"
 #include "viewer/ui.h"
@@ -24,7 +25,7 @@ namespace ms::testing {
 // while a question or a message stood there.
 class SnapshotFrontend : public HeadlessFrontend {
  public:
-  std::string waitKey(const TextScreen& screen) override {
+  Key waitKey(const TextScreen& screen) override {
     atWaits.push_back(screen);
     return HeadlessFrontend::waitKey(screen);
   }
@@ -69,6 +70,9 @@ struct MenuFixture : ::testing::Test {
   TextScreen& screen() { return kit->console.screen; }
   // A row of page 0 as text, without trailing blanks.
   std::string row(int r) { return trimmed(rowText(screen(), 0, r)); }
+  void pushKeys(const std::vector<Key>& typed) {
+    for (const Key& k : typed) keys->pushKey(k);
+  }
   std::string rowAt(const TextScreen& s, int r) { return trimmed(rowText(s, 0, r)); }
   // Raw code page 437 bytes of columns `from` on.
   std::string bytes(int r, int from, int count) { return rowBytes(screen(), 0, r).substr(from - 1, count); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "menus/menu_fixture.h"
 #include "menus/title_screen.h"
 
@@ -101,6 +103,29 @@ TEST_F(SetUpMenu, TogglesShowTheirValuesWithoutABeepAndSoundOnPlaysItsTune) {
   EXPECT_EQ(tunesPlayed(), 1u);  // switching off is silent
   EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(bytes(13, 78, 1), "\xBA");
+}
+
+TEST_F(SetUpMenu, CharactersBeyondAsciiShiftTabAndAltWToggleNothing) {
+  settings.findBookmark = FindBookmark::yes;
+  show();
+  const TextScreen before = screen();
+  pushKeys(testing::keysOfNoTable());
+  run("");
+  EXPECT_EQ(visibleText(screen()), visibleText(before));
+  EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
+                     settings.noEchoMode, settings.findBookmark, settings.specialSearch),
+            std::make_tuple(false, true, true, DisplayMode::searchWords, NoEchoMode::off, FindBookmark::yes, false));
+  EXPECT_EQ(tunesPlayed(), 0u);
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(SetUpMenu, ASpecialSearchTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
+  show();
+  keys->pushKeys("I");
+  pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00f1'), testing::chr('o')});
+  run("\r");
+  EXPECT_EQ(settings.specialSearchText, "\xa0\xa4o");
+  EXPECT_EQ(bytes(12, 6, 29), "(I)nput Special Search:  \xa0\xa4o ");
 }
 
 TEST_F(SetUpMenu, FindBookmarkOnlyForAFileWithABookmark) {

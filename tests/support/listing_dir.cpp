@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <filesystem>
 
 namespace ms::testing {
 
@@ -13,6 +14,14 @@ std::string ListingDir::dosPath() const {
     else if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   }
   return dos;
+}
+
+std::set<std::string> ListingDir::listing() const {
+  std::set<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(path()))
+    entries.insert(entry.path().filename().string() + " " +
+                   (entry.is_regular_file() ? std::to_string(entry.file_size()) : std::string("dir")));
+  return entries;
 }
 
 void ListingDir::writeSized(const std::string& name, size_t size, LocalTime when) const {

@@ -3,6 +3,7 @@
 // given size and time, and the directory as the program speaks it.
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -24,6 +25,9 @@ class ListingDir : public ScratchDir {
   void writeSized(const std::string& name, size_t size, LocalTime when) const;
   // Sets the file's times to `when`, local time.
   void touch(const std::string& name, LocalTime when) const;
+  // The names in the directory, with their sizes: what a rename, a delete or a write
+  // would change.
+  std::set<std::string> listing() const;
 };
 
 }  // namespace ms::testing

@@ -64,14 +64,14 @@ TEST_F(GivenBackTest, EveryBorrowerLeavesTheInformationLineAsItWas) {
     bool lineDrawnLast = true;  // the cleanout's page is drawn after the line
   };
   const Borrower borrowers[] = {
-      {"M answered no", [&] { typeKeys({"M", "n"}); }},
-      {"the exit question answered no", [&] { typeKeys({"\x1b", "n"}); }},
-      {"B answered no", [&] { typeKeys({"B", "n"}); }},
-      {"adding to F3's file", [&] { typeKey(extended(scan::f1 + 2)); }},
-      {"the cleanout", [&] { typeKey("C"); }, false},
+      {"M answered no", [&] { typeKeys("Mn"); }},
+      {"the exit question answered no", [&] { typeKeys("\x1bn"); }},
+      {"B answered no", [&] { typeKeys("Bn"); }},
+      {"adding to F3's file", [&] { typeKey(testing::fn(3)); }},
+      {"the cleanout", [&] { typeKey('C'); }, false},
       {"a notice", [&] {
-         keys().pushKey("x");
-         showRowNotice(ui, RowNotice{5, "A notice", " - Press a key...", 0});
+         keys().pushKeys("x");
+         showRowNotice(ui, RowNotice{5, "A notice", " - Press a key...", std::nullopt});
        }},
   };
   for (const Borrower& b : borrowers) {

@@ -17,7 +17,7 @@ TEST_F(CleanoutTest, TheListedCodesBecomeAsterisksInPlace) {
   for (int c : {7, 9, 10, 11, 12, 29, 30, 31}) expected[c - 1] = '*';
   show({"one\ttwo", all, "", "plain"});
   const std::string* before = &display(buffer).lines[2];
-  typeKey("C");
+  typeKey('C');
   EXPECT_EQ(display(buffer).lines[1], "one*two");
   EXPECT_EQ(display(buffer).lines[2], expected);
   EXPECT_EQ(&display(buffer).lines[2], before);
@@ -30,14 +30,14 @@ TEST_F(CleanoutTest, CleaningUpIsShownThenTheMessageIsDrawnFromPageOne) {
   lines[60] = "Ann\tWard";  // line 61, page 3
   show(lines, {{61, 1, 3}}, 500);
   show(lines, {{61, 1, 3}}, 900);
-  typeKeys({extended(scan::pgDn), extended(scan::pgDn)});
+  typeKeys({named(NamedKey::pgDn), named(NamedKey::pgDn)});
   ASSERT_EQ(screen.currentPage, 3);
   auto history = screen.readHistory;
   int historyIndex = screen.historyIndex;
   std::string row25 = visibleRow(25);
   int colour = info.actionColour;
 
-  typeKey("c");
+  typeKey('c');
   const auto& notice = watcher->rowsAtRenders.back();
   EXPECT_EQ(textOf(notice).substr(0, 13), " Cleaning up!");
   EXPECT_EQ(notice[1].fg, colour);
@@ -52,7 +52,7 @@ TEST_F(CleanoutTest, CleaningUpIsShownThenTheMessageIsDrawnFromPageOne) {
   EXPECT_FALSE(screen.cleanoutRedraw);
   EXPECT_EQ(counters.messagesProcessed, 2);
   // The hit keeps its place and its reverse colours on page 3.
-  typeKeys({extended(scan::pgDn), extended(scan::pgDn)});
+  typeKeys({named(NamedKey::pgDn), named(NamedKey::pgDn)});
   EXPECT_EQ(visibleRow(13).substr(0, 9), "Ann*Ward ");
   EXPECT_EQ(cellAt(screenModel(), screenModel().visiblePage, 13, 1).bg, palette.messageText);
   EXPECT_NE(cellAt(screenModel(), screenModel().visiblePage, 13, 4).bg, palette.messageText);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "platform/files.h"
 #include "scan/bookmark_file.h"
 #include "pass_fixture.h"
@@ -25,32 +28,52 @@ class HotKeysTest : public PassFixture {
 
 TEST_F(HotKeysTest, KeysTypedAheadAreAllActedOnInOneCall) {
   show(numberedLines(120));
-  typeKeys({extended(scan::pgDn), extended(scan::pgDn), "3", extended(scan::pgUp)});
+  typeKeys({named(NamedKey::pgDn), named(NamedKey::pgDn), chr('3'), named(NamedKey::pgUp)});
   EXPECT_EQ(screen.currentPage, 3);
   EXPECT_TRUE(keys().scriptEmpty());
 }
 
 TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
-  for (const std::string& k : std::vector<std::string>{"N", "n", "\r", "2", extended(scan::down)}) {
+  for (Key k : {chr('N'), chr('n'), named(NamedKey::enter), chr('2'), named(NamedKey::down)}) {
     screen.nextRequested = false;
     typeKey(k);
-    EXPECT_TRUE(screen.nextRequested) << int(k.back());
+    EXPECT_TRUE(screen.nextRequested) << keyLabel(k);
   }
   show(numberedLines(48));
-  for (const std::string& k : std::vector<std::string>{extended(scan::pgDn), extended(scan::right), "3", "6"}) {
+  for (Key k : {named(NamedKey::pgDn), named(NamedKey::right), chr('3'), chr('6')}) {
     screen.currentPage = 1;
     typeKey(k);
-    EXPECT_EQ(screen.currentPage, 2) << int(k.back());
+    EXPECT_EQ(screen.currentPage, 2) << keyLabel(k);
   }
-  for (const std::string& k : std::vector<std::string>{extended(scan::pgUp), extended(scan::left), "9", "4"}) {
+  for (Key k : {named(NamedKey::pgUp), named(NamedKey::left), chr('9'), chr('4')}) {
     screen.currentPage = 2;
     typeKey(k);
-    EXPECT_EQ(screen.currentPage, 1) << int(k.back());
+    EXPECT_EQ(screen.currentPage, 1) << keyLabel(k);
   }
 }
 
+// With every add-to entry a file: no key outside the table writes one or toggles a
+// setting, whatever its character's code page 437 byte.
+TEST_F(HotKeysTest, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+  show(numberedLines(48));
+  for (size_t i = 1; i < addToTable.size(); ++i) addToTable[i] = dir.dosDir() + "ADD" + std::to_string(i) + ".SFT";
+  const std::string before = visibleText(screenModel());
+  const Settings was = settings;
+  typeKeys(keysOfNoTable());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    EXPECT_EQ(entry.path().filename(), "MSGS.TXT") << "written: " << entry.path();
+  EXPECT_EQ(visibleText(screenModel()), before);
+  EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
+                     settings.noEchoMode),
+            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode));
+  EXPECT_EQ(screen.currentPage, 1);
+  EXPECT_FALSE(screen.nextRequested);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(tunesPlayed(), 0u);
+}
+
 TEST_F(HotKeysTest, HelpReachesItsOperation) {
-  typeKeys({"H", "h"});
+  typeKeys("Hh");
   EXPECT_EQ(helps, 2);
 }
 
@@ -61,7 +84,8 @@ TEST_F(HotKeysTest, OtherKeysAreIgnored) {
   // Q and q, Home, End, Shift+F1, Ctrl+F1; P and F1 with empty add-to entries, H
   // without help.
   operations = {};
-  typeKeys({"Q", "q", extended(71), extended(79), extended(84), extended(94), "x", "P", extended(scan::f1), "H"});
+  typeKeys({chr('Q'), chr('q'), named(NamedKey::home), named(NamedKey::end), fn(1, KeyModifier::shift),
+            fn(1, KeyModifier::ctrl), chr('x'), chr('P'), fn(1), chr('H')});
   EXPECT_EQ(visibleText(screenModel()), before);
   EXPECT_EQ(settings.displayMode, was.displayMode);
   EXPECT_EQ(beeps(), 0);
@@ -71,34 +95,34 @@ TEST_F(HotKeysTest, OtherKeysAreIgnored) {
 TEST_F(HotKeysTest, TogglesBeepWhileReadingAndDrawNothing) {
   show({"a message"});
   std::string before = visibleText(screenModel());
-  typeKeys({"U", "l", "D"});
+  typeKeys("UlD");
   EXPECT_FALSE(settings.upperCaseCheck);
   EXPECT_FALSE(settings.lineWrapCheck);
   EXPECT_EQ(settings.displayMode, DisplayMode::all);
   EXPECT_EQ(beeps(), 3);
   EXPECT_EQ(visibleText(screenModel()), before);
   phase = phase::lastMessage;
-  typeKeys({"u", "L", "d"});
+  typeKeys("uLd");
   EXPECT_TRUE(settings.upperCaseCheck);
   EXPECT_EQ(beeps(), 3);  // no beep at the last message
-  typeKey("S");
+  typeKey('S');
   EXPECT_TRUE(settings.sound);
   EXPECT_EQ(tunesPlayed(), 1u);  // switching on plays its tune
-  typeKey("s");
+  typeKey('s');
   EXPECT_FALSE(settings.sound);
   EXPECT_EQ(tunesPlayed(), 1u);
 }
 
 TEST_F(HotKeysTest, ReverseReadBeepsWithNothingEarlierAndGoesBackAfterTheSecondMessage) {
-  typeKey("R");  // nothing processed yet: nothing at all
+  typeKey('R');  // nothing processed yet: nothing at all
   EXPECT_EQ(beeps(), 0);
   showMessages(1);
-  EXPECT_EQ(typeKey("r"), PassRequest::stay);
+  EXPECT_EQ(typeKey('r'), PassRequest::stay);
   EXPECT_EQ(beeps(), 1);
 
   show({"message 2"}, {}, 200);
   info.actionColour = palette.actionText;
-  EXPECT_EQ(typeKey(extended(scan::up)), PassRequest::reread);
+  EXPECT_EQ(typeKey(named(NamedKey::up)), PassRequest::reread);
   EXPECT_TRUE(screen.rereadUnderWay);
   EXPECT_EQ(screen.historyIndex, 2);
   EXPECT_EQ(file.position(), 100);
@@ -112,11 +136,11 @@ TEST_F(HotKeysTest, ReverseReadBeepsWithNothingEarlierAndGoesBackAfterTheSecondM
 TEST_F(HotKeysTest, TheRingGoesBackNineTimesAndTheTenthBeeps) {
   showMessages(12);
   for (int i = 1; i <= 9; ++i) {
-    typeKey("8");
+    typeKey('8');
     EXPECT_EQ(file.position(), 100 * (12 - i)) << i;
   }
   EXPECT_EQ(beeps(), 0);
-  typeKey("8");
+  typeKey('8');
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(file.position(), 300);
 }
@@ -126,7 +150,7 @@ TEST_F(HotKeysTest, ReverseReadOfAContinuationAndAtTheLastMessage) {
   show({"second"}, {}, 400);
   phase = phase::lastMessage;
   reader.atEnd = true;
-  EXPECT_EQ(typeKey("R"), PassRequest::reread);  // the last-message loop reads on
+  EXPECT_EQ(typeKey('R'), PassRequest::reread);  // the last-message loop reads on
   EXPECT_EQ(file.position(), 300);
   EXPECT_EQ(reader.overflowState, OverflowState::continuesAtPosition);
   EXPECT_FALSE(reader.atEnd);
@@ -134,14 +158,14 @@ TEST_F(HotKeysTest, ReverseReadOfAContinuationAndAtTheLastMessage) {
 
 TEST_F(HotKeysTest, EBeforeAnyMessageTogglesAndBeepsTwice) {
   profile = {"TXT", "Msg #", "", "--- end"};
-  typeKey("E");
+  typeKey('E');
   EXPECT_EQ(settings.noEchoMode, NoEchoMode::off);
   EXPECT_EQ(reader.endMarker, "--- end");
   EXPECT_EQ(beeps(), 2);
   EXPECT_FALSE(screen.rereadUnderWay);
   // Messages processed but none shown yet: nothing on screen to read again either.
   counters.messagesProcessed = 3;
-  typeKey("e");
+  typeKey('e');
   EXPECT_EQ(settings.noEchoMode, NoEchoMode::on);
   EXPECT_EQ(reader.endMarker, "Msg #");
   EXPECT_EQ(beeps(), 4);
@@ -151,7 +175,7 @@ TEST_F(HotKeysTest, EBeforeAnyMessageTogglesAndBeepsTwice) {
 
 TEST_F(HotKeysTest, EReReadsTheMessageOnScreen) {
   showMessages(2);
-  EXPECT_EQ(typeKey("E"), PassRequest::reread);
+  EXPECT_EQ(typeKey('E'), PassRequest::reread);
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(screen.historyIndex, 3);  // not moved
   EXPECT_EQ(file.position(), 200);
@@ -159,33 +183,44 @@ TEST_F(HotKeysTest, EReReadsTheMessageOnScreen) {
   EXPECT_EQ(row(0, 25).substr(0, 13), " Processing..");
   EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.blinkingActionText);
   phase = phase::lastMessage;
-  EXPECT_EQ(typeKey("e"), PassRequest::reread);
+  EXPECT_EQ(typeKey('e'), PassRequest::reread);
 }
 
 TEST_F(HotKeysTest, ReturnToTheMenusAsksAtColumn23) {
   showMessages(1);
   std::string line = row(0, 25);
-  keys().pushKey("n");
-  EXPECT_EQ(typeKey("M"), PassRequest::stay);
+  keys().pushKey(chr('n'));
+  EXPECT_EQ(typeKey('M'), PassRequest::stay);
   EXPECT_EQ(rowAtLastWait(), std::string(22, ' ') + "Return to File Menu Options? (y/N)" + std::string(24, ' '));
   EXPECT_TRUE(lastWaitRowInPromptColours());
   EXPECT_EQ(phase, phase::reading);
   EXPECT_EQ(row(0, 25), line);
 
-  keys().pushKey("y");
-  EXPECT_EQ(typeKey("m"), PassRequest::leavePass);
+  keys().pushKey(chr('y'));
+  EXPECT_EQ(typeKey('m'), PassRequest::leavePass);
   EXPECT_EQ(phase, phase::returnToMenus);
+}
+
+// Keys typed after the one that leaves the pass belong to the menus: S typed ahead
+// after M and its yes is still waiting afterwards, and sound has not been toggled.
+TEST_F(HotKeysTest, LeavingThePassStopsAtThatKeyAndLeavesTheKeysAfterItWaiting) {
+  showMessages(1);
+  const bool soundBefore = settings.sound;
+  EXPECT_EQ(typeKeys("MyS"), PassRequest::leavePass);
+  EXPECT_EQ(settings.sound, soundBefore);
+  EXPECT_EQ(tunesPlayed(), 0u);
+  EXPECT_EQ(pollKey(ui.console), chr('S'));
 }
 
 TEST_F(HotKeysTest, EscAsksTheExitQuestionAndNoPutsTheInformationLineBack) {
   showMessages(1);
   std::string line = row(0, 25);
-  keys().pushKey("N");  // no (any key but y)
-  typeKey("\x1b");
+  keys().pushKey(chr('N'));  // no (any key but y)
+  typeKey('\x1b');
   EXPECT_EQ(rowAtLastWait().substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
   EXPECT_EQ(row(0, 25), line);
-  keys().pushKey("y");
-  EXPECT_THROW(typeKey("\x1b"), ProgramEnd);
+  keys().pushKey(chr('y'));
+  EXPECT_THROW(typeKey('\x1b'), ProgramEnd);
 }
 
 class BookmarkKeyTest : public HotKeysTest {
@@ -204,7 +239,7 @@ class BookmarkKeyTest : public HotKeysTest {
 TEST_F(BookmarkKeyTest, RefusedWithABeepAtTheEnd) {
   name("MSGS");
   reader.atEnd = true;
-  typeKey("B");
+  typeKey('B');
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(keys().waits, 0);
   EXPECT_FALSE(exists("MSGS$.TXT"));
@@ -215,8 +250,8 @@ TEST_F(BookmarkKeyTest, NoLeavesEverythingAsItWas) {
   name("MSGS");
   showMessages(1);
   std::string line = row(0, 25);
-  keys().pushKey("n");
-  EXPECT_EQ(typeKey("b"), PassRequest::stay);
+  keys().pushKey(chr('n'));
+  EXPECT_EQ(typeKey('b'), PassRequest::stay);
   EXPECT_EQ(rowAtLastWait(), std::string(24, ' ') + "Insert BookMark and Quit? (y/N)" + std::string(25, ' '));
   EXPECT_EQ(row(0, 25), line);
   EXPECT_FALSE(exists("MSGS$.TXT"));
@@ -249,8 +284,8 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
     settings.findBookmark = c.findBefore;
     reader.messageStart = c.position;
     file.seek(10);
-    keys().pushKey("Y");
-    EXPECT_EQ(typeKey("B"), PassRequest::leavePass) << c.base;
+    keys().pushKey(chr('Y'));
+    EXPECT_EQ(typeKey('B'), PassRequest::leavePass) << c.base;
     EXPECT_EQ(phase, phase::bookmarkAndQuit);
     EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position) << c.base;
     EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), c.size);
@@ -268,9 +303,9 @@ TEST_F(BookmarkKeyTest, AFailedWriteSetsNoBookmarkAndLeavesTheDispatcher) {
     return Resume::abandonStep;
   };
   showMessages(1);
-  keys().pushKey("y");
-  keys().pushKey("S");  // waiting behind the failed bookmark: not acted on
-  EXPECT_EQ(typeKey("B"), PassRequest::stay);
+  keys().pushKey(chr('y'));
+  keys().pushKey(chr('S'));  // waiting behind the failed bookmark: not acted on
+  EXPECT_EQ(typeKey('B'), PassRequest::stay);
   EXPECT_EQ(errors, std::vector<int>{err::pathNotFound});
   EXPECT_EQ(phase, phase::reading);
   EXPECT_EQ(settings.findBookmark, FindBookmark::none);

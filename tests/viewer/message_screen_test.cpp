@@ -20,8 +20,8 @@ class MessageScreenTest : public PassFixture {
   void mark(int page) { screenModel().pages[page][0][79].ch = '@'; }
   bool marked(int page) { return cellAt(screenModel(), page, 1, 80).ch == '@'; }
   std::string pageField() { return visibleRow(25).substr(visibleRow(25).find("Pg")); }
-  void pgDn() { typeKey(extended(scan::pgDn)); }
-  void pgUp() { typeKey(extended(scan::pgUp)); }
+  void pgDn() { typeKey(named(NamedKey::pgDn)); }
+  void pgUp() { typeKey(named(NamedKey::pgUp)); }
 };
 
 TEST_F(MessageScreenTest, PageCounts) {
@@ -96,7 +96,8 @@ TEST_F(MessageScreenTest, HitOnPageFiveHighlightedAfterPagingThereAndBack) {
   // "line 100" is line 4 of page 5; hits also on pages 1, 3 and 4.
   HitTable hits{{2, 1, 4}, {50, 6, 2}, {80, 1, 4}, {80, 6, 2}, {100, 6, 3}};
   show(numberedLines(110), hits);
-  for (int key : {scan::pgDn, scan::pgDn, scan::pgDn, scan::pgDn, scan::pgUp, scan::pgDn}) typeKey(extended(key));
+  for (NamedKey key : {NamedKey::pgDn, NamedKey::pgDn, NamedKey::pgDn, NamedKey::pgDn, NamedKey::pgUp, NamedKey::pgDn})
+    typeKey(named(key));
   EXPECT_EQ(screen.currentPage, 5);
   EXPECT_EQ(row(3, 4).substr(0, 9), "line 100 ");
   EXPECT_TRUE(plain(3, 4, 5));

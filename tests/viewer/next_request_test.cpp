@@ -24,8 +24,8 @@ TEST_F(NextRequestTest, TheFirstMessageIsShownWithoutNAndTheNextOnlyAfterIt) {
 
   // The next one is ready: " Waiting...  " steady, and it waits for a key without
   // spinning; PgUp acts meanwhile, N shows it.
-  keys().pushKey(extended(scan::pgUp), 1);  // typed after the first look at the keyboard
-  keys().pushKey("N", 1);
+  keys().pushKey(named(NamedKey::pgUp), 1);  // typed after the first look at the keyboard
+  keys().pushKey(chr('N'), 1);
   deliver("second", 20);
   EXPECT_EQ(textOf(watcher->rowsAtWaits.at(0)).substr(0, 13), " Waiting...  ");
   EXPECT_EQ(watcher->rowsAtWaits.at(0)[1].fg, palette.actionText);
@@ -41,7 +41,7 @@ TEST_F(NextRequestTest, NWhileSearchingBlinksAndTheMessageAppearsWhenReady) {
   setSearching(info, palette, screen.rereadUnderWay);
   redrawInfoLine(pv);
   EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.actionText);
-  typeKey("n");
+  typeKey('n');
   EXPECT_EQ(row(0, 25).substr(0, 13), " Searching...");
   EXPECT_EQ(cellAt(screenModel(), 0, 25, 2).fg, palette.blinkingActionText);
   deliver("second", 20);
@@ -51,8 +51,8 @@ TEST_F(NextRequestTest, NWhileSearchingBlinksAndTheMessageAppearsWhenReady) {
 
 TEST_F(NextRequestTest, LeavingThePassEndsTheWaitAndNothingMoreIsShown) {
   deliver("first", 10);
-  keys().pushKey("M");
-  keys().pushKey("y");
+  keys().pushKey(chr('M'));
+  keys().pushKey(chr('y'));
   deliver("second", 20);
   EXPECT_EQ(phase, phase::returnToMenus);
   EXPECT_EQ(row(0, 1).substr(0, 6), "first ");
@@ -60,9 +60,9 @@ TEST_F(NextRequestTest, LeavingThePassEndsTheWaitAndNothingMoreIsShown) {
 
 TEST_F(NextRequestTest, AReReadEndsTheWaitAndTheMessageComesBack) {
   deliver("first", 10);
-  keys().pushKey("N");
+  keys().pushKey(chr('N'));
   deliver("second", 20);
-  keys().pushKey("R");
+  keys().pushKey(chr('R'));
   deliver("third", 30);  // given up: R asked for the first again
   EXPECT_EQ(row(0, 1).substr(0, 7), "second ");
   EXPECT_EQ(file.position(), 10);

@@ -17,16 +17,12 @@
 #include "platform/cp437.h"
 #include "console/headless_frontend.h"
 #include "support/scratch_dir.h"
+#include "support/test_keys.h"
 #include "viewer/hot_keys.h"
 #include "viewer/pass_view.h"
 
 namespace ms::testing {
 
-// The key text of an extended key: a zero character and the scan code.
-inline std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-namespace scan {
-constexpr int f1 = 59, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81, altF1 = 104;
-}
 
 // A scratch directory removed with the fixture, with the download path's form.
 struct ViewerDir {
@@ -41,7 +37,7 @@ struct ViewerDir {
 // asked and a notice while its step ran.
 class WatchingFrontend : public HeadlessFrontend {
  public:
-  std::string waitKey(const TextScreen& screen) override {
+  Key waitKey(const TextScreen& screen) override {
     rowsAtWaits.push_back(screen.pages[screen.activePage][24]);
     return HeadlessFrontend::waitKey(screen);
   }
@@ -103,11 +99,13 @@ class PassFixture : public ::testing::Test {
   void openDownloadFile(const std::string& bytes) { file.openHost(dir.write("MSGS.TXT", bytes)); }
 
   // Keys typed ahead: the dispatcher is handed the first and polls for the rest.
-  PassRequest typeKeys(const std::vector<std::string>& keyTexts) {
-    for (size_t i = 1; i < keyTexts.size(); ++i) keys().pushKey(keyTexts[i]);
-    return dispatchHotKeys(pv, keyTexts.at(0));
+  PassRequest typeKeys(const std::vector<Key>& typed) {
+    for (size_t i = 1; i < typed.size(); ++i) keys().pushKey(typed[i]);
+    return dispatchHotKeys(pv, typed.at(0));
   }
-  PassRequest typeKey(const std::string& keyText) { return typeKeys({keyText}); }
+  PassRequest typeKeys(std::string_view chars) { return typeKeys(keysOf(chars)); }
+  PassRequest typeKey(const Key& key) { return typeKeys(std::vector<Key>{key}); }
+  PassRequest typeKey(char ch) { return typeKeys(std::string_view(&ch, 1)); }
 
   // Row 25 at the last wait for a key, and whether all of it was in the question colours.
   std::string rowAtLastWait() { return textOf(watcher->rowsAtWaits.at(watcher->rowsAtWaits.size() - 1)); }

@@ -18,34 +18,15 @@ class PromptsTest : public PassFixture {
   int filesClosed = 0;
 };
 
-TEST_F(PromptsTest, KeyCodes) {
-  struct Case {
-    std::string keyText;
-    int code;
-  };
-  const Case cases[] = {
-      {"N", 78},   {"n", 110},  {"\r", 13},  {"\x1b", 27}, {extended(59), 159}, {extended(68), 168},
-      {extended(81), 181}, {extended(72), 172}, {extended(104), 204}, {extended(113), 213},
-      {extended(84), 184},  // Shift+F1: no screen uses it
-      {"\xba", 186},        // a code-page-437 character is not negative
-  };
-  for (const Case& c : cases) EXPECT_EQ(keyCodeOf(c.keyText), c.code) << c.code;
-}
-
-TEST_F(PromptsTest, WaitKeyGivesTheFirstCharacterOnly) {
-  keys().pushKey(extended(81));
-  std::string keyText;
-  EXPECT_EQ(waitKey(ui, keyText), 0);
-  EXPECT_EQ(keyCodeOf(keyText), 181);
-  keys().pushKey("y");
-  EXPECT_EQ(waitKey(ui), 'y');
-}
-
-TEST_F(PromptsTest, QuestionsFillTheRowAndOnlyYMeansYes) {
-  for (const std::string& answer : std::vector<std::string>{"Y", "y", "\r", "N", "\x1b", extended(72)}) {
+TEST_F(PromptsTest, QuestionsFillTheRowAndOnlyTheCharactersYAndYMeanYes) {
+  // Alt+Y, y with an acute accent and the named keys are no.
+  const Key answers[] = {chr('Y'), chr('y'), named(NamedKey::enter), chr('N'), named(NamedKey::esc),
+                         named(NamedKey::up), Key::alt('y'), chr(U'\u00fd'), fn(9)};
+  for (const Key& answer : answers) {
     keys().pushKey(answer);
-    int code = askQuestion(ui, "Mark TEST.TXT? (y/N)", 30);
-    EXPECT_EQ(isYes(code), answer == "Y" || answer == "y");
+    const Key got = askQuestion(ui, "Mark TEST.TXT? (y/N)", 30);
+    EXPECT_EQ(got, answer);
+    EXPECT_EQ(isYes(got), answer == chr('Y') || answer == chr('y')) << keyLabel(answer);
     EXPECT_EQ(rowAtLastWait(), std::string(29, ' ') + "Mark TEST.TXT? (y/N)" + std::string(31, ' '));
     EXPECT_TRUE(lastWaitRowInPromptColours());
   }
@@ -70,13 +51,13 @@ TEST_F(PromptsTest, RestoreBottomLineByPhase) {
 }
 
 TEST_F(PromptsTest, ExitQuestionNoPutsRow25BackAndPlaysItsTuneOnlyWithSound) {
-  keys().pushKey("n");
+  keys().pushKey(chr('n'));
   askExit(ui);
   EXPECT_EQ(rowAtLastWait().substr(16, 45), "Are you SURE you want to exit MAILSIFT? (y/N)");
   EXPECT_EQ(infoLineDrawn, 1);
   EXPECT_EQ(tunesPlayed(), 0u);
   settings.sound = true;
-  keys().pushKey("x");
+  keys().pushKey(chr('x'));
   askExit(ui);
   ASSERT_EQ(tunesPlayed(), 1u);
   EXPECT_TRUE(sound().played[0].background);
@@ -84,13 +65,13 @@ TEST_F(PromptsTest, ExitQuestionNoPutsRow25BackAndPlaysItsTuneOnlyWithSound) {
 }
 
 TEST_F(PromptsTest, YesEndsTheProgramAfterTheFarewellTuneWhenSoundIsOn) {
-  keys().pushKey("Y");
+  keys().pushKey(chr('Y'));
   EXPECT_THROW(askExit(ui), ProgramEnd);
   EXPECT_EQ(filesClosed, 1);
   EXPECT_EQ(tunesPlayed(), 0u);
 
   settings.sound = true;
-  keys().pushKey("y");
+  keys().pushKey(chr('y'));
   EXPECT_THROW(askExit(ui), ProgramEnd);
   EXPECT_EQ(filesClosed, 2);
   ASSERT_EQ(tunesPlayed(), 2u);  // the question's tune, then the farewell played to its end

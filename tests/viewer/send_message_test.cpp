@@ -61,9 +61,9 @@ class SendTest : public PassFixture {
 };
 
 TEST_F(SendTest, PrintEndsWithFourLineFeedsAndFWithASingleFormFeed) {
-  typeKey("P");
+  typeKey('P');
   EXPECT_EQ(printed(), message + std::string(kAddEnd));
-  typeKeys({"F", "f", "p"});
+  typeKeys("Ffp");
   EXPECT_EQ(printed(), message + std::string(kAddEnd) + message + "\f" + message + "\f" + message + std::string(kAddEnd));
   EXPECT_FALSE(printingToDevice);
 }
@@ -71,7 +71,7 @@ TEST_F(SendTest, PrintEndsWithFourLineFeedsAndFWithASingleFormFeed) {
 TEST_F(SendTest, TheInformationLineSaysWhereTheMessageGoesAndComesBack) {
   std::string before = visibleRow(25);
   int colourBefore = info.actionColour;
-  typeKey("P");
+  typeKey('P');
   const auto& cells = rowAtSend();
   // A blank, the diamond over the second blank of "  Printing", the text to column
   // 66 and the page field.
@@ -84,7 +84,7 @@ TEST_F(SendTest, TheInformationLineSaysWhereTheMessageGoesAndComesBack) {
   EXPECT_FALSE(info.deviceActionShown);
 
   entryFile(4, "F4.SFT");
-  typeKey(extended(scan::f1 + 3));
+  typeKey(fn(4));
   // Columns 3 to 66 hold the text, cut there when the scratch directory is long.
   const std::string adding = "Adding message to " + dir.dosDir() + "F4.SFT";
   EXPECT_EQ(bytesOf(rowAtSend()).substr(0, 2 + std::min<size_t>(adding.size(), 64)),
@@ -99,7 +99,7 @@ TEST_F(SendTest, AddingTwiceAppendsTwoCopiesThroughADosName) {
   for (char& c : dosDir)
     if (c == '/') c = '\\';
   addToTable[3] = dosDir + "\\SAVED\\F3.SFT";
-  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 2)});
+  typeKeys({fn(3), fn(3)});
   std::string copy = message + std::string(kAddEnd);
   EXPECT_EQ(contentsOf(dir.path / "saved" / "F3.SFT"), copy + copy);
 }
@@ -107,19 +107,19 @@ TEST_F(SendTest, AddingTwiceAppendsTwoCopiesThroughADosName) {
 TEST_F(SendTest, EachFunctionKeyWritesItsOwnEntry) {
   // Alt+F2 is entry 12, not entry 2.
   std::string two = entryFile(2, "F2.SFT"), twelve = entryFile(12, "AF2.SFT");
-  typeKey(extended(scan::altF1 + 1));
+  typeKey(altFn(2));
   EXPECT_FALSE(fs::exists(two));
   EXPECT_EQ(contentsOf(twelve), message + std::string(kAddEnd));
   fs::remove(twelve);
   for (int i = 1; i <= 20; ++i) entryFile(i, "E" + std::to_string(i) + ".SFT");
-  for (int i = 0; i < 10; ++i) typeKeys({extended(scan::f1 + i), extended(scan::altF1 + i)});
+  for (int i = 0; i < 10; ++i) typeKeys({fn(1 + i), altFn(1 + i)});
   for (int i = 1; i <= 20; ++i) EXPECT_EQ(contentsOf(dir.path / ("E" + std::to_string(i) + ".SFT")), message + std::string(kAddEnd)) << i;
 }
 
 TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {
   addToTable[0].clear();
   std::string before = visibleText(screenModel());
-  typeKeys({"P", "F", extended(scan::f1 + 2), extended(scan::altF1 + 2)});
+  typeKeys({chr('P'), chr('F'), fn(3), altFn(3)});
   EXPECT_EQ(visibleText(screenModel()), before);
   EXPECT_TRUE(watcher->rowsAtRenders.empty());
   EXPECT_FALSE(fs::exists(dir.path / "printed"));
@@ -129,7 +129,7 @@ TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {
 
 TEST_F(SendTest, AfterACleanoutTheAsteriskIsWritten) {
   show({"one\ttwo", "bell\a"});
-  typeKeys({"C", "P"});
+  typeKeys("CP");
   EXPECT_EQ(printed(), "one*two\r\nbell*\r\n" + std::string(kAddEnd));
 }
 
@@ -156,7 +156,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   addToTable[3] = dir.dosDir() + "missing/F3.SFT";
   addToTable[4] = "/dev/full";  // opens, then every write fails
   lp.readsThenExits(1);
-  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 3), "P"});
+  typeKeys({fn(3), fn(4), chr('P')});
   EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
   EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
   ASSERT_EQ(rowsAtError.size(), 3u);
@@ -168,7 +168,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   EXPECT_FALSE(info.deviceActionShown);
   EXPECT_FALSE(printingToDevice);
   std::string good = entryFile(5, "F5.SFT");
-  typeKeys({extended(scan::f1 + 2), extended(scan::f1 + 4)});
+  typeKeys({fn(3), fn(5)});
   EXPECT_EQ(contentsOf(good), message + std::string(kAddEnd));
   EXPECT_EQ(reported.size(), 4u);
 }
@@ -181,7 +181,7 @@ TEST_F(SendFailureTest, AFileThatCannotBeWrittenKeepsWhatItHeld) {
   fs::permissions(dir.path / "shut", fs::perms::owner_read | fs::perms::owner_exec);
   addToTable[6] = locked;
   addToTable[7] = dir.dosDir() + "shut/F7.SFT";
-  typeKeys({extended(scan::f1 + 5), extended(scan::f1 + 6)});
+  typeKeys({fn(6), fn(7)});
   fs::permissions(dir.path / "shut", fs::perms::owner_all);
   EXPECT_EQ(reported, (std::vector<int>{err::permissionDenied, err::permissionDenied}));
   EXPECT_EQ(contentsOf(locked), "kept\r\n");
