@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <ctime>
-
 namespace ms {
 namespace {
 
@@ -39,17 +37,6 @@ void playTune(Console& c, std::string_view tune) {
 
 int videoModeByte(const Console& c) { return c.frontend->videoModeByte(); }
 
-std::string todayDate(const Console& c) { return c.today ? c.today() : hostDate(); }
-
 void renderNow(Console& c) { c.frontend->render(c.screen); }
-
-std::string hostDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
-}
 
 }  // namespace ms

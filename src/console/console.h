@@ -1,8 +1,7 @@
 #pragma once
 // The console services every screen goes through: the text screen model, keys,
-// beep and tunes, typed input, the video mode, the command line and the date.
+// beep and tunes, typed input, the video mode and the command line.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +20,6 @@ struct Console {
   std::unique_ptr<SoundSink> sink;
   TuneState tuneState;
   std::string commandLine;  // the text after the program's name, as given
-  // Today's date as "mm-dd-yyyy"; tests replace it.
-  std::function<std::string()> today;
 };
 
 // Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
@@ -46,11 +43,7 @@ void playTune(Console& c, std::string_view tune);
 // "Redo from start" on the next row and asks again at the same place.
 std::string readTypedLine(Console& c, std::string_view prompt = {});
 int videoModeByte(const Console& c);
-std::string todayDate(const Console& c);
 // Shows the model on the terminal now.
 void renderNow(Console& c);
-
-// The current date as "mm-dd-yyyy", from the host clock in local time.
-std::string hostDate();
 
 }  // namespace ms

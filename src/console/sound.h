@@ -1,6 +1,6 @@
 #pragma once
 // Notes and the sinks that sound them. The tune parser (tune.h) makes notes; a sink
-// plays them: ALSA for users, silence when no device opens, a recording for tests.
+// plays them: ALSA for users, silence when no device opens.
 
 #include <memory>
 #include <vector>
@@ -22,22 +22,6 @@ class SoundSink {
   // The short beep; returns false when the sink cannot sound it (the console then
   // rings the terminal bell).
   virtual bool beep() = 0;
-};
-
-// Keeps what it was asked to play.
-class RecordingSink : public SoundSink {
- public:
-  struct Played {
-    std::vector<Note> notes;
-    bool background;
-  };
-  void play(const std::vector<Note>& notes, bool background) override { played.push_back({notes, background}); }
-  bool beep() override {
-    ++beeps;
-    return true;
-  }
-  std::vector<Played> played;
-  int beeps = 0;
 };
 
 class SilentSink : public SoundSink {

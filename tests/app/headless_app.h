@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "console/headless_frontend.h"
+#include "support/console/headless_frontend.h"
 #include "support/scratch_dir.h"
 #include "support/test_keys.h"
 

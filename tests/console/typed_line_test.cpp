@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/headless_frontend.h"
+#include "support/console/headless_frontend.h"
 #include "support/case_name.h"
 #include "support/test_keys.h"
 

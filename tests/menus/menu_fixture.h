@@ -13,7 +13,7 @@
 #include "state/settings.h"
 #include "config/configuration.h"
 #include "platform/cp437.h"
-#include "console/headless_frontend.h"
+#include "support/console/headless_frontend.h"
 #include "support/test_keys.h"
 #include "console/palette.h"
 #include "menus/recording_route.h"

@@ -15,7 +15,7 @@
 
 #include "state/phase.h"
 #include "platform/cp437.h"
-#include "console/headless_frontend.h"
+#include "support/console/headless_frontend.h"
 #include "support/scratch_dir.h"
 #include "support/test_keys.h"
 #include "viewer/hot_keys.h"

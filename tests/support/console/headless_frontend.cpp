@@ -1,4 +1,4 @@
-#include "console/headless_frontend.h"
+#include "support/console/headless_frontend.h"
 
 namespace ms {
 
@@ -36,7 +36,6 @@ std::unique_ptr<HeadlessConsole> makeHeadlessConsole() {
   kit->sound = sink.get();
   kit->console.frontend = std::move(frontend);
   kit->console.sink = std::move(sink);
-  kit->console.today = [] { return std::string("12-22-2026"); };
   setTextMode(kit->console.screen);
   return kit;
 }

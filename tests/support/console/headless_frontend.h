@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/frontend.h"
+#include "support/console/recording_sink.h"
 
 namespace ms {
 
@@ -46,7 +47,7 @@ class HeadlessFrontend : public Frontend {
   std::deque<Scripted> script_;
 };
 
-// A console on the headless front end with a recording sound sink and a fixed date.
+// A console on the headless front end with a recording sound sink.
 struct HeadlessConsole {
   Console console;
   HeadlessFrontend* keys = nullptr;
