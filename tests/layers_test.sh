@@ -12,11 +12,13 @@ allowed() {
     config) echo "platform config" ;;
     state) echo "platform state" ;;
     scan) echo "platform config state scan" ;;
+    batch) echo "platform config state scan batch" ;;
     console) echo "platform console" ;;
     viewer) echo "platform config state scan console viewer" ;;
     menus) echo "platform config state scan console viewer menus" ;;
     help) echo "platform config state scan console viewer menus help" ;;
-    app | main) echo "platform config state scan console viewer menus help app main" ;;
+    app) echo "platform config state scan console viewer menus help app" ;;
+    main) echo "platform config state scan batch console viewer menus help app main" ;;
     *) echo "" ;;
   esac
 }

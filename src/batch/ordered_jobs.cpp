@@ -1,4 +1,4 @@
-#include "scan/ordered_jobs.h"
+#include "batch/ordered_jobs.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "scan/piece_scan.h"
+#include "batch/piece_scan.h"
 
 #include <algorithm>
 #include <condition_variable>

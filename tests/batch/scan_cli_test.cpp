@@ -1,4 +1,4 @@
-#include "scan/scan_cli.h"
+#include "batch/scan_cli.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <random>
 #include <sstream>
 
+#include "batch/piece_scan.h"
+#include "batch/scan_output.h"
 #include "config/configuration.h"
-#include "scan/piece_scan.h"
-#include "scan/scan_output.h"
-#include "scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace ms {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_scan.h"
+#include "batch/ordered_jobs.h"
+#include "batch/piece_scan.h"
+#include "batch/scan_cli.h"
 #include "config/configuration.h"
-#include "scan/batch_scan.h"
-#include "scan/ordered_jobs.h"
-#include "scan/piece_scan.h"
-#include "scan/scan_cli.h"
 #include "support/scratch_dir.h"
 
 namespace ms {

@@ -1,4 +1,4 @@
-#include "scan/standard_input.h"
+#include "batch/standard_input.h"
 
 #include <unistd.h>
 
