@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
 #include "config/configuration.h"
+#include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -152,6 +154,56 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
         }
       }
     }
+  }
+}
+
+// A file's figures from one pass with NoEcho on, and what reading it in pieces needs.
+struct OnePass {
+  OnePass(const std::string& path, NameList names) {
+    profile.firstLineMarker = "Msg #";
+    profile.lastLineMarker = " * Origin:";
+    settings.noEchoMode = NoEchoMode::on;
+    settleSearchWords(names, settings, words);
+    Settings one = settings;
+    TextFile file;
+    file.openHost(path);
+    expected = scanDownloadFile(file, profile, one, words, {});
+  }
+  // The figures in `pieces` pieces of at least 4096 bytes.
+  BatchPass inPieces(const std::string& path, unsigned pieces) const {
+    Settings many = settings;
+    return countInPieces(path, profile, many, words, pieces, 4096);
+  }
+
+  Profile profile;
+  Settings settings;
+  SearchWords words;
+  BatchPass expected;
+};
+
+// The system refuses to start a thread (the fault library fails pthread_create after
+// `started` starts): the jobs and the pieces that did start, and this thread, do the
+// work, with the same output and figures, and nothing ends the program.
+TEST(ScanJobs, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  testing::ScratchDir dir("threads");
+  const std::string path = dir.write("BIG.MSG", Capture(7).make(size_t(300) << 10));
+  const OnePass one(path, {"Marla Quince", "Tobias"});
+  for (int started : {0, 1, 3}) {
+    std::ostringstream out, err;
+    {
+      testing::FailedCall refused("pthread_create", EAGAIN, "thread", started);
+      runInOrder(8, 4, out, err, [](size_t i, std::ostream& o, std::ostream&) { o << i; });
+    }
+    EXPECT_EQ(out.str(), "01234567") << started;
+    BatchPass got;
+    {
+      testing::FailedCall refused("pthread_create", EAGAIN, "thread", started);
+      got = one.inPieces(path, 7);
+    }
+    EXPECT_EQ(got.counters.messagesProcessed, one.expected.counters.messagesProcessed) << started;
+    EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << started;
+    EXPECT_EQ(got.overflowCount, one.expected.overflowCount) << started;
   }
 }
 
