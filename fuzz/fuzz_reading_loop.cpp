@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "batch/batch_scan.h"
 #include "config/text_file.h"
 #include "fuzz_file.h"
 #include "platform/ascii.h"
-#include "scan/batch_scan.h"
 
 using namespace ms;
 

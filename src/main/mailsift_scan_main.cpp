@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/scan_cli.h"
 #include "platform/fd_output.h"
-#include "scan/scan_cli.h"
 #include "version.h"
 
 int main(int argc, char** argv) {

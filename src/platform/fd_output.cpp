@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kBufferBytes = 64 * 1024;
 }
 
-FdOutput::FdOutput(int fd) : fd_(fd), openAtStart_(::fcntl(fd, F_GETFD) != -1) {
+FdOutput::FdOutput(int fd) : fd_(::fcntl(fd, F_GETFD) != -1 ? fd : -1) {
   buffer_.reserve(kBufferBytes);
   setp(buffer_.data(), buffer_.data());
 }
@@ -21,12 +21,12 @@ FdOutput::~FdOutput() { flushBuffer(); }
 bool FdOutput::writeAll(const char* p, size_t n) {
   if (n == 0) return failure_ == 0;
   if (failure_) return false;
-  if (!openAtStart_) {
+  if (!fd_.valid()) {
     failure_ = EBADF;
     return false;
   }
   while (n > 0) {
-    const ssize_t done = ::write(fd_, p, n);
+    const ssize_t done = ::write(fd_.get(), p, n);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) {
       // A write that takes nothing and reports nothing is a full device all the same.
@@ -63,10 +63,9 @@ int FdOutput::sync() { return flushBuffer() ? 0 : -1; }
 
 bool FdOutput::close() {
   bool ok = flushBuffer();
-  if (openAtStart_ && fd_ >= 0) {
-    if (::close(fd_) != 0 && !failure_) failure_ = errno;
-    fd_ = -1;
-    openAtStart_ = false;
+  if (fd_.valid()) {
+    const int closeFailed = fd_.close();
+    if (closeFailed && !failure_) failure_ = closeFailed;
   }
   return ok && failure_ == 0;
 }

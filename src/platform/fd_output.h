@@ -6,12 +6,15 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace ms {
 
 class FdOutput : public std::streambuf {
  public:
-  // A descriptor that is not open now is never written to (it may be reused by a
-  // file opened later): every write fails then as on a closed descriptor.
+  // Owns `fd` from now. A descriptor that is not open now is never written to nor
+  // closed (it may be reused by a file opened later): every write fails then as on a
+  // closed descriptor.
   explicit FdOutput(int fd);
   ~FdOutput() override;
   FdOutput(const FdOutput&) = delete;
@@ -31,8 +34,7 @@ class FdOutput : public std::streambuf {
   bool flushBuffer();
   bool writeAll(const char* p, size_t n);
 
-  int fd_;
-  bool openAtStart_;
+  UniqueFd fd_;  // empty when it was not open at the start, and once closed
   int failure_ = 0;
   std::string buffer_;
 };

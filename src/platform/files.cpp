@@ -14,6 +14,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
+#include "platform/unique_fd.h"
 
 namespace ms {
 namespace {
@@ -73,17 +74,19 @@ std::string resolveOrThrow(std::string_view dosName) {
   return host;
 }
 
-int openOrThrow(const std::string& host, int flags) {
+UniqueFd openOrThrow(const std::string& host, int flags) {
   int fd;
   do {
     fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throwPathError(errno, host);
-  return fd;
+  return UniqueFd(fd);
 }
 
-void closeOrThrow(int fd, const std::string& host) {
-  if (::close(fd) != 0 && errno != EINTR) throwPathError(errno, host);
+// The close whose failure is told: the last chance to hear of a write that failed.
+void closeOrThrow(UniqueFd& fd, const std::string& host) {
+  const int failed = fd.close();
+  if (failed != 0 && failed != EINTR) throwPathError(failed, host);
 }
 
 void writeAll(int fd, const char* data, size_t size, const std::string& host, off_t at = -1) {
@@ -91,15 +94,25 @@ void writeAll(int fd, const char* data, size_t size, const std::string& host, of
     ssize_t n = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int saved = errno;
-      ::close(fd);
-      throwPathError(saved, host);
+      throwPathError(errno, host);
     }
     data += n;
     size -= size_t(n);
     if (at >= 0) at += n;
   }
 }
+
+// The file a whole-file replace writes first: closed, then its name removed, on every
+// way out short of the rename that makes it the file.
+struct TemporaryFile {
+  std::string path;
+  UniqueFd fd;
+  ~TemporaryFile() {
+    if (path.empty()) return;
+    fd.reset();
+    ::unlink(path.c_str());
+  }
+};
 
 uint16_t packedDate(const std::tm& t) {
   return uint16_t((t.tm_year + 1900 - 1980) * 512 + (t.tm_mon + 1) * 32 + t.tm_mday);
@@ -251,21 +264,16 @@ void deleteFile(std::string_view dosName) {
 
 std::string readFileStart(std::string_view dosName, size_t most) {
   std::string host = resolveOrThrow(dosName);
-  int fd = openOrThrow(host, O_RDONLY);
+  const UniqueFd fd = openOrThrow(host, O_RDONLY);
   std::string bytes(most, '\0');
   size_t got = 0;
   while (got < most) {
-    ssize_t n = ::pread(fd, bytes.data() + got, most - got, off_t(got));
+    ssize_t n = ::pread(fd.get(), bytes.data() + got, most - got, off_t(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      ::close(fd);
-      throwPathError(saved, host);
-    }
+    if (n < 0) throwPathError(errno, host);
     if (n == 0) break;
     got += size_t(n);
   }
-  ::close(fd);
   bytes.resize(got);
   return bytes;
 }
@@ -281,8 +289,8 @@ void writeInt32(std::string_view dosName, int32_t value) {
   std::string host = resolveOrThrow(dosName);
   uint32_t v = uint32_t(value);
   const char bytes[4] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
-  int fd = openOrThrow(host, O_WRONLY | O_CREAT);
-  writeAll(fd, bytes, 4, host, 0);
+  UniqueFd fd = openOrThrow(host, O_WRONLY | O_CREAT);
+  writeAll(fd.get(), bytes, 4, host, 0);
   closeOrThrow(fd, host);
 }
 
@@ -292,29 +300,21 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   // A dot-file: the directory search never offers it, should a crash leave it.
   std::string temporary = host.substr(0, nameAt) + "." + host.substr(nameAt) + ".new";
-  int fd = openOrThrow(temporary, O_WRONLY | O_CREAT | O_TRUNC);
-  auto giveUp = [&](int errnoValue) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary);
-  };
-  try {
-    writeAll(fd, bytes.data(), bytes.size(), temporary);  // closes fd when it fails
-  } catch (const DosError&) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::fsync(fd) != 0 && errno != EINVAL) giveUp(errno);
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0 && errno != EINTR) giveUp(errno);
+  TemporaryFile file{temporary, openOrThrow(temporary, O_WRONLY | O_CREAT | O_TRUNC)};
+  // EISDIR is a directory in the way of the file's own name: that name is told.
+  auto giveUp = [&](int errnoValue) { throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary); };
+  writeAll(file.fd.get(), bytes.data(), bytes.size(), temporary);
+  if (::fsync(file.fd.get()) != 0 && errno != EINVAL) giveUp(errno);
+  const int closeFailed = file.fd.close();
+  if (closeFailed != 0 && closeFailed != EINTR) giveUp(closeFailed);
   if (::rename(temporary.c_str(), host.c_str()) != 0) giveUp(errno);
+  file.path.clear();  // renamed: nothing left to remove
 }
 
 void appendToFile(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
-  int fd = openOrThrow(host, O_WRONLY | O_CREAT | O_APPEND);
-  writeAll(fd, bytes.data(), bytes.size(), host);
+  UniqueFd fd = openOrThrow(host, O_WRONLY | O_CREAT | O_APPEND);
+  writeAll(fd.get(), bytes.data(), bytes.size(), host);
   closeOrThrow(fd, host);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 extern char** environ;
 
@@ -43,22 +44,13 @@ std::string findLp() {
 
 [[noreturn]] void fail(int number, const char* what) { throw DosError(number, std::string("printer: ") + what); }
 
-void closeFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 struct Pipe {
-  int read = -1, write = -1;
+  UniqueFd read, write;
   Pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) fail(err::deviceUnavailable, "no pipe for lp");
-    read = fds[0];
-    write = fds[1];
-  }
-  ~Pipe() {
-    closeFd(read);
-    closeFd(write);
+    read.reset(fds[0]);
+    write.reset(fds[1]);
   }
 };
 
@@ -69,24 +61,24 @@ struct Pipe {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
-  dup2(job.read, STDIN_FILENO);
+  dup2(job.read.get(), STDIN_FILENO);
   dup2(devNull, STDOUT_FILENO);
   dup2(devNull, STDERR_FILENO);
   char* const argv[] = {const_cast<char*>("lp"), const_cast<char*>("-s"), nullptr};
   execve(lp.c_str(), argv, environ);
   int e = errno;
-  ssize_t ignored = write(status.write, &e, sizeof e);
+  ssize_t ignored = write(status.write.get(), &e, sizeof e);
   (void)ignored;
   _exit(127);
 }
 
 // True when exec failed: the status pipe closes on a good exec and brings errno on a bad one.
 bool execFailed(Pipe& status) {
-  closeFd(status.write);
+  status.write.reset();
   int e = 0;
   ssize_t n;
   do {
-    n = ::read(status.read, &e, sizeof e);
+    n = ::read(status.read.get(), &e, sizeof e);
   } while (n < 0 && errno == EINTR);
   return n > 0;
 }
@@ -157,13 +149,13 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   std::string lp = findLp();
   if (lp.empty()) fail(err::deviceUnavailable, "no lp on PATH");
   Pipe job, status;
-  int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull < 0) fail(err::deviceUnavailable, "no /dev/null");
+  UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (!devNull.valid()) fail(err::deviceUnavailable, "no /dev/null");
   pid_t pid = ::fork();
-  if (pid == 0) runLp(lp, job, status, devNull);
-  closeFd(devNull);
+  if (pid == 0) runLp(lp, job, status, devNull.get());
+  devNull.reset();
   if (pid < 0) fail(err::deviceUnavailable, "cannot start lp");
-  closeFd(job.read);
+  job.read.reset();
   if (execFailed(status)) {
     int ignored;
     while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
@@ -171,8 +163,8 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
     fail(err::deviceUnavailable, "lp does not start");
   }
   Clock::time_point deadline = Clock::now() + timeout;
-  Feed fed = feed(job.write, bytes, deadline);
-  closeFd(job.write);  // lp sees the end of the job
+  Feed fed = feed(job.write.get(), bytes, deadline);
+  job.write.reset();  // lp sees the end of the job
   int exitStatus = 0;
   if (fed == Feed::timedOut) deadline = Clock::now();
   if (!waitForLp(pid, deadline, exitStatus)) fail(err::deviceTimeout, "lp did not finish in time");
@@ -186,21 +178,18 @@ OutputTarget::OutputTarget(OutputTarget&& other) noexcept
       open(std::exchange(other.open, false)),
       printer(other.printer),
       job(std::move(other.job)),
-      fd(std::exchange(other.fd, -1)) {}
+      fd(std::move(other.fd)) {}
 
 OutputTarget& OutputTarget::operator=(OutputTarget&& other) noexcept {
   if (this != &other) {
-    closeFd(fd);
     name = std::move(other.name);
     open = std::exchange(other.open, false);
     printer = other.printer;
     job = std::move(other.job);
-    fd = std::exchange(other.fd, -1);
+    fd = std::move(other.fd);
   }
   return *this;
 }
-
-OutputTarget::~OutputTarget() { closeFd(fd); }
 
 OutputTarget openOutputTarget(std::string_view name) {
   OutputTarget t;
@@ -213,15 +202,17 @@ OutputTarget openOutputTarget(std::string_view name) {
   if (name.empty()) throw DosError(err::badFileName, "empty output file name");
   std::string host = hostPath(name);
   if (host.empty()) throwErrno(ENOENT, t.name, true);  // a drive letter: no such path here
+  int fd;
   do {
-    t.fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  } while (t.fd < 0 && errno == EINTR);
-  if (t.fd < 0) {
+    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
     // A directory of that name is a bad file name, not an internal error.
     if (errno == EISDIR) throw DosError(err::badFileName, host + ": is a directory");
     // With O_CREAT, ENOENT can only mean a directory on the way is missing.
     throwErrno(errno, host, true);
   }
+  t.fd.reset(fd);
   t.open = true;
   return t;
 }
@@ -233,7 +224,7 @@ void writeOutput(OutputTarget& t, std::string_view bytes) {
     return;
   }
   while (!bytes.empty()) {
-    ssize_t n = ::write(t.fd, bytes.data(), bytes.size());
+    ssize_t n = ::write(t.fd.get(), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwErrno(errno, t.name);
     bytes.remove_prefix(static_cast<size_t>(n));
@@ -249,8 +240,8 @@ void closeOutput(OutputTarget& t, std::chrono::milliseconds spoolTimeout) {
     if (!job.empty()) spoolPrintJob(job, spoolTimeout);  // an empty job would be an empty page
     return;
   }
-  int fd = std::exchange(t.fd, -1);
-  if (::close(fd) != 0 && errno != EINTR) throwErrno(errno, t.name);
+  const int closeFailed = t.fd.close();
+  if (closeFailed != 0 && closeFailed != EINTR) throwErrno(closeFailed, t.name);
 }
 
 }  // namespace ms

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace ms {
 
 // "LPT1:", "LPT1", "PRN" or "PRN:", in any case.
@@ -27,13 +29,13 @@ struct OutputTarget {
   bool open = false;
   bool printer = false;  // the printer device: `job` collects the bytes
   std::string job;
-  int fd = -1;           // a file: open for appending until closed
+  UniqueFd fd;           // a file: open for appending until closed
 
+  // A file left open closes with its target; a print job never closed is dropped,
+  // not printed.
   OutputTarget() = default;
   OutputTarget(OutputTarget&& other) noexcept;
   OutputTarget& operator=(OutputTarget&& other) noexcept;
-  // Closes a file left open; a print job never closed is dropped, not printed.
-  ~OutputTarget();
 };
 
 // The printer device by its names, any other name a file opened for appending (made

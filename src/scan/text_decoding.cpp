@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace ms {
@@ -85,18 +86,17 @@ bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
 
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
   if (named != TextEncoding::detect) return named;
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return TextEncoding::cp437;
+  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return TextEncoding::cp437;
   // One byte past the probe tells whether the probe is the head of a longer file.
   std::string probe(kEncodingProbeBytes + 1, '\0');
   size_t got = 0;
   while (got < probe.size()) {
-    const ssize_t n = ::pread(fd, probe.data() + got, probe.size() - got, off_t(got));
+    const ssize_t n = ::pread(fd.get(), probe.data() + got, probe.size() - got, off_t(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += size_t(n);
   }
-  ::close(fd);
   const bool cut = got > kEncodingProbeBytes;
   probe.resize(cut ? kEncodingProbeBytes : got);
   return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;

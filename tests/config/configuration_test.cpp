@@ -42,7 +42,7 @@ std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
 std::vector<std::string> addToEntries(std::vector<std::string> given, int firstDefault) {
   std::vector<std::string> out = given;
   if (firstDefault > 0)
-    for (int k = firstDefault; k <= 10; ++k) out.push_back("F" + std::to_string(k) + ".SFT");
+    for (int k = firstDefault; k <= 10; ++k) out.push_back(std::string("F").append(std::to_string(k)).append(".SFT"));
   out.resize(20);
   return out;
 }

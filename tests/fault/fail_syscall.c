@@ -1,9 +1,10 @@
 // Preloaded into a test to make one kind of system call fail for real, with the errno
 // a test chooses, on the files it names, after letting a number of such calls pass:
-//   FAULT_CALL   open | write | read | rename
+//   FAULT_CALL   open | write | read | rename | fsync | close | pthread_create
 //   FAULT_ERRNO  the errno, as a number
-//   FAULT_PATH   a part of the path (for write and read: the path of the descriptor,
-//                as /proc/self/fd names it, so "pipe:" names pipes)
+//   FAULT_PATH   a part of the path (for write, read, fsync and close: the path of the
+//                descriptor, as /proc/self/fd names it, so "pipe:" names pipes; for
+//                pthread_create: "thread")
 //   FAULT_SKIP   how many matching calls succeed first (counted since the last reset)
 // Unset FAULT_CALL and nothing fails.
 //
@@ -15,6 +16,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -142,4 +144,26 @@ int rename(const char* from, const char* to) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
   if (shouldFail("rename", from) || shouldFail("rename", to)) return -1;
   return NEXT(renameat2)(fromDir, from, toDir, to, flags);
+}
+
+int fsync(int fd) {
+  if (fdFails("fsync", fd)) return -1;
+  return NEXT(fsync)(fd);
+}
+
+// As Linux does on an error of the device: the descriptor is gone all the same.
+int close(int fd) {
+  int fails = fdFails("close", fd);
+  int wanted = errno;
+  int closed = NEXT(close)(fd);
+  if (!fails) return closed;
+  errno = wanted;
+  return -1;
+}
+
+// What the system says when it will not start another thread: the errno, EAGAIN by
+// choice, is the function's result.
+int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg) {
+  if (shouldFail("pthread_create", "thread")) return errno;
+  return NEXT(pthread_create)(thread, attr, start, arg);
 }

@@ -51,7 +51,7 @@ DiskContents contentsUnder(const std::string& root) {
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     std::string name = fs::relative(e.path(), root).string();
     if (e.is_directory()) {
-      contents[name] = "/";
+      contents[name].assign(1, '/');
     } else {
       std::ifstream in(e.path(), std::ios::binary);
       std::ostringstream bytes;

@@ -103,7 +103,7 @@ TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
 }
 
 TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
-  for (int i = 0; i < 305; ++i) dir.write("N" + std::to_string(1000 + i) + ".MSG", "");
+  for (int i = 0; i < 305; ++i) dir.write(std::string("N").append(std::to_string(1000 + i)).append(".MSG"), "");
   EXPECT_EQ(readFileList(names.downloadPath + "*.*", config.extensionList, errors).files.size(), 305u);
 }
 

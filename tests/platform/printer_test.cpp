@@ -153,7 +153,7 @@ TEST_F(PrinterTest, FullDiskFailsTheWriteAndTheTargetStillCloses) {
   OutputTarget t = openOutputTarget("/dev/full");
   EXPECT_EQ(errorOf([&] { writeOutput(t, "msg\r\n"); }), err::diskFull);
   EXPECT_EQ(errorOf([&] { closeOutput(t); }), 0);
-  EXPECT_EQ(t.fd, -1);
+  EXPECT_FALSE(t.fd.valid());
 }
 
 }  // namespace

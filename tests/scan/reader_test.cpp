@@ -214,7 +214,7 @@ TEST(Reader, AnLfCaptureWithAStrayCrKeepsItsMessagesAndHits) {
   file.insert(file.find("body"), "odd\r");  // one CR, in the first message
   // CRs that begin lines are theirs too: none splits its line, nor is cut off a first line.
   file.insert(file.find(" * Origin"), "\rlead\n");
-  file.insert(file.find("Msg #2"), "\r");
+  file.insert(file.find("Msg #2"), 1, '\r');
   const auto pass = runPass(file);
   ASSERT_EQ(pass.shown.size(), 30u);
   EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "from Tobias", "odd\rbody", "\rlead", " * Origin: o"}));
@@ -231,7 +231,7 @@ TEST(Reader, CtrlZAsTheLastByteEndsTheFile) {
 
 TEST(Reader, ASplitAtLine238OverflowsAndTheRestIsReadAgain) {
   Lines message = {"Msg #1"};
-  for (int i = 2; i < 238; ++i) message.push_back("l" + std::to_string(i));
+  for (int i = 2; i < 238; ++i) message.push_back(std::string("l").append(std::to_string(i)));
   message.push_back("\n\nsplit");  // line 238 would be empty, 239 empty, 240 "split"
   message.push_back(" * Origin: o");
   const std::string file = crlf(message);
@@ -246,7 +246,7 @@ TEST(Reader, ASplitAtLine238OverflowsAndTheRestIsReadAgain) {
 
 TEST(Reader, AWrapThatReachesLine239ContinuesWithTheRestOfTheLine) {
   Lines message = {"Msg #1"};
-  for (int i = 2; i < 237; ++i) message.push_back("l" + std::to_string(i));
+  for (int i = 2; i < 237; ++i) message.push_back(std::string("l").append(std::to_string(i)));
   const std::string longLine = std::string(80, 'a') + std::string(80, 'b') + std::string(80, 'c') + "dd";
   message.push_back(longLine);  // line 237: a, 238: b, then the rest goes on
   message.push_back(" * Origin: o");
@@ -278,7 +278,7 @@ TEST(Reader, ContinuationsBeginExactlyWhereTheRestOfARepairedLineIs) {
   };
   for (const Case& k : cases) {
     Lines message = {"Msg #1"};
-    for (int i = 0; i < k.fillers; ++i) message.push_back("f" + std::to_string(i));
+    for (int i = 0; i < k.fillers; ++i) message.push_back(std::string("f").append(std::to_string(i)));
     message.push_back(k.line);
     message.push_back(" * Origin: o");
     const std::string file = testing::crlf(message);
@@ -297,7 +297,7 @@ TEST(Reader, AContinuationAfterAWrappedLineWithNulBytesRepeatsNothing) {
   // the continuation: with or without a NUL after every "x", it begins at the line end.
   for (const std::string& unit : {std::string("x"), std::string("x\0", 2)}) {
     Lines message = {"Msg #1"};
-    for (int i = 0; i < 235; ++i) message.push_back("f" + std::to_string(i));
+    for (int i = 0; i < 235; ++i) message.push_back(std::string("f").append(std::to_string(i)));
     std::string longLine;
     for (int i = 0; i < 160; ++i) longLine += unit;
     message.push_back(longLine);

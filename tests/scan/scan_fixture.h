@@ -9,7 +9,6 @@
 
 #include "config/text_file.h"
 #include "support/listing_dir.h"
-#include "scan/batch_scan.h"
 #include "scan/reader.h"
 
 namespace ms::testing {

@@ -167,7 +167,7 @@ TEST_F(MessageScreenTest, SinglePageDisplayDrawsEveryPageOnPageZero) {
 }
 
 TEST_F(MessageScreenTest, HistoryRingAndTheCleanoutRedraw) {
-  for (int i = 1; i <= 10; ++i) show({"m" + std::to_string(i)}, {}, 100 * i);
+  for (int i = 1; i <= 10; ++i) show({std::string("m").append(std::to_string(i))}, {}, 100 * i);
   // Starts at slot 1; each message shown takes the next slot, 10 wraps to 1.
   EXPECT_EQ(screen.historyIndex, 1);
   EXPECT_EQ(screen.readHistory[1], 1000);

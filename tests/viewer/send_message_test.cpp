@@ -111,9 +111,11 @@ TEST_F(SendTest, EachFunctionKeyWritesItsOwnEntry) {
   EXPECT_FALSE(fs::exists(two));
   EXPECT_EQ(contentsOf(twelve), message + std::string(kAddEnd));
   fs::remove(twelve);
-  for (int i = 1; i <= 20; ++i) entryFile(i, "E" + std::to_string(i) + ".SFT");
+  for (int i = 1; i <= 20; ++i) entryFile(i, std::string("E").append(std::to_string(i)).append(".SFT"));
   for (int i = 0; i < 10; ++i) typeKeys({fn(1 + i), altFn(1 + i)});
-  for (int i = 1; i <= 20; ++i) EXPECT_EQ(contentsOf(dir.path / ("E" + std::to_string(i) + ".SFT")), message + std::string(kAddEnd)) << i;
+  for (int i = 1; i <= 20; ++i)
+    EXPECT_EQ(contentsOf(dir.path / std::string("E").append(std::to_string(i)).append(".SFT")),
+              message + std::string(kAddEnd)) << i;
 }
 
 TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scan/batch_scan.h"
+#include "batch/batch_scan.h"
 
 namespace ms {
 

@@ -1,4 +1,4 @@
-#include "scan/scan_cli.h"
+#include "batch/scan_cli.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <random>
 #include <sstream>
 
+#include "batch/piece_scan.h"
+#include "batch/scan_output.h"
 #include "config/configuration.h"
-#include "scan/piece_scan.h"
-#include "scan/scan_output.h"
-#include "scan_fixture.h"
+#include "scan/scan_fixture.h"
 
 namespace ms {
 namespace {
@@ -280,7 +280,8 @@ TEST_F(CliFiles, StandardInputIsReadToItsEndThroughAScratchFileThatIsGoneAfter) 
   const CliRun piped = runCli({"-c", config, "-j", "4", "--count", "--profile", "1", "-"}, fromFile);
   close(largeFd);
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(piped.out, "-" + runCli({"-c", config, "-j", "1", "--count", largePath}).out.substr(largePath.size()));
+  EXPECT_EQ(piped.out,
+            std::string("-").append(runCli({"-c", config, "-j", "1", "--count", largePath}).out.substr(largePath.size())));
 
   for (const std::vector<std::string>& args : {std::vector<std::string>{"-c", config, "-"},
                                                std::vector<std::string>{"-c", config, "-p", "1", "-", "-"}}) {

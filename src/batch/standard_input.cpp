@@ -1,4 +1,4 @@
-#include "scan/standard_input.h"
+#include "batch/standard_input.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -18,13 +19,13 @@ std::string scratchPattern() {
   return std::string(dir && *dir ? dir : "/tmp") + "/mailsift-scan-stdin-XXXXXX";
 }
 
-// Removes the scratch name at the end of the scope, whatever happens; the open file
-// keeps its bytes.
+// Closes the scratch file and removes its name at the end of the scope, whatever
+// happens; the file opened on it keeps its bytes.
 struct ScratchName {
   std::string path;
-  int fd = -1;
+  UniqueFd fd;
   ~ScratchName() {
-    if (fd >= 0) ::close(fd);
+    fd.reset();
     if (!path.empty()) ::unlink(path.c_str());
   }
 };
@@ -62,10 +63,10 @@ TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named) {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   ScratchName scratch;
-  scratch.fd = ::mkstemp(name.data());
-  if (scratch.fd < 0) throwErrno(errno, pattern);
+  scratch.fd.reset(::mkstemp(name.data()));
+  if (!scratch.fd.valid()) throwErrno(errno, pattern);
   scratch.path = name.data();
-  copyToEnd(fd, scratch.fd, scratch.path);
+  copyToEnd(fd, scratch.fd.get(), scratch.path);
   file.openHost(scratch.path);
   // Looked at while the scratch file still has its name.
   return encodingForFile(named, scratch.path);

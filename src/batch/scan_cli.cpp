@@ -1,4 +1,4 @@
-#include "scan/scan_cli.h"
+#include "batch/scan_cli.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,19 +8,19 @@
 #include <optional>
 #include <system_error>
 
+#include "batch/batch_scan.h"
+#include "batch/ordered_jobs.h"
+#include "batch/piece_scan.h"
+#include "batch/scan_options.h"
+#include "batch/scan_output.h"
+#include "batch/standard_input.h"
 #include "config/configuration.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
-#include "scan/batch_scan.h"
 #include "scan/name_search.h"
-#include "scan/ordered_jobs.h"
-#include "scan/piece_scan.h"
-#include "scan/scan_options.h"
-#include "scan/scan_output.h"
 #include "scan/text_decoding.h"
-#include "scan/standard_input.h"
 
 namespace ms {
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/ordered_jobs.h"
+#include "batch/ordered_jobs.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -6,6 +6,7 @@
 #include <mutex>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -114,10 +115,18 @@ void runInOrder(size_t count, unsigned jobs, std::ostream& out, std::ostream& er
       turn.next();
     }
   };
-  std::vector<std::thread> threads;
-  const size_t threadCount = jobs < count ? jobs : count;
-  for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(work);
-  for (std::thread& t : threads) t.join();
+  {
+    // Joined on every way out of this scope. A thread that cannot be started leaves
+    // its share to the ones that did, and to this thread, which works beside them.
+    std::vector<std::jthread> threads;
+    const size_t threadCount = jobs < count ? jobs : count;
+    threads.reserve(threadCount);
+    try {
+      for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

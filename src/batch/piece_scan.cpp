@@ -1,4 +1,4 @@
-#include "scan/piece_scan.h"
+#include "batch/piece_scan.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -194,17 +195,31 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
   file.close();
   std::exception_ptr failure;
   std::mutex failureMutex;
-  std::vector<std::thread> threads;
-  for (size_t k = 0; k < pieces.size(); ++k)
-    threads.emplace_back([&, k] {
+  auto read = [&](size_t k) {
+    try {
+      readPiece(hostPath, pieces, k, profile, settings, words);
+    } catch (...) {
+      std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  {
+    // Joined on every way out of this scope. From a piece whose thread cannot be
+    // started on, no piece is read: each is published with no unit tops, which no
+    // reader waits for or meets, so the reader before reads on through them to the
+    // end. Without even the first piece's thread, this thread reads it.
+    std::vector<std::jthread> threads;
+    threads.reserve(pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
       try {
-        readPiece(hostPath, pieces, k, profile, settings, words);
-      } catch (...) {
-        std::lock_guard lock(failureMutex);
-        if (!failure) failure = std::current_exception();
+        threads.emplace_back(read, k);
+      } catch (const std::system_error&) {
+        for (size_t left = k; left < pieces.size(); ++left) pieces[left]->publish();
+        if (k == 0) read(0);
+        break;
       }
-    });
-  for (std::thread& t : threads) t.join();
+    }
+  }
   if (failure) std::rethrow_exception(failure);
   // The figures of the pieces along the way a single pass goes.
   BatchPass pass;

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "batch/scan_options.h"
 #include "config/text_file.h"
-#include "scan/scan_options.h"
 #include "state/text_encoding.h"
 
 namespace ms {

@@ -1,4 +1,4 @@
-#include "scan/scan_output.h"
+#include "batch/scan_output.h"
 
 #include <cstdio>
 

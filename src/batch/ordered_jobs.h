@@ -13,6 +13,8 @@ namespace ms {
 using OrderedTask = std::function<void(size_t index, std::ostream& out, std::ostream& err)>;
 
 // Runs tasks 0 to count - 1 on up to `jobs` threads (one: in this thread, in order).
+// Threads the system will not start leave their tasks to the others and to this
+// thread; the output is the same.
 void runInOrder(size_t count, unsigned jobs, std::ostream& out, std::ostream& err, const OrderedTask& task);
 
 // The number of jobs when none is asked for: the cores the system has, at least one.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "scan/batch_scan.h"
+#include "batch/batch_scan.h"
 
 namespace ms {
 

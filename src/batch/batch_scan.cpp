@@ -1,4 +1,4 @@
-#include "scan/batch_scan.h"
+#include "batch/batch_scan.h"
 
 #include <memory>
 

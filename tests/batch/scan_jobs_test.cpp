@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "batch/batch_scan.h"
+#include "batch/ordered_jobs.h"
+#include "batch/piece_scan.h"
+#include "batch/scan_cli.h"
 #include "config/configuration.h"
-#include "scan/batch_scan.h"
-#include "scan/ordered_jobs.h"
-#include "scan/piece_scan.h"
-#include "scan/scan_cli.h"
+#include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -110,6 +113,50 @@ TEST(ScanJobs, ATaskThatFailsStillLetsTheOthersWriteInOrder) {
   EXPECT_EQ(out.str(), "012345");
 }
 
+// An output that takes `room` bytes and then fails, as a full disk does.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(size_t room) : room_(room) {}
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    if (size_t(n) > room_) return room_ = 0;
+    room_ -= size_t(n);
+    return n;
+  }
+  int_type overflow(int_type c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+ private:
+  size_t room_;
+};
+
+// Once the real output has failed, each task's own stream fails as its output is passed
+// on, so it stops reading a file whose output nobody will read; and the tool says so
+// and exits 1.
+TEST(ScanJobs, AFailedOutputFailsTheStreamOfEveryTaskAndTheRun) {
+  FailingOutput sink(100000);
+  std::ostream out(&sink);
+  std::ostringstream err;
+  const std::string chunk(size_t(64) << 10, 'x');
+  constexpr int kMost = 200;  // 12.8 MB: more than a task holds ahead of its turn
+  std::vector<int> written(4);
+  runInOrder(written.size(), 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
+    while (written[i] < kMost && o.write(chunk.data(), std::streamsize(chunk.size()))) ++written[i];
+  });
+  for (size_t i = 0; i < written.size(); ++i) EXPECT_LT(written[i], kMost) << "task " << i << " was never told";
+
+  testing::ScratchDir dir("failed-output");
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\n");
+  std::vector<std::string> args = {"mailsift-scan", "-j", "2", "-c", dir / "MAILSIFT.DAT", "--all"};
+  for (int i = 0; i < 4; ++i)
+    args.push_back(dir.write("F" + std::to_string(i) + ".MSG", Capture(uint64_t(i)).make(size_t(1) << 20)));
+  FailingOutput full(1000);
+  std::ostream cutOff(&full);
+  std::ostringstream scanErr;
+  EXPECT_EQ(runScanCli(args, cutOff, scanErr, {}, "9.9"), 1);
+  EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
+}
+
 TEST(ScanJobs, ABadJobCountIsAUsageError) {
   int status = 0;
   for (const char* n : {"0", "x", "-3", "5000"}) {
@@ -152,6 +199,74 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
         }
       }
     }
+  }
+}
+
+// A file's figures from one pass with NoEcho on, and what reading it in pieces needs.
+struct OnePass {
+  OnePass(const std::string& path, NameList names) {
+    profile.firstLineMarker = "Msg #";
+    profile.lastLineMarker = " * Origin:";
+    settings.noEchoMode = NoEchoMode::on;
+    settleSearchWords(names, settings, words);
+    Settings one = settings;
+    TextFile file;
+    file.openHost(path);
+    expected = scanDownloadFile(file, profile, one, words, {});
+  }
+  // The figures in `pieces` pieces of at least 4096 bytes.
+  BatchPass inPieces(const std::string& path, unsigned pieces) const {
+    Settings many = settings;
+    return countInPieces(path, profile, many, words, pieces, 4096);
+  }
+
+  Profile profile;
+  Settings settings;
+  SearchWords words;
+  BatchPass expected;
+};
+
+// NoEcho on, every line a first line: a piece boundary inside a line puts the later
+// piece's first unit top just after a line that ended the earlier reader's unit. There
+// both stand at the same position, neither overflowed, yet the earlier reader carries
+// that line into its next unit and the later one scans afresh: they must not be taken
+// to meet, or the carried unit is lost.
+TEST(ScanJobs, PiecesMeetOnlyWhereTheWholeReaderStateAgrees) {
+  testing::ScratchDir dir("carry");
+  std::string bytes;
+  for (int m = 1; bytes.size() < 40000; ++m) bytes += "Msg #" + std::to_string(m) + " from Tobias\r\n";
+  const std::string path = dir.write("LINES.MSG", bytes);
+  const OnePass one(path, {"Tobias"});
+  for (unsigned pieces : {2u, 3u, 7u}) {
+    const BatchPass got = one.inPieces(path, pieces);
+    EXPECT_EQ(got.counters.messagesProcessed, one.expected.counters.messagesProcessed) << pieces;
+    EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << pieces;
+  }
+}
+
+// The system refuses to start a thread (the fault library fails pthread_create after
+// `started` starts): the jobs and the pieces that did start, and this thread, do the
+// work, with the same output and figures, and nothing ends the program.
+TEST(ScanJobs, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  testing::ScratchDir dir("threads");
+  const std::string path = dir.write("BIG.MSG", Capture(7).make(size_t(300) << 10));
+  const OnePass one(path, {"Marla Quince", "Tobias"});
+  for (int started : {0, 1, 3}) {
+    std::ostringstream out, err;
+    {
+      testing::FailedCall refused("pthread_create", EAGAIN, "thread", started);
+      runInOrder(8, 4, out, err, [](size_t i, std::ostream& o, std::ostream&) { o << i; });
+    }
+    EXPECT_EQ(out.str(), "01234567") << started;
+    BatchPass got;
+    {
+      testing::FailedCall refused("pthread_create", EAGAIN, "thread", started);
+      got = one.inPieces(path, 7);
+    }
+    EXPECT_EQ(got.counters.messagesProcessed, one.expected.counters.messagesProcessed) << started;
+    EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << started;
+    EXPECT_EQ(got.overflowCount, one.expected.overflowCount) << started;
   }
 }
 
