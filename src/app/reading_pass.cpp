@@ -36,8 +36,8 @@ class PassHookup {
   const SharedScreen saved_;
 };
 
-// Steps 5 and 6 of the start: the bookmark taken up, the file opened and, with a
-// usable bookmark, positioned there. False when the file cannot be opened.
+// Opens the download file for the pass: the bookmark taken up when one is to be used,
+// the file opened and, with a usable bookmark, positioned there. False when the file cannot be opened.
 bool openDownloadFile(App& app, TextFile& file) {
   Settings& s = app.settings;
   int64_t resumeAt = 0;

@@ -12,7 +12,7 @@
 namespace ms {
 
 // Reads `app.names.downloadFilePath` with `profile`. Returns when the menus are to
-// come back: the pass was left (M or B, phase 6 or 7), M was answered yes at the last
+// come back: the pass was left (M or B answered yes), M was answered yes at the last
 // message, or the file could not be opened or read (the error handler has said so).
 // The program ends from inside (ProgramEnd) through the exit question.
 void runReadingPass(App& app, const Profile& profile, const ScreenOperations& operations = {});

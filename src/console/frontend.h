@@ -1,6 +1,6 @@
 #pragma once
 // What the console needs of a terminal: keys, a bell, the video mode, and a way to
-// show the model. The ncurses front end serves users; the headless one serves tests.
+// show the model. The ncurses front end serves users; the tests have a headless one.
 
 #include <algorithm>
 #include <optional>

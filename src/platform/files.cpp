@@ -278,22 +278,6 @@ std::string readFileStart(std::string_view dosName, size_t most) {
   return bytes;
 }
 
-int32_t readInt32(std::string_view dosName) {
-  std::string got = readFileStart(dosName, 4);
-  uint32_t value = 0;
-  for (size_t i = 0; i < got.size(); ++i) value |= uint32_t(uint8_t(got[i])) << (8 * i);
-  return int32_t(value);
-}
-
-void writeInt32(std::string_view dosName, int32_t value) {
-  std::string host = resolveOrThrow(dosName);
-  uint32_t v = uint32_t(value);
-  const char bytes[4] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
-  UniqueFd fd = openOrThrow(host, O_WRONLY | O_CREAT);
-  writeAll(fd.get(), bytes, 4, host, 0);
-  closeOrThrow(fd, host);
-}
-
 void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
   size_t slash = host.find_last_of('/');

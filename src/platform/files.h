@@ -36,12 +36,6 @@ void renameFile(std::string_view fromDos, std::string_view toDos);
 // its new name, false when the failure was reported and the step given up.
 bool renameWithoutReplacing(const ErrorRoute& errors, std::string_view fromDos, std::string_view toDos);
 void deleteFile(std::string_view dosName);
-// Reads the signed 32-bit little-endian value at byte offset 0. A file shorter than
-// 4 bytes gives the bytes it has, the rest as 0.
-int32_t readInt32(std::string_view dosName);
-// Writes the value at byte offset 0, creating the file when missing; longer existing
-// files keep their bytes after the fourth.
-void writeInt32(std::string_view dosName, int32_t value);
 // Gives the file exactly `bytes`, whole or not at all: they are written to a hidden
 // temporary name beside it, which then takes the name (replacing a file of that name,
 // never a directory). On a failure the temporary file is removed and a file that had

@@ -28,8 +28,8 @@ struct PassRecords {
 
 struct PassView;
 
-// The operations of keys that later work builds (help). Empty: the key does nothing
-// visible.
+// The operations of keys that a folder above the viewer provides (help). Empty: the
+// key does nothing visible.
 struct ScreenOperations {
   std::function<void(PassView&)> showHelp;
 };

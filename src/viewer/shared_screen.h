@@ -24,7 +24,7 @@ inline void heldByHelp(TextPage3& p, int screen) {
 }
 inline void drawnOverByMessage(TextPage3& p) { p.intact = false; }
 inline bool holdsIntactHelp(const TextPage3& p, int screen) { return p.intact && p.helpScreen == screen; }
-// The record's old single figure: 0 none, 1-3 that help screen intact, 4-6 drawn over.
+// Page 3 as one figure: 0 no help screen, 1-3 that help screen intact, 4-6 drawn over.
 inline int helpOnPage3(const TextPage3& p) { return p.helpScreen == 0 ? 0 : p.helpScreen + (p.intact ? 0 : 3); }
 
 struct SharedScreen {

@@ -6,6 +6,7 @@
 
 #include "state/download_marks.h"
 #include "platform/files.h"
+#include "scan/bookmark_file.h"
 #include "menus/recording_route.h"
 #include "support/case_name.h"
 #include "support/listing_dir.h"
@@ -138,7 +139,7 @@ TEST_F(BookmarkFixture, ATakenMarkedNameLeavesTheFileUnderItsWholeOldNameAndBoth
 
 TEST_F(BookmarkFixture, ABookmarkLeftByAnOlderRunOnANameCutToSevenIsTakenUpAsBefore) {
   dir.write("ABCDEFG!.MSG", "text");
-  writeInt32(dir.dosPath() + "ABCDEFG$.MSG", 321);
+  writeBookmark(dir.dosPath() + "ABCDEFG$.MSG", 321);
   choose("ABCDEFG!", "MSG");
   settings.findBookmark = FindBookmark::yes;
   EXPECT_EQ(takeBookmark(names, settings, errors), 321);
@@ -151,7 +152,7 @@ TEST_F(BookmarkFixture, ABookmarkLeftByAnOlderRunOnANameCutToSevenIsTakenUpAsBef
 TEST_F(BookmarkFixture, ATakenUnmarkedNameKeepsTheMarkedNameAndStillResumes) {
   dir.write("NEWS!.MSG", "bookmarked");
   dir.write("NEWS.MSG", "another file");
-  writeInt32(dir.dosPath() + "NEWS$.MSG", 99);
+  writeBookmark(dir.dosPath() + "NEWS$.MSG", 99);
   choose("NEWS!", "MSG");
   settings.findBookmark = FindBookmark::yes;
 
@@ -173,7 +174,7 @@ TEST_F(BookmarkFixture, ATakenUnmarkedNameKeepsTheMarkedNameAndStillResumes) {
 
 TEST_F(BookmarkFixture, ABookmarkOnAFileThatKeptItsOldOneReplacesItInsteadOfMarkingTwice) {
   dir.write("NEWS!.MSG", "text");
-  writeInt32(dir.dosPath() + "NEWS$.MSG", 10);
+  writeBookmark(dir.dosPath() + "NEWS$.MSG", 10);
   choose("NEWS!", "MSG");
   settings.findBookmark = FindBookmark::no;  // read from the beginning, bookmark left
 
@@ -198,7 +199,7 @@ TEST_F(BookmarkFixture, AFileWithoutTheMarkIsNeverReadAsItsOwnBookmarkFile) {
 TEST_F(BookmarkFixture, AnExclamationMarkInTheDirectoryIsNoMark) {
   dir.makeDirectory("BBS!");
   dir.write("BBS!/NEWS!.MSG", "text");
-  writeInt32(dir.dosPath() + "BBS!\\NEWS$.MSG", 77);
+  writeBookmark(dir.dosPath() + "BBS!\\NEWS$.MSG", 77);
   choose("NEWS!", "MSG");
   names.downloadPath = dir.dosPath() + "BBS!\\";
   names.downloadFilePath = names.downloadPath + names.downloadFileName;

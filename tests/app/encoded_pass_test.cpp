@@ -10,6 +10,7 @@
 #include "app/reading_pass.h"
 #include "app/startup.h"
 #include "platform/files.h"
+#include "scan/bookmark_file.h"
 
 namespace ms {
 namespace {
@@ -52,7 +53,7 @@ TEST(EncodedPass, Utf8CaptureShownByCharacterAddedInItsBytesAndBookmarkedInBytes
   EXPECT_EQ(dir.read("F3.SFT"), "Msg #1 J" + ue + "rgen\r\n" + repeated(75, ue) + " \r\nGr" + ue + "\xC3\x9F" +
                                       "e an M" + ue + "ller\r\n * Origin: x\r\n\n\n\n\n\r\n");
   EXPECT_EQ(app.phase, phase::bookmarkAndQuit);
-  EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(first.size() + 1));  // message 2, in bytes
+  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(first.size() + 1));  // message 2, in bytes
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/headless_app.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "scan/bookmark_file.h"
 
 namespace ms {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
   EXPECT_TRUE(dir.exists("MSGS!.TXT"));
   // Message 2's unit starts where the scan for it began: the blank line after 1's end.
-  EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1 - 2));
+  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(message(1, true).size() + 1 - 2));
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::yes);
 
   h.keys->atWaits.clear();
@@ -271,7 +272,7 @@ TEST_F(ReadingPassTest, BookmarkWithAllMessagesAndNoEchoOnRenamesAtTheAnswer) {
   EXPECT_EQ(h.keys->atWaits.size(), 2u);
   EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
   EXPECT_TRUE(std::filesystem::exists(dir / "MSGS!.TXT"));
-  EXPECT_EQ(readInt32("MSGS$.TXT"), static_cast<int32_t>(message(1, true).size() + 1));
+  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(message(1, true).size() + 1));
 }
 
 // Once M or B is answered yes no further message is drawn: not the one that waits,

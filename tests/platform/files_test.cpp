@@ -123,26 +123,6 @@ TEST(Files, DeleteAndAppend) {
   EXPECT_EQ(errorOf([&] { appendToFile(dir / "nodir/F1.SFT", "x"); }), 76);
 }
 
-TEST(Files, Int32RoundTripsLittleEndian) {
-  ScratchDir dir;
-  for (int32_t v : {0, 1, -1, -123456, INT32_MIN, INT32_MAX}) {
-    writeInt32(dir / "m$.txt", v);
-    EXPECT_EQ(readInt32(dir / "m$.txt"), v);
-  }
-  writeInt32(dir / "m$.txt", 0x12345678);
-  EXPECT_EQ(dir.read("m$.txt"), "\x78\x56\x34\x12");
-
-  // A longer file keeps its later bytes; a shorter one reads as far as it goes.
-  dir.write("long", "abcdefghij");
-  writeInt32(dir / "long", -2);
-  EXPECT_EQ(dir.read("long"), "\xfe\xff\xff\xff" "efghij");
-  dir.write("short", "\x01\x02");
-  EXPECT_EQ(readInt32(dir / "short"), 0x0201);
-  dir.write("empty", "");
-  EXPECT_EQ(readInt32(dir / "empty"), 0);
-  EXPECT_EQ(errorOf([&] { readInt32(dir / "missing"); }), 53);
-}
-
 time_t localTime(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
   t.tm_year = year - 1900;
