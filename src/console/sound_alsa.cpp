@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -142,7 +143,11 @@ std::unique_ptr<SoundSink> openAlsaSink([[maybe_unused]] const std::string& devi
   PcmHandle pcm(raw);
   if (snd_pcm_set_params(raw, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kLatencyUs) < 0)
     return nullptr;
-  return std::make_unique<AlsaSink>(std::move(pcm));
+  try {
+    return std::make_unique<AlsaSink>(std::move(pcm));
+  } catch (const std::system_error&) {
+    return nullptr;  // no worker to play on: the program goes on silent, with the bell
+  }
 #else
   return nullptr;
 #endif

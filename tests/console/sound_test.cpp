@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "console/sound_alsa.h"
 #include "console/tune.h"
+#include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -145,6 +147,16 @@ TEST(AlsaSink, WritesTheSamplesOfTheTune) {
 }
 
 TEST(SoundSink, OpenSoundSinkAlwaysGivesASink) { EXPECT_NE(openSoundSink(), nullptr); }
+
+// A device that opens but a worker thread the system will not start: no sink rather
+// than an exception out of the start-up, so the program runs silent with the bell.
+TEST(AlsaSink, AWorkerTheSystemWillNotStartGivesNoSink) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  if (!openAlsaSink("null")) GTEST_SKIP() << "built without ALSA, or no null device";
+  testing::FailedCall refused("pthread_create", EAGAIN, "thread");
+  EXPECT_EQ(openAlsaSink("null"), nullptr);
+  EXPECT_NE(openSoundSink(), nullptr);
+}
 
 }  // namespace
 }  // namespace ms
