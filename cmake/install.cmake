@@ -4,22 +4,50 @@ include(GNUInstallDirs)
 
 install(TARGETS mailsift mailsift-scan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Every man/NAME.N goes to section N.
+# Every man/NAME.N goes to section N, compressed as Debian wants them (gzip -9n: no
+# name or time inside, so the same page gives the same bytes).
+find_program(GZIP_PROGRAM gzip REQUIRED)
 file(GLOB manual_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.[1-9])
+set(compressed_pages)
 foreach(page IN LISTS manual_pages)
-  string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section "${page}")
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  get_filename_component(name ${page} NAME)
+  string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section "${name}")
+  set(compressed ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                     COMMAND ${GZIP_PROGRAM} -9n -c ${page} > ${compressed}
+                     DEPENDS ${page} VERBATIM)
+  list(APPEND compressed_pages ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Where Debian looks for a package's licence.
+# The examples by name: a tour or a test run in examples/ may leave marked, added or
+# bookmark files there, and those are no part of what is installed.
+set(MAILSIFT_EXAMPLE_FILES
+    MAILSIFT.DAT DEC14.MSG FILELIST.BBS GARDEN.TXT LINUXBOX.CAP NIGHTOWL.BBS SWAPMEET.CAP SYSOPS.MSG WELCOME.TXT)
+list(TRANSFORM MAILSIFT_EXAMPLE_FILES PREPEND ${PROJECT_SOURCE_DIR}/examples/ OUTPUT_VARIABLE example_paths)
+install(FILES ${example_paths} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence once, where Debian looks for a package's licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mailsift)
 set(CPACK_PACKAGE_VENDOR "the MAILSIFT developers")
-set(CPACK_PACKAGE_CONTACT "the MAILSIFT developers <mailsift@localhost>")
+# The maintainer as Debian's tools take it: DEBFULLNAME and DEBEMAIL when set, else the
+# setting MAILSIFT_MAINTAINER (cmake -DMAILSIFT_MAINTAINER="Name <address>").
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+    set(maintainer_default "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    set(maintainer_default "$ENV{DEBEMAIL}")
+  endif()
+else()
+  set(maintainer_default "MAILSIFT developers <maintainers@mailsift.invalid>")
+endif()
+set(MAILSIFT_MAINTAINER "${maintainer_default}" CACHE STRING "The Debian package's maintainer: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${MAILSIFT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen reader for bulletin-board message captures")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "MAILSIFT splits plain-text captures of bulletin-board message bases into messages by\n"

@@ -11,5 +11,10 @@ if [ ! -f "$root/build/build.ninja" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$root/build" -j "$(nproc)" --target mailsift mailsift-scan
-cd "$root/examples"
+# The tour marks, adds to and deletes files: it runs on a copy made anew each start, so
+# examples/ stays as it is tracked.
+tour="$root/build/tour"
+rm -rf "$tour"
+cp -R "$root/examples" "$tour"
+cd "$tour"
 exec "$root/build/src/mailsift" "$@"

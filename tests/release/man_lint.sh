@@ -14,6 +14,12 @@ for page in $pages; do
     echo "FAIL: $page"
     failures=$((failures + 1))
   fi
+  # man-db formats with groff, whose mdoc heads a page with "BSD" unless the page
+  # names the system.
+  if command -v nroff >/dev/null 2>&1 && nroff -mandoc -Tutf8 "$page" 2>/dev/null | head -n 1 | grep -q BSD; then
+    echo "FAIL: $page is headed as a BSD manual under groff"
+    failures=$((failures + 1))
+  fi
 done
 [ "$failures" -eq 0 ] && echo "passed: $(echo "$pages" | wc -l) pages"
 [ "$failures" -eq 0 ]

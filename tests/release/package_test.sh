@@ -33,8 +33,21 @@ done
 for page in "$(dirname "$0")"/../../man/*.[1-9]; do
   [ -e "$page" ] || continue
   name=$(basename "$page")
-  [ -f "$root/usr/share/man/man${name##*.}/$name" ] || fail "manual page not installed: $name"
+  installed="$root/usr/share/man/man${name##*.}/$name.gz"
+  [ -f "$installed" ] || fail "manual page not installed compressed: $name.gz"
+  gzip -dc "$installed" | cmp -s - "$page" || fail "manual page $name.gz is not the page itself"
 done
+# The licence once, under the name Debian looks for.
+[ ! -e "$root/usr/share/doc/mailsift/LICENSE" ] || fail "the licence is installed twice"
+# The examples of the source tree by name, nothing a run left beside them.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+  tracked=$(git -C "$source" ls-files examples | sed 's|^examples/||' | sort | tr '\n' ' ')
+  shipped=$(ls "$root/usr/share/doc/mailsift/examples" | sort | tr '\n' ' ')
+  [ "$tracked" = "$shipped" ] || fail "examples shipped: $shipped; tracked: $tracked"
+fi
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+case "$maintainer" in *@localhost*) fail "Maintainer $maintainer" ;; esac
 
 program="$root/usr/bin/mailsift"
 "$program" --version | grep -q "^mailsift " || fail "--version of the installed program"
