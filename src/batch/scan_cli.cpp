@@ -19,6 +19,7 @@
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "scan/name_search.h"
 #include "scan/text_decoding.h"
 
