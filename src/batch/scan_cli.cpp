@@ -154,6 +154,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
     return FileResult::failed;
+  } catch (const StandardInputUnusable& e) {
+    err << "mailsift-scan: " << e.what() << "\n";
+    return FileResult::failed;
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   ShownUnitSink shown;
