@@ -49,7 +49,7 @@ Resume afterMessage(App& app, int number) {
   waitKey(ui);
   if (app.shared.closeFiles) app.shared.closeFiles();
   // The screen goes with the program: the number stays on stderr for the report.
-  throw ProgramEnd{kExitFatalError, "mailsift: unable to continue: error value " + std::to_string(number)};
+  throw ProgramEnd{kExitFatalError, "unable to continue: error value " + std::to_string(number)};
 }
 
 }  // namespace

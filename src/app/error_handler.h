@@ -28,6 +28,6 @@ Resume handleError(App& app, const DosError& error);
 
 // Closes every file and ends the program with kExitStartUpFailed; `note` goes to
 // stderr after the terminal is restored.
-[[noreturn]] void endAfterStartUpFailure(App& app, std::string note = {});
+[[noreturn]] void endAfterStartUpFailure(App& app, std::string note);
 
 }  // namespace ms

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "state/download_marks.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "console/terminal_frontend.h"
 #include "version.h"
 
@@ -48,6 +49,10 @@ int runOnTerminal(const StartOptions& start, std::string& failure) {
   return kExitFatalError;
 }
 
+// A line on stderr. The names in it are the user's: a control byte in one must not
+// act on the terminal.
+void note(const std::string& text) { std::fprintf(stderr, "mailsift: %s\n", printableName(text).c_str()); }
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -58,7 +63,8 @@ int runProgram(int argc, char** argv) {
     case CommandLineAction::help: std::fputs(kCommandLineHelp, stdout); return 0;
     case CommandLineAction::version: std::printf("mailsift %s\n", MAILSIFT_VERSION); return 0;
     case CommandLineAction::usageError:
-      std::fprintf(stderr, "mailsift: %s\n%s", parsed.error.c_str(), kCommandLineUsage);
+      note(parsed.error);
+      std::fputs(kCommandLineUsage, stderr);
       return kExitUsage;
     case CommandLineAction::run: break;
   }
@@ -67,16 +73,16 @@ int runProgram(int argc, char** argv) {
   // otherwise send the user to the box about the default names.
   // Looked up as the program will read it, "mailsift.dat" finding MAILSIFT.DAT.
   if (!start.configFile.empty() && hostPathKind(hostPath(start.configFile)) != PathKind::file) {
-    std::fprintf(stderr, "mailsift: cannot find the configuration %s\n", start.configFile.c_str());
+    note("cannot find the configuration " + start.configFile);
     return kExitUsage;
   }
   if (start.startKind == PathKind::file && isBookmarkFileName(start.startPath.substr(start.startPath.rfind('/') + 1))) {
-    std::fprintf(stderr, "mailsift: %s is a bookmark file, not a download file\n", start.startPath.c_str());
+    note(start.startPath + " is a bookmark file, not a download file");
     return kExitUsage;
   }
   std::string failure;
   int status = runOnTerminal(start, failure);
-  if (!failure.empty()) std::fprintf(stderr, "mailsift: %s\n", failure.c_str());
+  if (!failure.empty()) note(failure);
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/error_handler.h"
+#include "app/startup_notes.h"
 #include "platform/ascii.h"
 #include "menus/file_menu.h"
 #include "menus/file_picker.h"
@@ -44,7 +45,14 @@ void startUp(App& app) {
   app.settings = Settings{};
   if (app.start.encoding) app.settings.textEncoding = *app.start.encoding;
   // A failure the user was told of; without a configuration there is nothing to run.
-  if (!runStep([&] { readConfiguration(app.configuration, app.errorRoute); })) endAfterStartUpFailure(app);
+  // The last one is said again on stderr, with the file and the system's reason.
+  std::string failure;
+  const ErrorRoute configurationRoute{[&](const DosError& e) {
+    failure = e.what();
+    return app.errorRoute.handler(e);
+  }};
+  if (!runStep([&] { readConfiguration(app.configuration, configurationRoute); }))
+    endAfterStartUpFailure(app, unreadableConfigurationNote(app.configuration, failure));
   decodeConfiguration(app.configuration, app.settings.textEncoding);
 
   takeStartPath(app);

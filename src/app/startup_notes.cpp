@@ -42,4 +42,11 @@ std::string badConfigurationNote(const Configuration& config) {
   return note;
 }
 
+std::string unreadableConfigurationNote(const Configuration& config, const std::string& failure) {
+  const std::string host = hostPath(config.configFileName);
+  std::string why = failure;
+  if (!host.empty() && why.starts_with(host + ": ")) why.erase(0, host.size() + 2);
+  return absolute(host.empty() ? config.configFileName : host) + ": cannot be read: " + why;
+}
+
 }  // namespace ms

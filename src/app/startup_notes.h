@@ -17,4 +17,8 @@ std::string missingConfigurationNote();
 // stopped after, and the part being read.
 std::string badConfigurationNote(const Configuration& config);
 
+// The configuration could not be opened or read (`failure`, the error's text: the path
+// and the system's reason): the file, absolute, and the reason.
+std::string unreadableConfigurationNote(const Configuration& config, const std::string& failure);
+
 }  // namespace ms

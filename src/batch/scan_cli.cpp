@@ -19,6 +19,7 @@
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "scan/name_search.h"
 #include "scan/text_decoding.h"
 
@@ -152,6 +153,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
+    return FileResult::failed;
+  } catch (const StandardInputUnusable& e) {
+    err << "mailsift-scan: " << e.what() << "\n";
     return FileResult::failed;
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;

@@ -15,7 +15,7 @@ struct ScanTerminal {
   bool stdoutIsTerminal = false;  // messages are then shown as code page 437 glyphs
   bool stderrIsTerminal = false;  // a progress line for large files
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
-  int inputFd = 0;  // what "-" reads
+  int inputFd = 0;  // what "-" reads; -1: standard input is closed
 };
 
 // Exit status: 0 every file was read or skipped as no download file (the configuration

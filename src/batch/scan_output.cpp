@@ -57,13 +57,6 @@ std::string jsonString(std::string_view s) {
   return j + "\"";
 }
 
-std::string printableName(std::string_view name) {
-  std::string p(name);
-  for (char& c : p)
-    if (uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) c = '?';
-  return p;
-}
-
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit) {
   out << "{\"file\":" << jsonString(file) << ",\"start\":" << unit.messageStart << ",\"lines\":" << unit.lineCount
       << ",\"hits\":[";

@@ -21,7 +21,5 @@ void writeCounts(std::ostream& out, std::string_view file, const PassCounters& c
 
 // A JSON string: UTF-8 passes, other bytes and control characters are escaped.
 std::string jsonString(std::string_view bytes);
-// A file name for a message on a terminal: printable ASCII, others as "?".
-std::string printableName(std::string_view name);
 
 }  // namespace ms

@@ -7,16 +7,22 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/fd_output.h"
+#include "platform/printable_name.h"
 #include "platform/unique_fd.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
 
-std::string scratchPattern() {
+std::string scratchDirectory() {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/mailsift-scan-stdin-XXXXXX";
+  return dir && *dir ? dir : "/tmp";
+}
+
+[[noreturn]] void cannotKeep(int errnoValue) {
+  throw StandardInputUnusable("cannot keep standard input in TMPDIR (" + printableName(scratchDirectory()) +
+                              "): " + errnoText(errnoValue));
 }
 
 // Closes the scratch file and removes its name at the end of the scope, whatever
@@ -30,19 +36,19 @@ struct ScratchName {
   }
 };
 
-void copyToEnd(int from, int to, const std::string& what) {
+void copyToEnd(int from, int to) {
   std::vector<char> block(size_t(1) << 20);
   for (;;) {
     const ssize_t n = ::read(from, block.data(), block.size());
     if (n == 0) return;
     if (n < 0) {
       if (errno == EINTR) continue;
-      throwErrno(errno, "standard input");
+      throw StandardInputUnusable("cannot read standard input: " + errnoText(errno));
     }
     for (ssize_t done = 0; done < n;) {
       const ssize_t w = ::write(to, block.data() + done, size_t(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) throwErrno(errno, what);
+      if (w < 0) cannotKeep(errno);
       done += w;
     }
   }
@@ -59,14 +65,15 @@ std::string standardInputUsageError(const ScanOptions& o) {
 }
 
 TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named) {
-  std::string pattern = scratchPattern();
+  if (fd < 0) throw StandardInputUnusable("standard input is closed");
+  std::string pattern = scratchDirectory() + "/mailsift-scan-stdin-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   ScratchName scratch;
   scratch.fd.reset(::mkstemp(name.data()));
-  if (!scratch.fd.valid()) throwErrno(errno, pattern);
+  if (!scratch.fd.valid()) cannotKeep(errno);
   scratch.path = name.data();
-  copyToEnd(fd, scratch.fd.get(), scratch.path);
+  copyToEnd(fd, scratch.fd.get());
   file.openHost(scratch.path);
   // Looked at while the scratch file still has its name.
   return encodingForFile(named, scratch.path);

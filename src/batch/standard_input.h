@@ -3,6 +3,7 @@
 // file under $TMPDIR (default /tmp) that is gone once opened, so that a pipe goes
 // through the same reader as any file.
 
+#include <stdexcept>
 #include <string>
 
 #include "batch/scan_options.h"
@@ -17,9 +18,15 @@ constexpr const char* kStandardInputName = "-";
 // format by, so it needs --profile, and it can be read only once.
 std::string standardInputUsageError(const ScanOptions& o);
 
-// Copies `fd` to its end into the scratch file and opens that; returns the encoding
-// to read it in, `named` or, for detect, told by its bytes as a file's is. Throws
-// DosError when the copy fails (a full disk, a read error).
+// Standard input could not be taken: closed, unreadable, or no room for its copy
+// under TMPDIR. what() is the whole note, the directory and the system's reason in it.
+struct StandardInputUnusable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Copies `fd` (-1: closed) to its end into the scratch file and opens that; returns
+// the encoding to read it in, `named` or, for detect, told by its bytes as a file's
+// is. Throws StandardInputUnusable when the copy cannot be made.
 TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named);
 
 }  // namespace ms

@@ -27,7 +27,12 @@ class ConfigReader {
     ++linesRead_;
     return *line;
   }
-  bool atEnd() { return file_.atEndOrCtrlZ(); }
+  // Looking for the end may read the next block: its failure goes to the handler too.
+  bool atEnd() {
+    std::optional<bool> end = guarded(route_, [this] { return std::optional<bool>(file_.atEndOrCtrlZ()); });
+    if (!end) throw ReadingStopped{};
+    return *end;
+  }
 
  private:
   TextFile& file_;

@@ -5,6 +5,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +26,7 @@
 #include "platform/cp437.h"
 #include "console/keys.h"
 #include "console/terminal_refusal.h"
+#include "console/terminal_signals.h"
 
 namespace ms {
 namespace {
@@ -66,6 +69,32 @@ void installRestoreHooks() {
   gPreviousTerminate = std::set_terminate(restoreThenTerminate);
 }
 
+// What endwin() would send to leave the program's screen, for a signal handler that
+// cannot call it: plain attributes, the cursor seen again at the bottom left, the
+// keypad as it was, the normal screen.
+std::string leavingSequence() {
+  std::string sequence;
+  auto add = [&](const char* capability) {
+    if (capability && capability != reinterpret_cast<const char*>(-1)) sequence += capability;
+  };
+  add(tigetstr("sgr0"));
+  const char* cup = tigetstr("cup");
+  if (cup && cup != reinterpret_cast<const char*>(-1)) add(tiparm(cup, LINES - 1, 0));
+  add(tigetstr("cnorm"));
+  add(tigetstr("rmkx"));
+  add(tigetstr("rmcup"));
+  return sequence;
+}
+
+// Ctrl-C would otherwise make the terminal drop output not yet shown, and curses
+// would go on from a screen the user never got. Kept as curses' program mode.
+void keepOutputOnInterrupt(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) return;
+  modes.c_lflag |= NOFLSH;
+  if (::tcsetattr(fd, TCSADRAIN, &modes) == 0) def_prog_mode();
+}
+
 // The glyphs need a UTF-8 locale; a bare "C" locale gets C.UTF-8, as terminals are
 // UTF-8 nearly everywhere. Other character sets are left as the user chose them.
 void chooseLocale() {
@@ -92,6 +121,10 @@ class TerminalFrontend final : public Frontend {
     if (gOpenScreen) throw std::runtime_error("a terminal front end is open already");
     refuseUndrivableTerminal(termType, out);
     chooseLocale();
+    // The modes the terminal had before the program, for a handler to put back.
+    termios shellModes{};
+    const int modesFd = ::isatty(fileno(out)) ? fileno(out) : fileno(in);
+    const bool haveModes = ::tcgetattr(modesFd, &shellModes) == 0;
     screen_ = newterm(termType, out, in);
     if (!screen_) {
       const char* term = termType ? termType : std::getenv("TERM");
@@ -114,9 +147,14 @@ class TerminalFrontend final : public Frontend {
     }
     glyphs_ = glyphTable();
     tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+    if (haveModes) {
+      keepOutputOnInterrupt(modesFd);
+      signals_.emplace(modesFd, shellModes, leavingSequence());
+    }
   }
 
   ~TerminalFrontend() override {
+    signals_.reset();
     set_term(screen_);
     endwin();
     delscreen(screen_);
@@ -208,10 +246,13 @@ class TerminalFrontend final : public Frontend {
       }
       if (keys_.size() + batch.size() >= kQueueLimit) break;
     }
+    // Ctrl-C is the Esc of the screen: the program ends only through its questions.
+    const bool interrupted = signals_ && signals_->takeInterrupt();
     // Keys typed while the screen cannot be seen are not taken: they could answer a
     // question the user never saw.
     if (tooSmall_) return;
     for (const Key& key : decodeInput(batch)) keys_.push_back(key);
+    if (interrupted) keys_.push_back(Key::named(NamedKey::esc));
   }
 
   void resized(const TextScreen& s) {
@@ -292,6 +333,7 @@ class TerminalFrontend final : public Frontend {
   long long lastReadNs_ = 0;
   long long lastDrawNs_ = 0;
   std::deque<Key> keys_;
+  std::optional<TerminalSignals> signals_;
 };
 
 }  // namespace

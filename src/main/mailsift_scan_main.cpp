@@ -1,4 +1,5 @@
 // mailsift-scan: the reading pass for scripts and pipelines.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
   // closed output must not end as if everything was written.
   ms::FdOutput output(STDOUT_FILENO);
   std::ostream out(&output);
-  const ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
+  ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
+  // Looked at before anything is opened: a closed standard input would hand its number
+  // to the first file the tool opens, and "-" would read that.
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) terminal.inputFd = -1;
   int status = ms::runScanCli(args, out, std::cerr, terminal, MAILSIFT_VERSION, [&output] { return output.failure(); });
   // Close reports what only the last write-back finds; a failure told already is not
   // told twice.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +57,12 @@ struct Pipe {
 
 // Between fork and exec only async-signal-safe calls: the sound worker may hold
 // locks in the parent.
-[[noreturn]] void runLp(const std::string& lp, const Pipe& job, const Pipe& status, int devNull) {
+[[noreturn]] void runLp(const std::string& lp, const Pipe& job, const Pipe& status, int devNull, pid_t parent) {
+  // A group of its own: Ctrl-C and Ctrl-\ on the terminal are for the program, not the
+  // job. Ended with the program rather than left running without it.
+  setpgid(0, 0);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -151,8 +157,9 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   Pipe job, status;
   UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (!devNull.valid()) fail(err::deviceUnavailable, "no /dev/null");
+  const pid_t parent = ::getpid();
   pid_t pid = ::fork();
-  if (pid == 0) runLp(lp, job, status, devNull.get());
+  if (pid == 0) runLp(lp, job, status, devNull.get(), parent);
   devNull.reset();
   if (pid < 0) fail(err::deviceUnavailable, "cannot start lp");
   job.read.reset();

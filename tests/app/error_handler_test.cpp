@@ -252,7 +252,7 @@ TEST(FinalReport, RowsTwentyFourAndTwentyFiveThenAnyKeyEnds) {
   h.app.shared.closeFiles = [&] { closed = true; };
   h.keys->pushKeys("x");
   EXPECT_EQ(h.endStatusOf([](App& app) { handleError(app, DosError(1021, "test")); }), kExitFatalError);
-  EXPECT_EQ(h.endNote, "mailsift: unable to continue: error value 1021");
+  EXPECT_EQ(h.endNote, "unable to continue: error value 1021");  // main adds "mailsift: "
   EXPECT_TRUE(closed);
   ASSERT_EQ(h.keys->atWaits.size(), 1u);
   const TextScreen& s = h.atWait(0);

@@ -68,6 +68,27 @@ if wait_for "Bad format in DAT file"; then
   stderr_is "mailsift: $(cd "$work/malformed" && pwd -P)/MAILSIFT.DAT: bad format: the file ends after line 2, in the message formats"
 fi
 
+# A directory whose name would set the terminal's title (ESC ] 0 ; ... BEL): the note
+# shows its control bytes as "?".
+titled="$work/t$(printf '\033]0;OWNED\007')x"
+mkdir "$titled"
+cp "$work/malformed/MAILSIFT.DAT" "$titled/"
+start_program "$titled"
+if wait_for "Bad format in DAT file"; then
+  send Escape
+  s=$(status)
+  [ "$s" = 1 ] || fail "bad format in the titled directory: exit status $s, expected 1"
+  stderr_is "mailsift: $(cd "$work" && pwd -P)/t?]0;OWNED?x/MAILSIFT.DAT: bad format: the file ends after line 2, in the message formats"
+fi
+# ... and the notes before the screen: a configuration or a bookmark file so named.
+"$program" -c "$titled/none" 2>"$work/.stderr" </dev/null
+s=$?
+[ "$s" = 2 ] || fail "-c missing: exit status $s, expected 2"
+stderr_is "mailsift: cannot find the configuration $work/t?]0;OWNED?x/none"
+: >"$titled/A\$.MSG"
+"$program" "$titled/A\$.MSG" 2>"$work/.stderr" </dev/null
+stderr_is "mailsift: $work/t?]0;OWNED?x/A\$.MSG is a bookmark file, not a download file"
+
 # TERM=dumb: refused with nothing drawn, even with a configuration there.
 launch_env="TERM=dumb" start_program "$work/malformed"
 s=$(status)

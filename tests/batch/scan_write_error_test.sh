@@ -3,12 +3,7 @@
 # output, a full file system. Each run must say so on stderr and exit non-zero, so a
 # script can tell its output is incomplete.
 # Usage: scan_write_error_test.sh PATH-TO-MAILSIFT-SCAN EXAMPLES-DIR
-set -u
-scan=$1
-examples=$2
-work=$(mktemp -d)
-trap 'umount "$work/small" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/scan_script.sh"
 
 # expect_write_error NAME EXPECTED-TEXT COMMAND...: the command's stderr is in $work/err.
 expect_write_error() {
@@ -42,8 +37,7 @@ sh -c 'exec "$0" "$@" >&-' "$scan" --config "$examples/MAILSIFT.DAT" --special N
 
 # A file system that fills up part way: what was written is a cut-off part, and the
 # run says so. Needs a tmpfs mount (root); skipped otherwise.
-mkdir "$work/small"
-if mount -t tmpfs -o size=8k tmpfs "$work/small" 2>/dev/null; then
+if small_file_system; then
   expect_write_error "full file system" "No space left on device" sh -c 'exec "$0" "$@" >"'"$work/small/out"'"' \
     "$scan" --config "$examples/MAILSIFT.DAT" --all "$examples/DEC14.MSG"
   [ -s "$work/small/out" ] || { echo "FAIL full file system: nothing written before it filled"; failures=$((failures + 1)); }
