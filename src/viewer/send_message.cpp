@@ -52,6 +52,12 @@ void sendMessage(PassView& pv, int addToIndex, const Key& key) {
   if (addToIndex < 0 || addToIndex >= static_cast<int>(pv.addToTable.size())) return;
   const std::string& entry = pv.addToTable[addToIndex];
   if (entry.empty()) return;
+  // No message shown yet in this pass: nothing to send, and the key is refused as
+  // E is then.
+  if (screenOf(pv).lineCount == 0) {
+    beep(uiOf(pv).console);
+    return;
+  }
   InfoLine& info = pv.info;
   int savedColour = info.actionColour;
   showDeviceAction(pv, addToIndex, entry);

@@ -63,5 +63,22 @@ TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
 }
 
+// A file without any first line: the pass ends at once with its hint and no message
+// on screen. P, F and F4 then send nothing: no job for lp, no bytes in F4.SFT.
+TEST_F(SendErrorsTest, NothingToSendAtTheEndOfAPassThatShowedNone) {
+  dir.write("MSGS.TXT", "no marker here\r\nnor here\r\n");
+  dir.write("bin/lp", "#!/bin/sh\n/bin/cat >> \"" + dir.path() + "/printed\"\n");
+  for (const Key& k : {Key::character('P'), Key::character('F'), Key::function(4), Key::character('M'),
+                       Key::character('y')})
+    typeAtWait(k);
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
+  ASSERT_EQ(h.keys->atWaits.size(), 5u);
+  EXPECT_NE(row25AtWait(0).find("...Check FIRST LINE Parameter!"), std::string::npos) << row25AtWait(0);
+  for (size_t n = 1; n <= 3; ++n) EXPECT_EQ(row25AtWait(n), row25AtWait(0)) << n;
+  EXPECT_EQ(h.sound->beeps, 3);
+  EXPECT_FALSE(fs::exists(dir / "printed"));
+  EXPECT_FALSE(fs::exists(dir / "F4.SFT"));
+}
+
 }  // namespace
 }  // namespace ms

@@ -129,6 +129,48 @@ TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {
   EXPECT_EQ(tunesPlayed(), 0u);
 }
 
+// No message shown yet in the pass: before the first one is ready, or at the end of
+// a pass that showed none (no first line found, or none with a search word). The
+// key is refused as E is then, and nothing goes to the printer or a file.
+class NothingShownTest : public PassFixture {
+ protected:
+  NothingShownTest() { lp.recordJobsIn((dir.path / "printed").string()); }
+  FakeLp lp{(dir.path / "bin").string()};
+};
+
+TEST_F(NothingShownTest, PrintAndAddKeysOnlyBeep) {
+  addToTable[0] = "LPT1:";
+  addToTable[1] = dir.dosDir() + "F1.SFT";
+  addToTable[11] = dir.dosDir() + "AF1.SFT";
+  struct When {
+    const char* what;
+    Phase phase;
+    int64_t processed;
+  };
+  for (const When& w : {When{"reading, nothing ready", phase::reading, 0},
+                        When{"last message, no first line found", phase::lastMessage, 0},
+                        When{"last message, none with a search word", phase::lastMessage, 12}}) {
+    SCOPED_TRACE(w.what);
+    phase = w.phase;
+    counters.messagesProcessed = w.processed;
+    const std::string before = visibleText(screenModel());
+    const int beepsBefore = beeps();
+    typeKeys({chr('P'), chr('F'), chr('f'), fn(1), altFn(1)});
+    EXPECT_EQ(beeps() - beepsBefore, 5);
+    EXPECT_EQ(visibleText(screenModel()), before);
+    EXPECT_TRUE(watcher->rowsAtRenders.empty());
+    EXPECT_FALSE(printingToDevice);
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "printed"));
+  EXPECT_FALSE(fs::exists(dir.path / "F1.SFT"));
+  EXPECT_FALSE(fs::exists(dir.path / "AF1.SFT"));
+  // An empty entry stays silent: that key does nothing at all.
+  addToTable[2].clear();
+  const int beepsBefore = beeps();
+  typeKey(fn(2));
+  EXPECT_EQ(beeps(), beepsBefore);
+}
+
 TEST_F(SendTest, AfterACleanoutTheAsteriskIsWritten) {
   show({"one\ttwo", "bell\a"});
   typeKeys("CP");
