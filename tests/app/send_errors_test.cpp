@@ -63,6 +63,29 @@ TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
 }
 
+// F1 and F2 named LPT1: and prn in the configuration print, as P does; no file of
+// either name is made, and a failing lp is the printer's message, not a drive's.
+TEST_F(SendErrorsTest, AnAddToEntryNamingThePrinterPrints) {
+  dir.write("PRINTERS.DAT", "MSG TXT\r\nMsg #\r\n\r\n * Origin:\r\n^\r\nLPT1:\r\nprn\r\n~~\r\nAnn Ward\r\n");
+  h.app.configuration.configFileName = "PRINTERS.DAT";
+  readConfiguration(h.app.configuration);
+  dir.write("MSGS.TXT", "Msg #1\r\nGreetings to Ann Ward\r\n * Origin: Test\r\n");
+  dir.write("bin/lp", "#!/bin/sh\n/bin/cat >> \"" + dir.path() + "/printed\"\n");
+  for (const Key& k : {Key::function(1), Key::function(2), Key::character('M'), Key::character('y')}) typeAtWait(k);
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
+  const std::string message = "Msg #1\r\nGreetings to Ann Ward\r\n * Origin: Test\r\n\n\n\n\n\r\n";
+  EXPECT_EQ(dir.read("printed"), message + message);
+  for (const char* name : {"LPT1:.SFT", "LPT1:", "prn.SFT", "prn", "PRN.SFT"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+
+  dir.write("bin/lp", "#!/bin/sh\n/bin/cat > /dev/null\nexit 1\n");
+  h.keys->atWaits.clear();
+  for (const Key& k : {Key::function(2), Key::named(NamedKey::enter), Key::character('M'), Key::character('y')})
+    typeAtWait(k);
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
+  ASSERT_GE(h.keys->atWaits.size(), 2u);
+  EXPECT_EQ(row25AtWait(1).substr(11, 28), "PRINTER is probably OFF-LINE") << row25AtWait(1);
+}
+
 // A file without any first line: the pass ends at once with its hint and no message
 // on screen. P, F and F4 then send nothing: no job for lp, no bytes in F4.SFT.
 TEST_F(SendErrorsTest, NothingToSendAtTheEndOfAPassThatShowedNone) {

@@ -199,13 +199,15 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::array<Cell, kScreenColumns> lineBefore = screenModel().pages[0][24];
   addToTable[3] = dir.dosDir() + "missing/F3.SFT";
   addToTable[4] = "/dev/full";  // opens, then every write fails
+  addToTable[8] = "prn";         // an add-to entry naming the printer
   lp.readsThenExits(1);
-  typeKeys({fn(3), fn(4), chr('P')});
-  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
-  EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
-  ASSERT_EQ(rowsAtError.size(), 3u);
+  typeKeys({fn(3), fn(4), chr('P'), fn(8)});
+  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault, err::deviceFault}));
+  EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true, true}));
+  ASSERT_EQ(rowsAtError.size(), 4u);
   EXPECT_NE(rowsAtError[0].find(("Adding message to " + addToTable[3]).substr(0, 64)), std::string::npos);
   EXPECT_NE(rowsAtError[2].find("Printing message to LPT1:"), std::string::npos);
+  EXPECT_NE(rowsAtError[3].find("Printing message to prn"), std::string::npos);
   // Everything as it was, and the keys after a failure are still acted on.
   EXPECT_EQ(visibleText(screenModel()), screenBefore);
   EXPECT_EQ(screenModel().pages[0][24], lineBefore);
@@ -214,7 +216,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::string good = entryFile(5, "F5.SFT");
   typeKeys({fn(3), fn(5)});
   EXPECT_EQ(contentsOf(good), message + std::string(kAddEnd));
-  EXPECT_EQ(reported.size(), 4u);
+  EXPECT_EQ(reported.size(), 5u);
 }
 
 TEST_F(SendFailureTest, AFileThatCannotBeWrittenKeepsWhatItHeld) {
