@@ -12,6 +12,7 @@
 #include "app/error_handler.h"
 #include "app/startup.h"
 #include "state/download_marks.h"
+#include "platform/exit_notes.h"
 #include "platform/files.h"
 #include "console/terminal_frontend.h"
 #include "version.h"
@@ -77,6 +78,7 @@ int runProgram(int argc, char** argv) {
   std::string failure;
   int status = runOnTerminal(start, failure);
   if (!failure.empty()) std::fprintf(stderr, "mailsift: %s\n", failure.c_str());
+  for (const std::string& note : takeExitNotes()) std::fprintf(stderr, "mailsift: %s\n", note.c_str());
   return status;
 }
 

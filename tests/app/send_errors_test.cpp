@@ -10,6 +10,7 @@
 #include "app/error_handler.h"
 #include "app/headless_app.h"
 #include "app/reading_pass.h"
+#include "platform/exit_notes.h"
 
 namespace ms {
 namespace {
@@ -84,6 +85,22 @@ TEST_F(SendErrorsTest, AnAddToEntryNamingThePrinterPrints) {
   EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
   ASSERT_GE(h.keys->atWaits.size(), 2u);
   EXPECT_EQ(row25AtWait(1).substr(11, 28), "PRINTER is probably OFF-LINE") << row25AtWait(1);
+}
+
+// No lp at all: each P is the printer's message on row 25, and the end of the run
+// names the package that brings lp, once.
+TEST_F(SendErrorsTest, NoLpIsNotedOnceForTheEndOfTheRun) {
+  takeExitNotes();
+  fs::remove(dir / "bin/lp");
+  setenv("PATH", (dir / "bin").c_str(), 1);
+  dir.write("MSGS.TXT", "Msg #1\r\nGreetings to Ann Ward\r\n * Origin: Test\r\n");
+  const Key enter = Key::named(NamedKey::enter);
+  for (const Key& k : {Key::character('P'), enter, Key::character('F'), enter, Key::character('M'), Key::character('y')})
+    typeAtWait(k);
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "MSGS.TXT", profile); }), -1);
+  ASSERT_GE(h.keys->atWaits.size(), 4u);
+  for (size_t n : {1u, 3u}) EXPECT_EQ(row25AtWait(n).substr(4, 44), "Can't access PRINTER or DISK DRIVE specified") << n;
+  EXPECT_EQ(takeExitNotes(), std::vector<std::string>{"no lp command on PATH: printing needs the cups-client package"});
 }
 
 // A file without any first line: the pass ends at once with its hint and no message
