@@ -12,6 +12,7 @@
 #include "app/error_handler.h"
 #include "app/startup.h"
 #include "state/download_marks.h"
+#include "platform/exit_notes.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
 #include "console/terminal_frontend.h"
@@ -83,6 +84,7 @@ int runProgram(int argc, char** argv) {
   std::string failure;
   int status = runOnTerminal(start, failure);
   if (!failure.empty()) note(failure);
+  for (const std::string& line : takeExitNotes()) note(line);
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/text_file.h"
 #include "platform/ascii.h"
+#include "platform/printer.h"
 
 namespace ms {
 namespace {
@@ -40,8 +41,9 @@ class ConfigReader {
   int& linesRead_;
 };
 
+// A printer name stays as written: with ".SFT" it would be a file of that name.
 std::string addToName(std::string name) {
-  if (name.find('.') == std::string::npos) name += ".SFT";
+  if (name.find('.') == std::string::npos && !isPrinterDevice(name)) name += ".SFT";
   return name;
 }
 

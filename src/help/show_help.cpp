@@ -2,7 +2,6 @@
 
 #include "help/help_screens.h"
 #include "menus/title_screen.h"
-#include "state/phase.h"
 #include "viewer/message_screen.h"
 #include "viewer/prompts.h"
 
@@ -61,8 +60,7 @@ void leaveToSetUpMenu(HelpView& h) {
     return;
   }
   noteHelpDrawnOver(h);
-  h.ui.phase = phase::setUpOnTitle;
-  drawTitleScreen(h.ui, h.names);
+  drawTitleScreenWithSetUpMenu(h.ui, h.names);
 }
 
 }  // namespace

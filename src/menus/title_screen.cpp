@@ -19,9 +19,7 @@ std::string centredNotice() {
   return line;
 }
 
-}  // namespace
-
-void drawTitleScreen(Ui& ui, const DownloadNames& names) {
+void drawTitleBox(Ui& ui) {
   TextScreen& s = ui.console.screen;
   const Palette& p = ui.palette;
   setColours(s, p.menuBackdrop, p.menuBackdrop);
@@ -45,9 +43,19 @@ void drawTitleScreen(Ui& ui, const DownloadNames& names) {
   rule += ' ';
   writeAt(ui, 6, 2, rule, p.boxText, p.boxBackground);
   writeAt(ui, 6, 17, centredNotice(), p.accent, p.boxText);
+}
 
+}  // namespace
+
+void drawTitleScreen(Ui& ui, const DownloadNames& names) {
+  drawTitleBox(ui);
   if (ui.phase == phase::setUpOnTitle) drawSetUpMenu(ui, names);
   else drawFileMenu(ui, names);
+}
+
+void drawTitleScreenWithSetUpMenu(Ui& ui, const DownloadNames& names) {
+  drawTitleBox(ui);
+  drawSetUpMenu(ui, names);
 }
 
 }  // namespace ms

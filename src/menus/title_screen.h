@@ -15,5 +15,9 @@ constexpr std::string_view kVersionNotice = "Download file reader  -  version 0.
 // Clears the screen and draws the title box, then the set-up menu when `phase` is -1,
 // else the file menu.
 void drawTitleScreen(Ui& ui, const DownloadNames& names);
+// The same with the set-up menu whatever `phase` says: the screen put back after
+// help on a single-page display, where the phase must stay what it was (a missing
+// download file at the next Enter is then reported as on any display).
+void drawTitleScreenWithSetUpMenu(Ui& ui, const DownloadNames& names);
 
 }  // namespace ms

@@ -15,6 +15,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
+#include "platform/exit_notes.h"
 #include "platform/files.h"
 #include "platform/unique_fd.h"
 
@@ -153,7 +154,11 @@ bool isPrinterDevice(std::string_view name) {
 
 void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   std::string lp = findLp();
-  if (lp.empty()) fail(err::deviceUnavailable, "no lp on PATH");
+  if (lp.empty()) {
+    // Row 25 can only say the printer is out of reach; stderr names what to install.
+    noteForExit(kNoLpNote);
+    fail(err::deviceUnavailable, "no lp on PATH");
+  }
   Pipe job, status;
   UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (!devNull.valid()) fail(err::deviceUnavailable, "no /dev/null");

@@ -18,7 +18,7 @@ constexpr int kHistorySize = 10;
 constexpr int kHeldPages = 4;  // message pages 1 to 4 stand on text pages 0 to 3
 
 struct MessageScreen {
-  int lineCount = 0;
+  int lineCount = 0;  // of the message on screen; 0 until the pass shows its first
   int pageCount = 0;
   int currentPage = 1;
   int64_t hitCount = 0;  // 0: no highlighting

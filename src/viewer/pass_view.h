@@ -44,7 +44,7 @@ struct PassView {
   DownloadNames& names;
   const AddToTable& addToTable;
   const ErrorRoute& errorRoute;
-  bool& printingToDevice;  // set while entry 0 of the add-to table is printed
+  bool& printingToDevice;  // set while the printer device is written to
   const ScreenOperations& operations;
 };
 

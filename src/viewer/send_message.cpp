@@ -18,12 +18,12 @@ int lastLine(int lineCount) { return std::clamp(lineCount, 0, kSlotLines); }
 
 // "  Printing message to LPT1:" or "  Adding message to F3.SFT" in the steady action
 // colour, the blinking diamond over its second blank.
-void showDeviceAction(PassView& pv, int addToIndex, const std::string& entry) {
+void showDeviceAction(PassView& pv, bool printer, const std::string& entry) {
   Ui& ui = uiOf(pv);
   InfoLine& info = pv.info;
   info.actionColour = ui.palette.actionText;
   info.deviceActionShown = true;
-  info.deviceActionText = std::string(addToIndex == 0 ? "  Printing" : "  Adding") + " message to " + entry;
+  info.deviceActionText = std::string(printer ? "  Printing" : "  Adding") + " message to " + entry;
   redrawInfoLine(pv);
   showDeviceMark(ui.console.screen, ui.palette);
   renderNow(ui.console);  // a print job can take a while: show where it goes
@@ -52,10 +52,18 @@ void sendMessage(PassView& pv, int addToIndex, const Key& key) {
   if (addToIndex < 0 || addToIndex >= static_cast<int>(pv.addToTable.size())) return;
   const std::string& entry = pv.addToTable[addToIndex];
   if (entry.empty()) return;
+  // No message shown yet in this pass: nothing to send, and the key is refused as
+  // E is then.
+  if (screenOf(pv).lineCount == 0) {
+    beep(uiOf(pv).console);
+    return;
+  }
+  // Entry 0, or an add-to entry that names the printer.
+  const bool printer = isPrinterDevice(entry);
   InfoLine& info = pv.info;
   int savedColour = info.actionColour;
-  showDeviceAction(pv, addToIndex, entry);
-  pv.printingToDevice = addToIndex == 0;
+  showDeviceAction(pv, printer, entry);
+  pv.printingToDevice = printer;
   // Given up: the handler has shown its message; the target closed as it went out of scope.
   runStep([&] { writeMessage(pv, entry, key); });
   pv.printingToDevice = false;

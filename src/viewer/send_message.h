@@ -11,7 +11,8 @@
 
 namespace ms {
 
-// Nothing at all for an empty entry. A file or device failure goes to the error
+// Nothing at all for an empty entry; only a beep while no message has been shown in
+// the pass. A file or device failure goes to the error
 // route; when the handler gives the step up, the information line is put back and
 // the message screen goes on.
 void sendMessage(PassView& pv, int addToIndex, const Key& key);

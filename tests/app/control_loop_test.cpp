@@ -80,5 +80,37 @@ TEST(ControlLoop, HelpFromTheSetUpMenuAndFromTheMessageScreen) {
   EXPECT_EQ(seen, road);
 }
 
+// Help from the set-up menu, back with Esc; the download file goes meanwhile, so the
+// pass that Enter starts finds nothing. Row 25 says so on either display, and the
+// file menu comes back.
+TEST(ControlLoop, AFileGoneAfterHelpFromTheSetUpMenuIsReported) {
+  for (bool singlePage : {false, true}) {
+    SCOPED_TRACE(singlePage ? "single page" : "multi-page");
+    CurrentScratchDir dir;
+    copyExamples(dir);
+    HeadlessApp h(singlePage ? "Q" : "");
+    startUp(h.app);
+    ASSERT_EQ(h.app.singlePageDisplay, singlePage);
+    // Waits: the file menu, the picker, the file menu, the set-up menu, help, the
+    // set-up menu again (the file removed there), the message, the file menu.
+    constexpr size_t kBackFromHelp = 5, kMessage = 6;
+    h.keys->beforeWait = [&](size_t n) {
+      if (n == kBackFromHelp) std::filesystem::remove(dir / "DEC14.MSG");
+    };
+    h.keys->pushKeys("l\r\rh\x1b\r\r\x1by");
+    EXPECT_EQ(h.endStatusOf(runControlLoop), 0);
+    ASSERT_GT(h.keys->atWaits.size(), kMessage + 1);
+    const TextScreen& back = h.atWait(kBackFromHelp);
+    EXPECT_NE(rowText(back, back.visiblePage, 8).find("Set Up Menu for:  DEC14.MSG"), std::string::npos)
+        << visibleText(back);
+    const TextScreen& message = h.atWait(kMessage);
+    EXPECT_EQ(rowText(message, message.visiblePage, 25).substr(14, 29), "Unable to find FILE specified")
+        << visibleText(message);
+    const TextScreen& menu = h.atWait(kMessage + 1);
+    EXPECT_NE(rowText(menu, menu.visiblePage, 8).find("File Menu Options (file name):  DEC14.MSG"), std::string::npos)
+        << visibleText(menu);
+  }
+}
+
 }  // namespace
 }  // namespace ms

@@ -245,7 +245,7 @@ TEST_F(SetUpHelp, OnASinglePageDisplayTheTitleScreenAndTheSetUpMenuAreDrawnAgain
   auto menu = pageRows(screen(), 0);
   run("h\x1b");
   EXPECT_EQ(helpScreenOn(keys->atWaits.at(1), 0), 1);
-  EXPECT_EQ(phase, phase::setUpOnTitle);
+  EXPECT_EQ(phase, phase::filePicked);  // kept: a pass that cannot open its file is then reported
   EXPECT_EQ(helpOnPage3(shared.page3), 4);
   EXPECT_EQ(screen().visiblePage, 0);
   EXPECT_EQ(pageRows(screen(), 0), menu);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/dos_error.h"
+#include "platform/exit_notes.h"
 #include "support/fake_lp.h"
 #include "support/scratch_dir.h"
 
@@ -65,6 +66,7 @@ TEST_F(PrinterTest, TheJobArrivesExactly) {
 }
 
 TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
+  takeExitNotes();
   dir.write("empty/.keep", "");
   setenv("PATH", (dir / "empty").c_str(), 1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
@@ -74,11 +76,16 @@ TEST_F(PrinterTest, NoUsableLpIsDeviceUnavailable) {
   fs::create_directories(dir / "other/lp");
   setenv("PATH", (dir / "other").c_str(), 1);
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+  // Three tries, one note for the end of the run.
+  EXPECT_EQ(takeExitNotes(), std::vector<std::string>{kNoLpNote});
+  EXPECT_TRUE(takeExitNotes().empty());
 }
 
 TEST_F(PrinterTest, LpThatCannotRunIsDeviceUnavailable) {
+  takeExitNotes();
   fs::permissions(dir.write("bin/lp", "#!/no/such/interpreter\n"), fs::perms::owner_all);  // over the fake
   EXPECT_EQ(errorOf([] { spoolPrintJob("x"); }), err::deviceUnavailable);
+  EXPECT_TRUE(takeExitNotes().empty());  // lp is there: installing it again would not help
 }
 
 TEST_F(PrinterTest, LpFailingIsDeviceFault) {

@@ -129,6 +129,48 @@ TEST_F(SendTest, AnEmptyEntryDoesNothingAtAll) {
   EXPECT_EQ(tunesPlayed(), 0u);
 }
 
+// No message shown yet in the pass: before the first one is ready, or at the end of
+// a pass that showed none (no first line found, or none with a search word). The
+// key is refused as E is then, and nothing goes to the printer or a file.
+class NothingShownTest : public PassFixture {
+ protected:
+  NothingShownTest() { lp.recordJobsIn((dir.path / "printed").string()); }
+  FakeLp lp{(dir.path / "bin").string()};
+};
+
+TEST_F(NothingShownTest, PrintAndAddKeysOnlyBeep) {
+  addToTable[0] = "LPT1:";
+  addToTable[1] = dir.dosDir() + "F1.SFT";
+  addToTable[11] = dir.dosDir() + "AF1.SFT";
+  struct When {
+    const char* what;
+    Phase phase;
+    int64_t processed;
+  };
+  for (const When& w : {When{"reading, nothing ready", phase::reading, 0},
+                        When{"last message, no first line found", phase::lastMessage, 0},
+                        When{"last message, none with a search word", phase::lastMessage, 12}}) {
+    SCOPED_TRACE(w.what);
+    phase = w.phase;
+    counters.messagesProcessed = w.processed;
+    const std::string before = visibleText(screenModel());
+    const int beepsBefore = beeps();
+    typeKeys({chr('P'), chr('F'), chr('f'), fn(1), altFn(1)});
+    EXPECT_EQ(beeps() - beepsBefore, 5);
+    EXPECT_EQ(visibleText(screenModel()), before);
+    EXPECT_TRUE(watcher->rowsAtRenders.empty());
+    EXPECT_FALSE(printingToDevice);
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "printed"));
+  EXPECT_FALSE(fs::exists(dir.path / "F1.SFT"));
+  EXPECT_FALSE(fs::exists(dir.path / "AF1.SFT"));
+  // An empty entry stays silent: that key does nothing at all.
+  addToTable[2].clear();
+  const int beepsBefore = beeps();
+  typeKey(fn(2));
+  EXPECT_EQ(beeps(), beepsBefore);
+}
+
 TEST_F(SendTest, AfterACleanoutTheAsteriskIsWritten) {
   show({"one\ttwo", "bell\a"});
   typeKeys("CP");
@@ -157,13 +199,15 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::array<Cell, kScreenColumns> lineBefore = screenModel().pages[0][24];
   addToTable[3] = dir.dosDir() + "missing/F3.SFT";
   addToTable[4] = "/dev/full";  // opens, then every write fails
+  addToTable[8] = "prn";         // an add-to entry naming the printer
   lp.readsThenExits(1);
-  typeKeys({fn(3), fn(4), chr('P')});
-  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault}));
-  EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true}));
-  ASSERT_EQ(rowsAtError.size(), 3u);
+  typeKeys({fn(3), fn(4), chr('P'), fn(8)});
+  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault, err::deviceFault}));
+  EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true, true}));
+  ASSERT_EQ(rowsAtError.size(), 4u);
   EXPECT_NE(rowsAtError[0].find(("Adding message to " + addToTable[3]).substr(0, 64)), std::string::npos);
   EXPECT_NE(rowsAtError[2].find("Printing message to LPT1:"), std::string::npos);
+  EXPECT_NE(rowsAtError[3].find("Printing message to prn"), std::string::npos);
   // Everything as it was, and the keys after a failure are still acted on.
   EXPECT_EQ(visibleText(screenModel()), screenBefore);
   EXPECT_EQ(screenModel().pages[0][24], lineBefore);
@@ -172,7 +216,7 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::string good = entryFile(5, "F5.SFT");
   typeKeys({fn(3), fn(5)});
   EXPECT_EQ(contentsOf(good), message + std::string(kAddEnd));
-  EXPECT_EQ(reported.size(), 4u);
+  EXPECT_EQ(reported.size(), 5u);
 }
 
 TEST_F(SendFailureTest, AFileThatCannotBeWrittenKeepsWhatItHeld) {
