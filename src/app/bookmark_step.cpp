@@ -16,7 +16,8 @@ int64_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
 }
 
 void deleteIfThere(const std::string& dosName, const ErrorRoute& errors) {
-  if (!fileExists(dosName)) return;
+  // A pipe or device of the bookmark file's name is no bookmark file: not ours to remove.
+  if (!regularFileExists(dosName)) return;
   // A bookmark file that cannot be deleted was reported; reading goes on without it.
   runStep([&] { guarded(errors, [&] { deleteFile(dosName); }); });
 }

@@ -74,13 +74,14 @@ std::string resolveOrThrow(std::string_view dosName) {
   return host;
 }
 
-UniqueFd openOrThrow(const std::string& host, int flags) {
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throwPathError(errno, host);
-  return UniqueFd(fd);
+[[noreturn]] void throwNotAFile(const std::string& host) {
+  throw DosError(err::badFileName, host + ": not a file");
+}
+
+// What is there is no regular file (a symlink is looked through).
+bool somethingElseThere(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // The close whose failure is told: the last chance to hear of a write that failed.
@@ -234,9 +235,33 @@ void throwPathError(int errnoValue, const std::string& host) {
   throwErrno(errnoValue, host.empty() ? std::string("(a drive letter)") : host, missingPart);
 }
 
+UniqueFd openRegularFile(const std::string& host, int flags) {
+  // Looked at first, so that no device is opened at all; the descriptor's own type
+  // below settles it, whatever took the name in between.
+  if (somethingElseThere(host)) throwNotAFile(host);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwPathError(errno, host);
+  UniqueFd file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throwPathError(errno, host);
+  if (!S_ISREG(st.st_mode)) throwNotAFile(host);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throwPathError(errno, host);
+  return file;
+}
+
 bool fileExists(std::string_view dosName) {
   std::string host = hostPath(dosName);
   return !host.empty() && exists(host);
+}
+
+bool regularFileExists(std::string_view dosName) {
+  std::string host = hostPath(dosName);
+  struct stat st;
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void renameFile(std::string_view fromDos, std::string_view toDos) {
@@ -264,7 +289,7 @@ void deleteFile(std::string_view dosName) {
 
 std::string readFileStart(std::string_view dosName, size_t most) {
   std::string host = resolveOrThrow(dosName);
-  const UniqueFd fd = openOrThrow(host, O_RDONLY);
+  const UniqueFd fd = openRegularFile(host, O_RDONLY);
   std::string bytes(most, '\0');
   size_t got = 0;
   while (got < most) {
@@ -280,11 +305,14 @@ std::string readFileStart(std::string_view dosName, size_t most) {
 
 void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
+  // A pipe, socket, device or directory of that name (or behind a link of it) stays
+  // what it is.
+  if (somethingElseThere(host)) throwNotAFile(host);
   size_t slash = host.find_last_of('/');
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   // A dot-file: the directory search never offers it, should a crash leave it.
   std::string temporary = host.substr(0, nameAt) + "." + host.substr(nameAt) + ".new";
-  TemporaryFile file{temporary, openOrThrow(temporary, O_WRONLY | O_CREAT | O_TRUNC)};
+  TemporaryFile file{temporary, openRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC)};
   // EISDIR is a directory in the way of the file's own name: that name is told.
   auto giveUp = [&](int errnoValue) { throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary); };
   writeAll(file.fd.get(), bytes.data(), bytes.size(), temporary);
@@ -297,7 +325,7 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
 
 void appendToFile(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
-  UniqueFd fd = openOrThrow(host, O_WRONLY | O_CREAT | O_APPEND);
+  UniqueFd fd = openRegularFile(host, O_WRONLY | O_CREAT | O_APPEND);
   writeAll(fd.get(), bytes.data(), bytes.size(), host);
   closeOrThrow(fd, host);
 }

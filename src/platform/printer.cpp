@@ -202,17 +202,7 @@ OutputTarget openOutputTarget(std::string_view name) {
   if (name.empty()) throw DosError(err::badFileName, "empty output file name");
   std::string host = hostPath(name);
   if (host.empty()) throwErrno(ENOENT, t.name, true);  // a drive letter: no such path here
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    // A directory of that name is a bad file name, not an internal error.
-    if (errno == EISDIR) throw DosError(err::badFileName, host + ": is a directory");
-    // With O_CREAT, ENOENT can only mean a directory on the way is missing.
-    throwErrno(errno, host, true);
-  }
-  t.fd.reset(fd);
+  t.fd = openRegularFile(host, O_WRONLY | O_APPEND | O_CREAT);
   t.open = true;
   return t;
 }

@@ -4,6 +4,7 @@
 // Enter, and the disk as it was plus what was written before the fault.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,8 +70,9 @@ const FaultRow kRows[] = {
        return true;
      },
      sendThenLeave(chr('P')), {}, 5, "Can't access PRINTER or DISK DRIVE specified", {}},
-    {"AddToDevFull", 61, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 12,
-     "DISK in specified drive is FULL", {}},
+    // A device is no file to add to, not even the one that would take the message.
+    {"AddToADevice", 64, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 3,
+     "Illegal FILENAME (too many or improper characters)", {}},
     {"AddToAFullDiskKeepsWhatFitted", 61,
      [](FaultPass& t) {
        if (!t.mountTmpfs("FULL", "size=64k")) return false;
@@ -97,6 +99,17 @@ const FaultRow kRows[] = {
        return addTo(t, 10, "ADDDIR");
      },
      sendThenLeave(fKey(10)), {}, 3, "Illegal FILENAME (too many or improper characters)", {}},
+    // A pipe nobody reads would hold the open for good; one read would take the message.
+    {"AddToAFifo", 64,
+     [](FaultPass& t) { return ::mkfifo((t.dir / "FIFO.TXT").c_str(), 0600) == 0 && addTo(t, 6, "FIFO.TXT"); },
+     sendThenLeave(fKey(6)), {}, 3, "Illegal FILENAME (too many or improper characters)", {}},
+    {"BookmarkFileIsAFifo", 64,
+     [](FaultPass& t) {
+       t.writeCapture("MSGS!.TXT");
+       t.h.app.settings.findBookmark = FindBookmark::yes;
+       return ::mkfifo((t.dir / "MSGS$.TXT").c_str(), 0600) == 0;
+     },
+     keysOf("\rMy"), {}, 3, "Illegal FILENAME (too many or improper characters)", {}, "MSGS!.TXT"},
     {"AddToFailingMidwayKeepsTheLinesBefore", 57, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); },
      sendThenLeave(fKey(4)), Injection{"write", EIO, "F4.SFT", 2}, 8, "I/O Error...check for unformatted DISK!",
      {{"F4.SFT", "Msg #1\r\nFrom: Sam\r\n"}}},
