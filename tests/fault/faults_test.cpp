@@ -73,15 +73,16 @@ const FaultRow kRows[] = {
     // A device is no file to add to, not even the one that would take the message.
     {"AddToADevice", 64, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 3,
      "Illegal FILENAME (too many or improper characters)", {}},
-    {"AddToAFullDiskKeepsWhatFitted", 61,
+    // The message fits in part: the file is cut back to what it held, so no torn
+    // message is left for the next add to stick onto.
+    {"AddToAFullDiskLeavesTheFileAsItWas", 61,
      [](FaultPass& t) {
        if (!t.mountTmpfs("FULL", "size=64k")) return false;
        t.dir.write("FULL/F6.SFT", std::string(4096 - 20, 'o'));
        fill(t.dir / "FULL");
        return addTo(t, 6, "FULL\\F6.SFT");
      },
-     sendThenLeave(fKey(6)), {}, 12, "DISK in specified drive is FULL",
-     {{"FULL/F6.SFT", std::string(4096 - 20, 'o') + "Msg #1\r\nFrom: Sam\r\nT"}}},
+     sendThenLeave(fKey(6)), {}, 12, "DISK in specified drive is FULL", {}},
     {"AddToAReadOnlyMount", 70,
      [](FaultPass& t) { return t.mountTmpfs("RO", "size=64k") && t.remountReadOnly("RO") && addTo(t, 7, "RO\\F7.SFT"); },
      sendThenLeave(fKey(7)), {}, 7, "DISK in specified drive is WRITE PROTECTED", {}},
@@ -110,9 +111,16 @@ const FaultRow kRows[] = {
        return ::mkfifo((t.dir / "MSGS$.TXT").c_str(), 0600) == 0;
      },
      keysOf("\rMy"), {}, 3, "Illegal FILENAME (too many or improper characters)", {}, "MSGS!.TXT"},
-    {"AddToFailingMidwayKeepsTheLinesBefore", 57, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); },
-     sendThenLeave(fKey(4)), Injection{"write", EIO, "F4.SFT", 2}, 8, "I/O Error...check for unformatted DISK!",
-     {{"F4.SFT", "Msg #1\r\nFrom: Sam\r\n"}}},
+    // A file the failed add made goes again.
+    {"AddToANewFileThatFailsLeavesNoFile", 57, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); },
+     sendThenLeave(fKey(4)), Injection{"write", EIO, "F4.SFT"}, 8, "I/O Error...check for unformatted DISK!", {}},
+    // What only the write-back finds (a network disk, say) undoes the add too.
+    {"AddWhoseWriteBackFailsLeavesTheFileAsItWas", 57,
+     [](FaultPass& t) {
+       t.dir.write("F4.SFT", "earlier\r\n");
+       return addTo(t, 4, "F4.SFT");
+     },
+     sendThenLeave(fKey(4)), Injection{"fsync", EIO, "F4.SFT"}, 8, "I/O Error...check for unformatted DISK!", {}},
     {"AddToADriveWithoutItsDisk", 71, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); }, sendThenLeave(fKey(4)),
      Injection{"open", ENOMEDIUM, "F4.SFT"}, 5, "DISK MISSING from drive or drive DOOR is OPEN", {}},
     {"CaptureOnAFlawedDisk", 72, [](FaultPass&) { return true; }, keysOf("\r"), Injection{"read", EUCLEAN, "MSGS.TXT"},

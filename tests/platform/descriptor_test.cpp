@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,40 @@ TEST_P(DescriptorFaults, AreToldAndLeaveNoDescriptorNorTemporaryFile) {
   EXPECT_EQ(dir.read("OLD.TXT"), row.fileAfter);
   EXPECT_FALSE(dir.exists(".OLD.TXT.new"));
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// The error handler may retry the write that failed, or give the add up: either way
+// the file holds what it held, and then the message once or not at all.
+TEST(AddFaults, ARetryWritesTheMessageOnceAnAbandonLeavesNothing) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  for (const bool retried : {true, false}) {
+    ScratchDir dir("adds");
+    dir.write("OLD.TXT", "old bytes");
+    const std::string message = "line 1\r\nline 2\r\n\n\n\n\n\r\n";
+    {
+      OutputTarget target = openOutputTarget(dir / "OLD.TXT");
+      std::optional<FailedCall> failed;
+      failed.emplace("fsync", EIO, "OLD.TXT");  // after the bytes went in
+      int number = 0;
+      try {
+        writeOutput(target, message);
+      } catch (const DosError& e) {
+        number = e.number;
+      }
+      EXPECT_EQ(number, err::deviceIo);
+      EXPECT_EQ(dir.read("OLD.TXT"), "old bytes");
+      failed.reset();
+      if (retried) writeOutput(target, message);
+    }
+    EXPECT_EQ(dir.read("OLD.TXT"), retried ? "old bytes" + message : "old bytes");
+  }
+  ScratchDir dir("adds");
+  {
+    FailedCall failed("write", ENOSPC, "NEW.TXT");
+    OutputTarget target = openOutputTarget(dir / "NEW.TXT");
+    EXPECT_THROW(writeOutput(target, "x"), DosError);
+  }
+  EXPECT_FALSE(dir.exists("NEW.TXT"));  // made by the add, and gone with it
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DescriptorFaults, ::testing::ValuesIn(kRows),
