@@ -26,7 +26,7 @@ void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
   if (!endsInMark(names.baseName, kBookmarkMark)) return;
   std::string unmarkedBase = baseNameBeforeMark(names.baseName);
   std::string unmarkedName = joinFileName(unmarkedBase, names.extension);
-  std::string target = names.downloadPath + unmarkedName;
+  std::string target = filePathIn(names.downloadPath, unmarkedName);
   // Another file has the unmarked name: keep the marked one rather than touch it.
   if (fileExists(target)) return;
   if (!renameWithoutReplacing(errors, names.downloadFilePath, target)) return;
@@ -48,7 +48,7 @@ void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRou
   std::string oldFileName = names.downloadFileName;
   names.baseName += kBookmarkMark;
   names.downloadFileName = joinFileName(names.baseName, names.extension);
-  std::string target = names.downloadPath + names.downloadFileName;
+  std::string target = filePathIn(names.downloadPath, names.downloadFileName);
   if (renameWithoutReplacing(errors, names.downloadFilePath, target)) {
     names.downloadFilePath = target;
     settings.findBookmark = FindBookmark::yes;

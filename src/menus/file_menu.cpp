@@ -109,7 +109,7 @@ void markDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) {
     DownloadNames before = names;
     names.baseName = fileMenuMarkedBaseName(names.baseName);
     names.downloadFileName = joinFileName(names.baseName, names.extension);
-    std::string target = names.downloadPath + names.downloadFileName;
+    std::string target = filePathIn(names.downloadPath, names.downloadFileName);
     // The file keeps its name when the rename fails (a file of the marked name
     // exists, say): so does the menu, whole, whatever was cut for the mark.
     if (renameWithoutReplacing(errors, before.downloadFilePath, target)) names.downloadFilePath = target;

@@ -21,6 +21,8 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+constexpr char kLiteralMark = '\0';
+
 bool hasDriveLetter(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -103,6 +105,8 @@ void writeAll(int fd, const char* data, size_t size, const std::string& host, of
   }
 }
 
+constexpr const char* kTemporaryPrefix = ".ms";
+
 // The file a whole-file replace writes first: closed, then its name removed, on every
 // way out short of the rename that makes it the file.
 struct TemporaryFile {
@@ -114,6 +118,24 @@ struct TemporaryFile {
     ::unlink(path.c_str());
   }
 };
+
+// A new hidden file in `directory`, its name short whatever the length of the file's
+// own (which may be as long as a name can be): ".ms", this process and a count.
+TemporaryFile temporaryBeside(const std::string& directory) {
+  static unsigned count = 0;
+  for (int attempt = 0;; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%x.%x", unsigned(::getpid()), count++);
+    std::string path = directory + kTemporaryPrefix + suffix;
+    try {
+      UniqueFd fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL);
+      return TemporaryFile{std::move(path), std::move(fd)};
+    } catch (const DosError& e) {
+      // Left by a crashed run of a process of the same number: the next count.
+      if (e.number != err::fileAlreadyExists || attempt >= 100) throw;
+    }
+  }
+}
 
 uint16_t packedDate(const std::tm& t) {
   return uint16_t((t.tm_year + 1900 - 1980) * 512 + (t.tm_mon + 1) * 32 + t.tm_mday);
@@ -148,6 +170,11 @@ constexpr uint8_t kDirectory = 16;
 
 }  // namespace
 
+std::string literalFileName(std::string_view hostName) {
+  if (hostName.find('\\') == std::string_view::npos && !hasDriveLetter(hostName)) return std::string(hostName);
+  return kLiteralMark + std::string(hostName);
+}
+
 std::string hostPath(std::string_view dosName) {
   if (hasDriveLetter(dosName)) return {};
   if (dosName.empty()) return ".";
@@ -158,8 +185,10 @@ std::string hostPath(std::string_view dosName) {
   size_t i = 0;
   while (i < dosName.size()) {
     size_t end = i;
+    const bool literal = dosName[i] == kLiteralMark;
+    if (literal) end = dosName.size();
     while (end < dosName.size() && !isSeparator(dosName[end])) ++end;
-    std::string component(dosName.substr(i, end - i));
+    std::string component(dosName.substr(i + literal, end - i - literal));
     i = end + 1;
     if (component.empty()) continue;
     std::string exact = joinPath(path, component);
@@ -311,8 +340,8 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   size_t slash = host.find_last_of('/');
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   // A dot-file: the directory search never offers it, should a crash leave it.
-  std::string temporary = host.substr(0, nameAt) + "." + host.substr(nameAt) + ".new";
-  TemporaryFile file{temporary, openRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC)};
+  TemporaryFile file = temporaryBeside(host.substr(0, nameAt));
+  const std::string& temporary = file.path;
   // EISDIR is a directory in the way of the file's own name: that name is told.
   auto giveUp = [&](int errnoValue) { throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary); };
   writeAll(file.fd.get(), bytes.data(), bytes.size(), temporary);

@@ -20,7 +20,13 @@ namespace ms {
 // letter ("C:\MSGS\") names no host directory: the result is the empty path, on which
 // every file call fails (and creates nothing). A name that does not exist keeps its
 // components from the first missing one on as given. An empty name is ".".
+// A NUL byte, which no typed name holds, starts a last component taken as it stands:
+// see literalFileName.
 std::string hostPath(std::string_view dosName);
+// A host file name (from the directory search) as the last component of a DOS name:
+// "\" in it separates nothing and a name like "a:news.MSG" is no drive letter. A name
+// holding neither comes back as it is; one that does gets the NUL mark in front.
+std::string literalFileName(std::string_view hostName);
 
 // errno to the error number; `missingPathPart` tells ENOENT of a missing directory on
 // the way (76) from a missing file (53).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -78,11 +79,11 @@ void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 void replaceOld(ScratchDir& dir) { replaceFileWhole(dir / "OLD.TXT", "new bytes"); }
 
 const FaultRow kRows[] = {
-    {"ReplaceWriteFails", "write", ENOSPC, ".OLD.TXT.new", replaceOld, err::diskFull, "old bytes"},
-    {"ReplaceFsyncFails", "fsync", EIO, ".OLD.TXT.new", replaceOld, err::deviceIo, "old bytes"},
-    {"ReplaceCloseFails", "close", EIO, ".OLD.TXT.new", replaceOld, err::deviceIo, "old bytes"},
-    {"ReplaceCloseInterrupted", "close", EINTR, ".OLD.TXT.new", replaceOld, 0, "new bytes"},
-    {"ReplaceRenameFails", "rename", EACCES, ".OLD.TXT.new", replaceOld, err::permissionDenied, "old bytes"},
+    {"ReplaceWriteFails", "write", ENOSPC, "/.ms", replaceOld, err::diskFull, "old bytes"},
+    {"ReplaceFsyncFails", "fsync", EIO, "/.ms", replaceOld, err::deviceIo, "old bytes"},
+    {"ReplaceCloseFails", "close", EIO, "/.ms", replaceOld, err::deviceIo, "old bytes"},
+    {"ReplaceCloseInterrupted", "close", EINTR, "/.ms", replaceOld, 0, "new bytes"},
+    {"ReplaceRenameFails", "rename", EACCES, "/.ms", replaceOld, err::permissionDenied, "old bytes"},
     {"AppendCloseFails", "close", EIO, "OLD.TXT", [](ScratchDir& dir) { appendToFile(dir / "OLD.TXT", "+"); },
      err::deviceIo, "old bytes+"},
     {"AddCloseFails", "close", EIO, "OLD.TXT",
@@ -126,7 +127,7 @@ TEST_P(DescriptorFaults, AreToldAndLeaveNoDescriptorNorTemporaryFile) {
   }
   EXPECT_EQ(number, row.number);
   EXPECT_EQ(dir.read("OLD.TXT"), row.fileAfter);
-  EXPECT_FALSE(dir.exists(".OLD.TXT.new"));
+  EXPECT_FALSE(dir.exists("/.ms"));
   EXPECT_EQ(openDescriptors(), before);
 }
 
