@@ -16,7 +16,8 @@ int64_t readPosition(const std::string& bookmark, const ErrorRoute& errors) {
 }
 
 void deleteIfThere(const std::string& dosName, const ErrorRoute& errors) {
-  if (!fileExists(dosName)) return;
+  // A pipe or device of the bookmark file's name is no bookmark file: not ours to remove.
+  if (!regularFileExists(dosName)) return;
   // A bookmark file that cannot be deleted was reported; reading goes on without it.
   runStep([&] { guarded(errors, [&] { deleteFile(dosName); }); });
 }
@@ -25,7 +26,7 @@ void takeMarkOff(DownloadNames& names, const ErrorRoute& errors) {
   if (!endsInMark(names.baseName, kBookmarkMark)) return;
   std::string unmarkedBase = baseNameBeforeMark(names.baseName);
   std::string unmarkedName = joinFileName(unmarkedBase, names.extension);
-  std::string target = names.downloadPath + unmarkedName;
+  std::string target = filePathIn(names.downloadPath, unmarkedName);
   // Another file has the unmarked name: keep the marked one rather than touch it.
   if (fileExists(target)) return;
   if (!renameWithoutReplacing(errors, names.downloadFilePath, target)) return;
@@ -47,7 +48,7 @@ void markBookmarkedFile(DownloadNames& names, Settings& settings, const ErrorRou
   std::string oldFileName = names.downloadFileName;
   names.baseName += kBookmarkMark;
   names.downloadFileName = joinFileName(names.baseName, names.extension);
-  std::string target = names.downloadPath + names.downloadFileName;
+  std::string target = filePathIn(names.downloadPath, names.downloadFileName);
   if (renameWithoutReplacing(errors, names.downloadFilePath, target)) {
     names.downloadFilePath = target;
     settings.findBookmark = FindBookmark::yes;

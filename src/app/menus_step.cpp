@@ -35,7 +35,7 @@ void runMenusStep(App& app) {
   if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
 
   DownloadNames& n = app.names;
-  n.downloadFilePath = n.downloadPath + n.downloadFileName;
+  n.downloadFilePath = filePathIn(n.downloadPath, n.downloadFileName);
 
   // The pass starts on page 1 with " Searching..." on a fresh message screen; until
   // then the help screens know the menus are up.

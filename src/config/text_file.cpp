@@ -23,6 +23,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace ms {
 namespace {
@@ -206,7 +207,7 @@ constexpr size_t kListRoom = kListWords * 64 + 8;
 }  // namespace
 
 struct TextFile::Impl {
-  int fd = -1;
+  UniqueFd fd;
   std::string path;
   size_t block = TextFile::kBlockBytes;
   char* buf = nullptr;     // block + kSlack bytes, page-aligned
@@ -253,16 +254,13 @@ struct TextFile::Impl {
 
   int64_t offset() const { return bufStart + int64_t(cur); }
 
-  void closeFd() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  void closeFd() { fd.reset(); }
 
   // A read short of the length seen so far: the file has shrunk. It now ends where
   // it ends, so the bytes that are gone are not walked one by one as Ctrl-Z stops.
   void lookAtLengthAgain() {
     struct stat st;
-    if (::fstat(fd, &st) == 0) length = st.st_size;
+    if (::fstat(fd.get(), &st) == 0) length = st.st_size;
   }
 
   // Moves the block on; false at the end of the file (the block is kept then).
@@ -271,7 +269,7 @@ struct TextFile::Impl {
     char lastByte = bufLen > 0 ? buf[bufLen - 1] : byteBeforeBuf;
     ssize_t n;
     do {
-      n = ::pread(fd, buf, block, off_t(next));
+      n = ::pread(fd.get(), buf, block, off_t(next));
     } while (n < 0 && errno == EINTR);
     if (n < 0) throwErrno(errno, path);
     if (next + n < length && size_t(n) < block) lookAtLengthAgain();
@@ -293,7 +291,7 @@ struct TextFile::Impl {
     size_t n = bufLen < kUnixProbe ? bufLen : kUnixProbe;
     if (block < kUnixProbe && int64_t(bufLen) < length) {
       own.resize(kUnixProbe);
-      ssize_t got = ::pread(fd, own.data(), kUnixProbe, 0);
+      ssize_t got = ::pread(fd.get(), own.data(), kUnixProbe, 0);
       if (got < 0) throwErrno(errno, path);
       probe = own.data();
       n = size_t(got);
@@ -423,17 +421,11 @@ void TextFile::openHost(const std::string& hostPath) {
   close();
   Impl& f = *impl_;
   f.allocate();
-  // Non-blocking, so a named pipe cannot hang the open; it is refused below.
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throwPathError(errno, hostPath);
+  // A named pipe cannot hang the open: it is refused, as a device or directory is.
+  f.fd = openRegularFile(hostPath, O_RDONLY);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw DosError(err::badFileName, hostPath + ": not a file");
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  f.fd = fd;
+  if (::fstat(f.fd.get(), &st) != 0) throwPathError(errno, hostPath);
+  ::posix_fadvise(f.fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   f.path = hostPath;
   f.length = st.st_size;
   f.refill();
@@ -454,7 +446,7 @@ void TextFile::close() {
   f.atLineStart = true;
 }
 
-bool TextFile::isOpen() const { return impl_ && impl_->fd >= 0; }
+bool TextFile::isOpen() const { return impl_ && impl_->fd.valid(); }
 
 namespace {
 inline void requireOpen(const TextFile& file) {

@@ -1,4 +1,8 @@
 // The entry of the interactive program.
 #include "app/program.h"
+#include "platform/broken_pipe.h"
 
-int main(int argc, char** argv) { return ms::runProgram(argc, argv); }
+int main(int argc, char** argv) {
+  ms::ignoreBrokenPipes();
+  return ms::runProgram(argc, argv);
+}

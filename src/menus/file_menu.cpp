@@ -109,7 +109,7 @@ void markDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) {
     DownloadNames before = names;
     names.baseName = fileMenuMarkedBaseName(names.baseName);
     names.downloadFileName = joinFileName(names.baseName, names.extension);
-    std::string target = names.downloadPath + names.downloadFileName;
+    std::string target = filePathIn(names.downloadPath, names.downloadFileName);
     // The file keeps its name when the rename fails (a file of the marked name
     // exists, say): so does the menu, whole, whatever was cut for the mark.
     if (renameWithoutReplacing(errors, before.downloadFilePath, target)) names.downloadFilePath = target;
@@ -128,14 +128,15 @@ void deleteDownloadFile(Ui& ui, DownloadNames& names, const ErrorRoute& errors) 
     // Over the whole row: a question that started left of column 8 must not show
     // through in front of the notice.
     writeBottomRow(ui, 8, "Deleting " + keepEnd(path, kDeletingNoticePath) + "!");
-    // A failed delete leaves the file (and its bookmark file) as it found them; the
-    // menu goes on with the same file.
+    // The capture first: one that cannot be removed keeps its bookmark file, and the
+    // menu goes on with the same file. A bookmark file left after the capture went
+    // was told; it points at nothing.
     runStep([&] {
+      guarded(errors, [&] { deleteFile(names.downloadFilePath); });
       if (carriesBookmarkMark(names.baseName)) {
         std::string bookmark = bookmarkFilePath(names);
-        if (fileExists(bookmark)) guarded(errors, [&] { deleteFile(bookmark); });
+        if (regularFileExists(bookmark)) runStep([&] { guarded(errors, [&] { deleteFile(bookmark); }); });
       }
-      guarded(errors, [&] { deleteFile(names.downloadFilePath); });
       ui.phase = phase::noFile;
       names = DownloadNames{names.downloadPath, {}, {}, {}, {}};  // the directory stays
     });

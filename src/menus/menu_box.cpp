@@ -79,6 +79,11 @@ std::string keepEnd(std::string_view text, size_t width) {
   return "..." + std::string(text.substr(text.size() - (width - 3)));
 }
 
-std::string shownName(std::string_view name) { return utf8ToCp437(name); }
+std::string shownName(std::string_view name) {
+  // The mark of a name taken as it stands (literalFileName) is no character of it.
+  std::string unmarked(name);
+  std::erase(unmarked, '\0');
+  return utf8ToCp437(unmarked);
+}
 
 }  // namespace ms

@@ -21,6 +21,8 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+constexpr char kLiteralMark = '\0';
+
 bool hasDriveLetter(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -74,13 +76,14 @@ std::string resolveOrThrow(std::string_view dosName) {
   return host;
 }
 
-UniqueFd openOrThrow(const std::string& host, int flags) {
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throwPathError(errno, host);
-  return UniqueFd(fd);
+[[noreturn]] void throwNotAFile(const std::string& host) {
+  throw DosError(err::badFileName, host + ": not a file");
+}
+
+// What is there is no regular file (a symlink is looked through).
+bool somethingElseThere(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // The close whose failure is told: the last chance to hear of a write that failed.
@@ -102,6 +105,8 @@ void writeAll(int fd, const char* data, size_t size, const std::string& host, of
   }
 }
 
+constexpr const char* kTemporaryPrefix = ".ms";
+
 // The file a whole-file replace writes first: closed, then its name removed, on every
 // way out short of the rename that makes it the file.
 struct TemporaryFile {
@@ -113,6 +118,24 @@ struct TemporaryFile {
     ::unlink(path.c_str());
   }
 };
+
+// A new hidden file in `directory`, its name short whatever the length of the file's
+// own (which may be as long as a name can be): ".ms", this process and a count.
+TemporaryFile temporaryBeside(const std::string& directory) {
+  static unsigned count = 0;
+  for (int attempt = 0;; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%x.%x", unsigned(::getpid()), count++);
+    std::string path = directory + kTemporaryPrefix + suffix;
+    try {
+      UniqueFd fd = openRegularFile(path, O_WRONLY | O_CREAT | O_EXCL);
+      return TemporaryFile{std::move(path), std::move(fd)};
+    } catch (const DosError& e) {
+      // Left by a crashed run of a process of the same number: the next count.
+      if (e.number != err::fileAlreadyExists || attempt >= 100) throw;
+    }
+  }
+}
 
 uint16_t packedDate(const std::tm& t) {
   return uint16_t((t.tm_year + 1900 - 1980) * 512 + (t.tm_mon + 1) * 32 + t.tm_mday);
@@ -147,6 +170,11 @@ constexpr uint8_t kDirectory = 16;
 
 }  // namespace
 
+std::string literalFileName(std::string_view hostName) {
+  if (hostName.find('\\') == std::string_view::npos && !hasDriveLetter(hostName)) return std::string(hostName);
+  return kLiteralMark + std::string(hostName);
+}
+
 std::string hostPath(std::string_view dosName) {
   if (hasDriveLetter(dosName)) return {};
   if (dosName.empty()) return ".";
@@ -157,8 +185,10 @@ std::string hostPath(std::string_view dosName) {
   size_t i = 0;
   while (i < dosName.size()) {
     size_t end = i;
+    const bool literal = dosName[i] == kLiteralMark;
+    if (literal) end = dosName.size();
     while (end < dosName.size() && !isSeparator(dosName[end])) ++end;
-    std::string component(dosName.substr(i, end - i));
+    std::string component(dosName.substr(i + literal, end - i - literal));
     i = end + 1;
     if (component.empty()) continue;
     std::string exact = joinPath(path, component);
@@ -234,9 +264,33 @@ void throwPathError(int errnoValue, const std::string& host) {
   throwErrno(errnoValue, host.empty() ? std::string("(a drive letter)") : host, missingPart);
 }
 
+UniqueFd openRegularFile(const std::string& host, int flags) {
+  // Looked at first, so that no device is opened at all; the descriptor's own type
+  // below settles it, whatever took the name in between.
+  if (somethingElseThere(host)) throwNotAFile(host);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwPathError(errno, host);
+  UniqueFd file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throwPathError(errno, host);
+  if (!S_ISREG(st.st_mode)) throwNotAFile(host);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throwPathError(errno, host);
+  return file;
+}
+
 bool fileExists(std::string_view dosName) {
   std::string host = hostPath(dosName);
   return !host.empty() && exists(host);
+}
+
+bool regularFileExists(std::string_view dosName) {
+  std::string host = hostPath(dosName);
+  struct stat st;
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void renameFile(std::string_view fromDos, std::string_view toDos) {
@@ -264,7 +318,7 @@ void deleteFile(std::string_view dosName) {
 
 std::string readFileStart(std::string_view dosName, size_t most) {
   std::string host = resolveOrThrow(dosName);
-  const UniqueFd fd = openOrThrow(host, O_RDONLY);
+  const UniqueFd fd = openRegularFile(host, O_RDONLY);
   std::string bytes(most, '\0');
   size_t got = 0;
   while (got < most) {
@@ -280,11 +334,14 @@ std::string readFileStart(std::string_view dosName, size_t most) {
 
 void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
+  // A pipe, socket, device or directory of that name (or behind a link of it) stays
+  // what it is.
+  if (somethingElseThere(host)) throwNotAFile(host);
   size_t slash = host.find_last_of('/');
   size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   // A dot-file: the directory search never offers it, should a crash leave it.
-  std::string temporary = host.substr(0, nameAt) + "." + host.substr(nameAt) + ".new";
-  TemporaryFile file{temporary, openOrThrow(temporary, O_WRONLY | O_CREAT | O_TRUNC)};
+  TemporaryFile file = temporaryBeside(host.substr(0, nameAt));
+  const std::string& temporary = file.path;
   // EISDIR is a directory in the way of the file's own name: that name is told.
   auto giveUp = [&](int errnoValue) { throwPathError(errnoValue, errnoValue == EISDIR ? host : temporary); };
   writeAll(file.fd.get(), bytes.data(), bytes.size(), temporary);
@@ -297,7 +354,7 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
 
 void appendToFile(std::string_view dosName, std::string_view bytes) {
   std::string host = resolveOrThrow(dosName);
-  UniqueFd fd = openOrThrow(host, O_WRONLY | O_CREAT | O_APPEND);
+  UniqueFd fd = openRegularFile(host, O_WRONLY | O_CREAT | O_APPEND);
   writeAll(fd.get(), bytes.data(), bytes.size(), host);
   closeOrThrow(fd, host);
 }

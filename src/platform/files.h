@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_error.h"
 #include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/unique_fd.h"
 
 namespace ms {
 
@@ -18,7 +20,13 @@ namespace ms {
 // letter ("C:\MSGS\") names no host directory: the result is the empty path, on which
 // every file call fails (and creates nothing). A name that does not exist keeps its
 // components from the first missing one on as given. An empty name is ".".
+// A NUL byte, which no typed name holds, starts a last component taken as it stands:
+// see literalFileName.
 std::string hostPath(std::string_view dosName);
+// A host file name (from the directory search) as the last component of a DOS name:
+// "\" in it separates nothing and a name like "a:news.MSG" is no drive letter. A name
+// holding neither comes back as it is; one that does gets the NUL mark in front.
+std::string literalFileName(std::string_view hostName);
 
 // errno to the error number; `missingPathPart` tells ENOENT of a missing directory on
 // the way (76) from a missing file (53).
@@ -29,7 +37,15 @@ int dosErrorOfErrno(int errnoValue, bool missingPathPart = false);
 // (76) from a missing file (53) by looking at the parent.
 [[noreturn]] void throwPathError(int errnoValue, const std::string& hostPath);
 
+// Opens a host path that must name a regular file (`flags` as for open(2); with
+// O_CREAT a missing one is made). It never blocks: a pipe, socket, device or
+// directory is error 64 and is left alone, neither read nor written.
+UniqueFd openRegularFile(const std::string& hostPath, int flags);
+
 bool fileExists(std::string_view dosName);
+// Whether the name is a regular file (a link to one counts): what the program may read,
+// append to or remove as its own.
+bool regularFileExists(std::string_view dosName);
 // Renames without ever replacing an existing file: error 58 when `to` exists.
 void renameFile(std::string_view fromDos, std::string_view toDos);
 // The rename as a step of its own, through the error route: true when the file has
@@ -38,12 +54,12 @@ bool renameWithoutReplacing(const ErrorRoute& errors, std::string_view fromDos, 
 void deleteFile(std::string_view dosName);
 // Gives the file exactly `bytes`, whole or not at all: they are written to a hidden
 // temporary name beside it, which then takes the name (replacing a file of that name,
-// never a directory). On a failure the temporary file is removed and a file that had
+// never a directory, pipe, socket or device: error 64). On a failure the temporary file is removed and a file that had
 // the name is as it was.
 void replaceFileWhole(std::string_view dosName, std::string_view bytes);
-// Up to `most` bytes from the start of the file.
+// Up to `most` bytes from the start of the file (a regular file: else error 64).
 std::string readFileStart(std::string_view dosName, size_t most);
-// Appends bytes, creating the file when missing.
+// Appends bytes to a regular file, creating it when missing.
 void appendToFile(std::string_view dosName, std::string_view bytes);
 
 // One entry of the directory search, with the fields of the DOS disk transfer area.

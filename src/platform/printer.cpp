@@ -185,20 +185,41 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   if (!WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) fail(err::deviceFault, "lp failed");
 }
 
+// A file the open made that nothing went into goes again: a failed add leaves nothing.
+void removeIfLeftEmpty(OutputTarget& t) {
+  if (t.made && !t.written && !t.host.empty()) ::unlink(t.host.c_str());
+  t.made = false;
+}
+
+OutputTarget::~OutputTarget() {
+  fd.reset();
+  removeIfLeftEmpty(*this);
+}
+
 OutputTarget::OutputTarget(OutputTarget&& other) noexcept
     : name(std::move(other.name)),
       open(std::exchange(other.open, false)),
       printer(other.printer),
       job(std::move(other.job)),
-      fd(std::move(other.fd)) {}
+      fd(std::move(other.fd)),
+      host(std::move(other.host)),
+      sizeAtOpen(other.sizeAtOpen),
+      made(std::exchange(other.made, false)),
+      written(other.written) {}
 
 OutputTarget& OutputTarget::operator=(OutputTarget&& other) noexcept {
   if (this != &other) {
+    fd.reset();
+    removeIfLeftEmpty(*this);
     name = std::move(other.name);
     open = std::exchange(other.open, false);
     printer = other.printer;
     job = std::move(other.job);
     fd = std::move(other.fd);
+    host = std::move(other.host);
+    sizeAtOpen = other.sizeAtOpen;
+    made = std::exchange(other.made, false);
+    written = other.written;
   }
   return *this;
 }
@@ -214,20 +235,39 @@ OutputTarget openOutputTarget(std::string_view name) {
   if (name.empty()) throw DosError(err::badFileName, "empty output file name");
   std::string host = hostPath(name);
   if (host.empty()) throwErrno(ENOENT, t.name, true);  // a drive letter: no such path here
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    // A directory of that name is a bad file name, not an internal error.
-    if (errno == EISDIR) throw DosError(err::badFileName, host + ": is a directory");
-    // With O_CREAT, ENOENT can only mean a directory on the way is missing.
-    throwErrno(errno, host, true);
+  constexpr int kAppend = O_WRONLY | O_APPEND;
+  // Made here, or found there: only a file made here is removed when the add fails.
+  try {
+    t.fd = openRegularFile(host, kAppend | O_CREAT | O_EXCL);
+    t.made = true;
+  } catch (const DosError& e) {
+    if (e.number != err::fileAlreadyExists) throw;
+    t.fd = openRegularFile(host, kAppend | O_CREAT);
   }
-  t.fd.reset(fd);
+  t.host = std::move(host);
+  struct stat st;
+  if (::fstat(t.fd.get(), &st) != 0) throwErrno(errno, t.host);
+  t.sizeAtOpen = st.st_size;
   t.open = true;
   return t;
 }
+
+namespace {
+
+// The bytes at the file's end, then on the disk; the errno of the first failure, 0
+// when all went.
+int appendAndWriteBack(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+}  // namespace
 
 void writeOutput(OutputTarget& t, std::string_view bytes) {
   if (!t.open) return;
@@ -235,12 +275,17 @@ void writeOutput(OutputTarget& t, std::string_view bytes) {
     t.job.append(bytes);
     return;
   }
-  while (!bytes.empty()) {
-    ssize_t n = ::write(t.fd.get(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno(errno, t.name);
-    bytes.remove_prefix(static_cast<size_t>(n));
+  const int failed = appendAndWriteBack(t.fd.get(), bytes);
+  if (failed == 0) {
+    t.written = true;
+    return;
   }
+  // Should the cut itself fail, the error told is still the one that stopped the add.
+  int ignored;
+  do {
+    ignored = ::ftruncate(t.fd.get(), off_t(t.sizeAtOpen));
+  } while (ignored != 0 && errno == EINTR);
+  throwErrno(failed, t.name);
 }
 
 void closeOutput(OutputTarget& t, std::chrono::milliseconds spoolTimeout) {
@@ -253,6 +298,7 @@ void closeOutput(OutputTarget& t, std::chrono::milliseconds spoolTimeout) {
     return;
   }
   const int closeFailed = t.fd.close();
+  removeIfLeftEmpty(t);
   if (closeFailed != 0 && closeFailed != EINTR) throwErrno(closeFailed, t.name);
 }
 

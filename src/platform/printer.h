@@ -4,6 +4,7 @@
 // print-and-add step writes to: the printer device, or a file that is appended to.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,18 +34,27 @@ struct OutputTarget {
   bool printer = false;  // the printer device: `job` collects the bytes
   std::string job;
   UniqueFd fd;           // a file: open for appending until closed
+  std::string host;      // the file's host path
+  int64_t sizeAtOpen = 0;  // what the file held before: a failed write cuts it back to this
+  bool made = false;     // the open made the file
+  bool written = false;  // a write has gone in whole
 
-  // A file left open closes with its target; a print job never closed is dropped,
-  // not printed.
+  // A file left open closes with its target (one the open made and nothing went
+  // into is removed); a print job never closed is dropped, not printed.
   OutputTarget() = default;
+  ~OutputTarget();
   OutputTarget(OutputTarget&& other) noexcept;
   OutputTarget& operator=(OutputTarget&& other) noexcept;
 };
 
-// The printer device by its names, any other name a file opened for appending (made
-// when missing) through hostPath. Throws DosError when the file cannot be opened.
+// The printer device by its names, any other name a regular file opened for
+// appending (made when missing) through hostPath. Throws DosError when the file
+// cannot be opened.
 OutputTarget openOutputTarget(std::string_view name);
-// Files get the bytes at once, so what was written before a failure stays in them.
+// A file gets the bytes whole or not at all: they go at its end and are written back
+// to the disk; on any failure the file is cut back to its size at the open, so what
+// it held before stays byte for byte and a retry writes the bytes again whole. Give
+// a message in one call.
 void writeOutput(OutputTarget& target, std::string_view bytes);
 // Closes the file, or hands the print job to the spooler. Closing twice does nothing
 // the second time, so that the error handler can close after a failed close.

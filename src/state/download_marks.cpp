@@ -46,7 +46,7 @@ std::string bookmarkFileName(std::string_view downloadFileName) {
 }
 
 std::string bookmarkFilePath(const DownloadNames& names) {
-  return names.downloadPath + bookmarkFileName(names.downloadFileName);
+  return filePathIn(names.downloadPath, bookmarkFileName(names.downloadFileName));
 }
 
 }  // namespace ms

@@ -33,8 +33,8 @@ KeyOutcome insertBookmark(PassView& pv) {
   // name and its one bookmark file.
   bool carries = carriesBookmarkMark(n.baseName);
   std::string marked = carries ? n.baseName : bookmarkMarkedBaseName(n.baseName);
-  std::string markedFile = n.downloadPath + joinFileName(marked, n.extension);
-  std::string bookmark = n.downloadPath + bookmarkFileName(joinFileName(marked, n.extension));
+  std::string markedFile = filePathIn(n.downloadPath, joinFileName(marked, n.extension));
+  std::string bookmark = filePathIn(n.downloadPath, bookmarkFileName(joinFileName(marked, n.extension)));
   const int64_t position = pv.reader.messageStart;
   bool written = runStep([&] {
     guarded(pv.errorRoute, [&] {

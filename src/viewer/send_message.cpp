@@ -29,20 +29,27 @@ void showDeviceAction(PassView& pv, bool printer, const std::string& entry) {
   renderNow(ui.console);  // a print job can take a while: show where it goes
 }
 
+// The lines as CR LF lines in the file's own bytes (what was read, not the glyphs it
+// is shown as), then the ending the key chose.
+std::string messageBytes(PassView& pv, const Key& key) {
+  const Slot& slot = display(pv.view.buffer);
+  const TextEncoding encoding = pv.reader.encoding;
+  std::string bytes;
+  for (int i = 1; i <= lastLine(screenOf(pv).lineCount); ++i) {
+    bytes += decodes(encoding) ? fileBytesOf(slot.lines[i], slot.originals[i], encoding) : slot.lines[i];
+    bytes += kLineEnd;
+  }
+  bytes += endsWithFormFeed(key) ? kFormFeedEnd : kAddEnd;
+  return bytes;
+}
+
 void writeMessage(PassView& pv, const std::string& entry, const Key& key) {
   const ErrorRoute& route = pv.errorRoute;
-  const Slot& slot = display(pv.view.buffer);
   OutputTarget target = guarded(route, [&] { return openOutputTarget(entry); });
-  // Line by line, so that a failure keeps what went before and a retry repeats
-  // only the line that failed.
-  for (int i = 1; i <= lastLine(screenOf(pv).lineCount); ++i) {
-    // In the file's own bytes: what was read, not the glyphs it is shown as.
-    const TextEncoding encoding = pv.reader.encoding;
-    std::string line = decodes(encoding) ? fileBytesOf(slot.lines[i], slot.originals[i], encoding) : slot.lines[i];
-    line += kLineEnd;
-    guarded(route, [&] { writeOutput(target, line); });
-  }
-  guarded(route, [&] { writeOutput(target, endsWithFormFeed(key) ? kFormFeedEnd : kAddEnd); });
+  // In one write, so that a failure leaves the file as it was and a retry writes the
+  // whole message again, never a part twice.
+  const std::string message = messageBytes(pv, key);
+  guarded(route, [&] { writeOutput(target, message); });
   guarded(route, [&] { closeOutput(target); });
 }
 

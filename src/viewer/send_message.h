@@ -5,7 +5,8 @@
 //
 // Each line goes out with CR LF; the message ends with FF after F or f, otherwise
 // with LF LF LF LF CR LF. A file is opened, created when missing, and closed for
-// every message, so what was written before a failure stays in it.
+// every message, which goes into it whole or not at all: a failed add leaves the
+// file as it was before, every earlier message in it byte for byte.
 
 #include "viewer/pass_view.h"
 

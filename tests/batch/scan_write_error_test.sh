@@ -28,6 +28,16 @@ expect_write_error "help to /dev/full" "No space left on device" sh -c 'exec "$0
 expect_write_error "standard output closed" "Bad file descriptor" sh -c 'exec "$0" "$@" >&-' \
   "$scan" --config "$examples/MAILSIFT.DAT" "$examples/DEC14.MSG" "$examples/GARDEN.TXT"
 
+# A reader that quits early: the broken pipe is told and the run fails, instead of
+# ending by the signal with nothing said.
+{ "$scan" --config "$examples/MAILSIFT.DAT" --all "$examples/SYSOPS.MSG" "$examples/SYSOPS.MSG" \
+    2>"$work/err"; echo $? >"$work/status"; } | head -c 1 >/dev/null
+status=$(cat "$work/status")
+if [ "$status" -ne 1 ] || ! grep -q "^mailsift-scan: write error: Broken pipe" "$work/err"; then
+  echo "FAIL reader gone: exit $status, stderr: $(cat "$work/err")"
+  failures=$((failures + 1))
+fi
+
 # Nothing to write: a closed standard output is no error then.
 sh -c 'exec "$0" "$@" >&-' "$scan" --config "$examples/MAILSIFT.DAT" --special NOSUCHNAMEANYWHERE \
   "$examples/DEC14.MSG" 2>"$work/err" || {

@@ -52,6 +52,8 @@ DiskContents contentsUnder(const std::string& root) {
     std::string name = fs::relative(e.path(), root).string();
     if (e.is_directory()) {
       contents[name].assign(1, '/');
+    } else if (!e.is_regular_file()) {
+      contents[name].assign(1, '|');  // a pipe or a socket: never read, it could block
     } else {
       std::ifstream in(e.path(), std::ios::binary);
       std::ostringstream bytes;

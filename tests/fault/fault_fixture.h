@@ -31,7 +31,7 @@ struct Injection {
 bool faultLibraryLoaded();
 
 // Every file and directory under `root` by relative path: a file's bytes, "/" for a
-// directory.
+// directory, "|" for anything else (a pipe, a socket).
 using DiskContents = std::map<std::string, std::string>;
 DiskContents contentsUnder(const std::string& root);
 

@@ -4,6 +4,7 @@
 // Enter, and the disk as it was plus what was written before the fault.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,17 +70,19 @@ const FaultRow kRows[] = {
        return true;
      },
      sendThenLeave(chr('P')), {}, 5, "Can't access PRINTER or DISK DRIVE specified", {}},
-    {"AddToDevFull", 61, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 12,
-     "DISK in specified drive is FULL", {}},
-    {"AddToAFullDiskKeepsWhatFitted", 61,
+    // A device is no file to add to, not even the one that would take the message.
+    {"AddToADevice", 64, [](FaultPass& t) { return addTo(t, 5, "/dev/full"); }, sendThenLeave(fKey(5)), {}, 3,
+     "Illegal FILENAME (too many or improper characters)", {}},
+    // The message fits in part: the file is cut back to what it held, so no torn
+    // message is left for the next add to stick onto.
+    {"AddToAFullDiskLeavesTheFileAsItWas", 61,
      [](FaultPass& t) {
        if (!t.mountTmpfs("FULL", "size=64k")) return false;
        t.dir.write("FULL/F6.SFT", std::string(4096 - 20, 'o'));
        fill(t.dir / "FULL");
        return addTo(t, 6, "FULL\\F6.SFT");
      },
-     sendThenLeave(fKey(6)), {}, 12, "DISK in specified drive is FULL",
-     {{"FULL/F6.SFT", std::string(4096 - 20, 'o') + "Msg #1\r\nFrom: Sam\r\nT"}}},
+     sendThenLeave(fKey(6)), {}, 12, "DISK in specified drive is FULL", {}},
     {"AddToAReadOnlyMount", 70,
      [](FaultPass& t) { return t.mountTmpfs("RO", "size=64k") && t.remountReadOnly("RO") && addTo(t, 7, "RO\\F7.SFT"); },
      sendThenLeave(fKey(7)), {}, 7, "DISK in specified drive is WRITE PROTECTED", {}},
@@ -97,9 +100,27 @@ const FaultRow kRows[] = {
        return addTo(t, 10, "ADDDIR");
      },
      sendThenLeave(fKey(10)), {}, 3, "Illegal FILENAME (too many or improper characters)", {}},
-    {"AddToFailingMidwayKeepsTheLinesBefore", 57, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); },
-     sendThenLeave(fKey(4)), Injection{"write", EIO, "F4.SFT", 2}, 8, "I/O Error...check for unformatted DISK!",
-     {{"F4.SFT", "Msg #1\r\nFrom: Sam\r\n"}}},
+    // A pipe nobody reads would hold the open for good; one read would take the message.
+    {"AddToAFifo", 64,
+     [](FaultPass& t) { return ::mkfifo((t.dir / "FIFO.TXT").c_str(), 0600) == 0 && addTo(t, 6, "FIFO.TXT"); },
+     sendThenLeave(fKey(6)), {}, 3, "Illegal FILENAME (too many or improper characters)", {}},
+    {"BookmarkFileIsAFifo", 64,
+     [](FaultPass& t) {
+       t.writeCapture("MSGS!.TXT");
+       t.h.app.settings.findBookmark = FindBookmark::yes;
+       return ::mkfifo((t.dir / "MSGS$.TXT").c_str(), 0600) == 0;
+     },
+     keysOf("\rMy"), {}, 3, "Illegal FILENAME (too many or improper characters)", {}, "MSGS!.TXT"},
+    // A file the failed add made goes again.
+    {"AddToANewFileThatFailsLeavesNoFile", 57, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); },
+     sendThenLeave(fKey(4)), Injection{"write", EIO, "F4.SFT"}, 8, "I/O Error...check for unformatted DISK!", {}},
+    // What only the write-back finds (a network disk, say) undoes the add too.
+    {"AddWhoseWriteBackFailsLeavesTheFileAsItWas", 57,
+     [](FaultPass& t) {
+       t.dir.write("F4.SFT", "earlier\r\n");
+       return addTo(t, 4, "F4.SFT");
+     },
+     sendThenLeave(fKey(4)), Injection{"fsync", EIO, "F4.SFT"}, 8, "I/O Error...check for unformatted DISK!", {}},
     {"AddToADriveWithoutItsDisk", 71, [](FaultPass& t) { return addTo(t, 4, "F4.SFT"); }, sendThenLeave(fKey(4)),
      Injection{"open", ENOMEDIUM, "F4.SFT"}, 5, "DISK MISSING from drive or drive DOOR is OPEN", {}},
     {"CaptureOnAFlawedDisk", 72, [](FaultPass&) { return true; }, keysOf("\r"), Injection{"read", EUCLEAN, "MSGS.TXT"},

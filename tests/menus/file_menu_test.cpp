@@ -1,5 +1,10 @@
 #include "menus/file_menu.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +12,7 @@
 #include "menus/menu_box.h"
 #include "menus/menu_fixture.h"
 #include "menus/title_screen.h"
+#include "platform/unique_fd.h"
 #include "support/listing_dir.h"
 
 namespace ms {
@@ -304,6 +310,45 @@ TEST_F(FileMenu, DeletingABookmarkedFileRemovesItsBookmarkFileToo) {
   EXPECT_FALSE(dir.exists("NEWS$.MSG"));
   EXPECT_EQ(dir.read("NEWS.MSG"), "another file");
   EXPECT_EQ(phase, phase::noFile);
+}
+
+// The immutable flag on a file for as long as it lives: no one, root included, can
+// remove it. Not every filesystem has the flag, and only root may set it.
+class Immutable {
+ public:
+  explicit Immutable(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    int flags = 0;
+    set_ = fd_.valid() && ::ioctl(fd_.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags |= FS_IMMUTABLE_FL, ::ioctl(fd_.get(), FS_IOC_SETFLAGS, &flags) == 0);
+  }
+  ~Immutable() {
+    int flags = 0;
+    if (set_ && ::ioctl(fd_.get(), FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd_.get(), FS_IOC_SETFLAGS, &flags);
+    }
+  }
+  bool set() const { return set_; }
+
+ private:
+  UniqueFd fd_;
+  bool set_ = false;
+};
+
+TEST_F(FileMenu, ACaptureThatCannotBeRemovedKeepsItsBookmarkFile) {
+  ListingDir dir;
+  afterPass(dir, "NEWS!", phase::bookmarkAndQuit);
+  dir.write("NEWS$.MSG", std::string("\x10\0\0\0", 4));
+  Immutable fixed(dir.path() + "/NEWS!.MSG");
+  if (!fixed.set()) GTEST_SKIP() << "no immutable flag here";
+  settings.findBookmark = FindBookmark::yes;
+  drawTitleScreen(ui, names);
+  keys->pushKeys("dY");
+  run();
+  EXPECT_EQ(reported, std::vector<int>{err::permissionDenied});
+  EXPECT_TRUE(dir.exists("NEWS!.MSG"));
+  EXPECT_EQ(dir.read("NEWS$.MSG"), std::string("\x10\0\0\0", 4));  // still the file's bookmark
+  EXPECT_EQ(names.downloadFileName, "NEWS!.MSG");
 }
 
 TEST_F(FileMenu, AnExclamationMarkOutsideTheBaseNameMakesNoBookmarkFileToDelete) {

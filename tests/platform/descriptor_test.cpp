@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -77,11 +79,11 @@ void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 void replaceOld(ScratchDir& dir) { replaceFileWhole(dir / "OLD.TXT", "new bytes"); }
 
 const FaultRow kRows[] = {
-    {"ReplaceWriteFails", "write", ENOSPC, ".OLD.TXT.new", replaceOld, err::diskFull, "old bytes"},
-    {"ReplaceFsyncFails", "fsync", EIO, ".OLD.TXT.new", replaceOld, err::deviceIo, "old bytes"},
-    {"ReplaceCloseFails", "close", EIO, ".OLD.TXT.new", replaceOld, err::deviceIo, "old bytes"},
-    {"ReplaceCloseInterrupted", "close", EINTR, ".OLD.TXT.new", replaceOld, 0, "new bytes"},
-    {"ReplaceRenameFails", "rename", EACCES, ".OLD.TXT.new", replaceOld, err::permissionDenied, "old bytes"},
+    {"ReplaceWriteFails", "write", ENOSPC, "/.ms", replaceOld, err::diskFull, "old bytes"},
+    {"ReplaceFsyncFails", "fsync", EIO, "/.ms", replaceOld, err::deviceIo, "old bytes"},
+    {"ReplaceCloseFails", "close", EIO, "/.ms", replaceOld, err::deviceIo, "old bytes"},
+    {"ReplaceCloseInterrupted", "close", EINTR, "/.ms", replaceOld, 0, "new bytes"},
+    {"ReplaceRenameFails", "rename", EACCES, "/.ms", replaceOld, err::permissionDenied, "old bytes"},
     {"AppendCloseFails", "close", EIO, "OLD.TXT", [](ScratchDir& dir) { appendToFile(dir / "OLD.TXT", "+"); },
      err::deviceIo, "old bytes+"},
     {"AddCloseFails", "close", EIO, "OLD.TXT",
@@ -125,8 +127,42 @@ TEST_P(DescriptorFaults, AreToldAndLeaveNoDescriptorNorTemporaryFile) {
   }
   EXPECT_EQ(number, row.number);
   EXPECT_EQ(dir.read("OLD.TXT"), row.fileAfter);
-  EXPECT_FALSE(dir.exists(".OLD.TXT.new"));
+  EXPECT_FALSE(dir.exists("/.ms"));
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// The error handler may retry the write that failed, or give the add up: either way
+// the file holds what it held, and then the message once or not at all.
+TEST(AddFaults, ARetryWritesTheMessageOnceAnAbandonLeavesNothing) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  for (const bool retried : {true, false}) {
+    ScratchDir dir("adds");
+    dir.write("OLD.TXT", "old bytes");
+    const std::string message = "line 1\r\nline 2\r\n\n\n\n\n\r\n";
+    {
+      OutputTarget target = openOutputTarget(dir / "OLD.TXT");
+      std::optional<FailedCall> failed;
+      failed.emplace("fsync", EIO, "OLD.TXT");  // after the bytes went in
+      int number = 0;
+      try {
+        writeOutput(target, message);
+      } catch (const DosError& e) {
+        number = e.number;
+      }
+      EXPECT_EQ(number, err::deviceIo);
+      EXPECT_EQ(dir.read("OLD.TXT"), "old bytes");
+      failed.reset();
+      if (retried) writeOutput(target, message);
+    }
+    EXPECT_EQ(dir.read("OLD.TXT"), retried ? "old bytes" + message : "old bytes");
+  }
+  ScratchDir dir("adds");
+  {
+    FailedCall failed("write", ENOSPC, "NEW.TXT");
+    OutputTarget target = openOutputTarget(dir / "NEW.TXT");
+    EXPECT_THROW(writeOutput(target, "x"), DosError);
+  }
+  EXPECT_FALSE(dir.exists("NEW.TXT"));  // made by the add, and gone with it
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DescriptorFaults, ::testing::ValuesIn(kRows),

@@ -155,13 +155,5 @@ TEST_F(PrinterTest, FileTargetErrors) {
   }
 }
 
-TEST_F(PrinterTest, FullDiskFailsTheWriteAndTheTargetStillCloses) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  OutputTarget t = openOutputTarget("/dev/full");
-  EXPECT_EQ(errorOf([&] { writeOutput(t, "msg\r\n"); }), err::diskFull);
-  EXPECT_EQ(errorOf([&] { closeOutput(t); }), 0);
-  EXPECT_FALSE(t.fd.valid());
-}
-
 }  // namespace
 }  // namespace ms

@@ -198,11 +198,11 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   std::string screenBefore = visibleText(screenModel());
   std::array<Cell, kScreenColumns> lineBefore = screenModel().pages[0][24];
   addToTable[3] = dir.dosDir() + "missing/F3.SFT";
-  addToTable[4] = "/dev/full";  // opens, then every write fails
+  addToTable[4] = "/dev/full";  // a device: no file to add to
   addToTable[8] = "prn";         // an add-to entry naming the printer
   lp.readsThenExits(1);
   typeKeys({fn(3), fn(4), chr('P'), fn(8)});
-  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::diskFull, err::deviceFault, err::deviceFault}));
+  EXPECT_EQ(reported, (std::vector<int>{err::pathNotFound, err::badFileName, err::deviceFault, err::deviceFault}));
   EXPECT_EQ(printerNamed, (std::vector<bool>{false, false, true, true}));
   ASSERT_EQ(rowsAtError.size(), 4u);
   EXPECT_NE(rowsAtError[0].find(("Adding message to " + addToTable[3]).substr(0, 64)), std::string::npos);
