@@ -38,6 +38,14 @@ config plain.dat 'Msg #' ' * Origin:' names2.txt
 config empty-markers.dat '' '' names2.txt
 config names10000.dat 'Msg #' ' * Origin:' names10000.txt
 config long-names.dat 'Msg #' ' * Origin:' names1000chars.txt
+# One name of 20 MB (letters and blanks: too long for a command line, so in the
+# configuration) and 200,000 names.
+[ -f name20mb.txt ] || head -c $((16 * mb)) /dev/urandom | base64 -w0 | tr -dc 'A-Za-z ' | head -c $((20 * 1000 * 1000)) >name20mb.txt
+echo >>name20mb.txt
+seq -f 'Name%g Surname' 1 200000 >names200000.txt
+config name20mb.dat 'Msg #' ' * Origin:' name20mb.txt
+config names200000.dat 'Msg #' ' * Origin:' names200000.txt
+head -c $((3 * mb)) random.msg >random3.msg
 
 run() {  # label config file extra-options...
   local label=$1 conf=$2 file=$3
@@ -67,3 +75,5 @@ run "400 MB of NULs, -j 1" plain.dat nul400.msg -j 1
 run "400 MB of NULs, default jobs" plain.dat nul400.msg
 run "10,000 names, random bytes" names10000.dat random.msg
 run "names of 1,000 characters, random bytes" long-names.dat random.msg
+run "one name of 20 MB, 3 MB of random bytes" name20mb.dat random3.msg
+run "200,000 names, 3 MB of random bytes" names200000.dat random3.msg
