@@ -23,6 +23,13 @@ set +o pipefail
 [ -f longline-marker.msg ] || { yes 'Msg #1 Tobias text ' | tr -d '\n' | head -c $((100 * mb)); } >longline-marker.msg
 [ -f longline-nomarker.msg ] || { yes 'plain words and Tobias ' | tr -d '\n' | head -c $((100 * mb)); } >longline-nomarker.msg
 [ -f cr-only.msg ] || head -c $((100 * mb)) /dev/zero | tr '\0' '\r' >cr-only.msg
+# Runs of NULs, as holes: they take no disk. Two messages before a 1 GB tail of NULs;
+# a sparse 2.6 GB file; NULs only.
+message='Msg #1 Tobias\r\nbody\r\n * Origin: here\r\n'
+[ -f nul-tail.msg ] || { printf "$message$message" >nul-tail.msg; truncate -s +1G nul-tail.msg; }
+[ -f sparse.msg ] || truncate -s 2600M sparse.msg
+[ -f nul100.msg ] || truncate -s $((100 * mb)) nul100.msg
+[ -f nul400.msg ] || truncate -s $((400 * mb)) nul400.msg
 set -o pipefail
 printf 'Tobias\nMarla Quince\n' >names2.txt
 seq -f 'Name%g' 1 10000 >names10000.txt
@@ -31,6 +38,14 @@ config plain.dat 'Msg #' ' * Origin:' names2.txt
 config empty-markers.dat '' '' names2.txt
 config names10000.dat 'Msg #' ' * Origin:' names10000.txt
 config long-names.dat 'Msg #' ' * Origin:' names1000chars.txt
+# One name of 20 MB (letters and blanks: too long for a command line, so in the
+# configuration) and 200,000 names.
+[ -f name20mb.txt ] || head -c $((16 * mb)) /dev/urandom | base64 -w0 | tr -dc 'A-Za-z ' | head -c $((20 * 1000 * 1000)) >name20mb.txt
+echo >>name20mb.txt
+seq -f 'Name%g Surname' 1 200000 >names200000.txt
+config name20mb.dat 'Msg #' ' * Origin:' name20mb.txt
+config names200000.dat 'Msg #' ' * Origin:' names200000.txt
+head -c $((3 * mb)) random.msg >random3.msg
 
 run() {  # label config file extra-options...
   local label=$1 conf=$2 file=$3
@@ -52,5 +67,13 @@ run "100 MB line, no wrapping, no marker" plain.dat longline-nomarker.msg --no-l
 run "100 MB of CR only" plain.dat cr-only.msg
 run "100 MB of CR only, empty markers, all" empty-markers.dat cr-only.msg --all
 run "100 MB of CR only, NoEcho on, all" empty-markers.dat cr-only.msg --all --noecho on
+run "two messages, then 1 GB of NULs" plain.dat nul-tail.msg
+run "sparse file, 2.6 GB" plain.dat sparse.msg
+run "100 MB of NULs, -j 1" plain.dat nul100.msg -j 1
+run "100 MB of NULs, default jobs" plain.dat nul100.msg
+run "400 MB of NULs, -j 1" plain.dat nul400.msg -j 1
+run "400 MB of NULs, default jobs" plain.dat nul400.msg
 run "10,000 names, random bytes" names10000.dat random.msg
 run "names of 1,000 characters, random bytes" long-names.dat random.msg
+run "one name of 20 MB, 3 MB of random bytes" name20mb.dat random3.msg
+run "200,000 names, 3 MB of random bytes" names200000.dat random3.msg

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -200,6 +201,19 @@ ListStops bestListStops() {
   return best;
 }
 
+// How many NUL bytes begin p[0, n), 32 bytes a step: a sparse file or a tail of
+// zeros passes at memory speed, not at a stop a byte.
+size_t zeroRun(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    uint64_t w[4];
+    std::memcpy(w, p + i, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+  }
+  while (i < n && p[i] == 0) ++i;
+  return i;
+}
+
 // How many words of stops one list covers: its positions fit in kListRoom.
 constexpr size_t kListWords = 256;
 constexpr size_t kListRoom = kListWords * 64 + 8;
@@ -232,6 +246,7 @@ struct TextFile::Impl {
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
+  std::function<void()> longLineHook;
 
   void allocate() {
     if (buf) return;
@@ -350,6 +365,15 @@ struct TextFile::Impl {
   }
   void dropList() { listNext = listEnd; }
 
+  // The file stands as after a cut read while the hook runs, so that a hook that
+  // throws leaves it so.
+  void callLongLineHook() {
+    truncated = true;
+    atLineStart = false;
+    longLineHook();
+    truncated = false;
+  }
+
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
     // The quick path leaves textLineBegin behind; at a line start it is the position.
@@ -357,7 +381,11 @@ struct TextFile::Impl {
     if (atEndOrCtrlZ()) return false;
     size_t kept = 0;
     for (;;) {
-      if (cur == bufLen && !refill()) break;
+      if (cur == bufLen) {
+        if (longLineHook && offset() - textLineBegin > int64_t(block)) [[unlikely]]
+          callLongLineHook();
+        if (!refill()) break;
+      }
       const char* p = buf + cur;
       size_t stop = nextStop(stops, cur) - cur;
       size_t room = maxKeep - kept;
@@ -374,7 +402,7 @@ struct TextFile::Impl {
       if (cur == bufLen) continue;
       char c = buf[cur];
       if (c == 0) {
-        ++cur;
+        cur += zeroRun(buf + cur, bufLen - cur);
         continue;
       }
       if (c == kCtrlZ) break;  // left for the caller, which may skip it
@@ -488,6 +516,11 @@ __attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, s
   out = f.own;
   f.lastLineStart = start;
   return true;
+}
+
+void TextFile::setLongLineHook(std::function<void()> hook) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  impl_->longLineHook = std::move(hook);
 }
 
 bool TextFile::truncated() const { return impl_ && impl_->truncated; }

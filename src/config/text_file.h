@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,13 @@ class TextFile {
   bool readLineView(std::string_view& out, size_t maxKeep = SIZE_MAX);
   bool truncated() const;
   void skipRestOfLine();
+
+  // Called at each block end a line runs past once it has taken a whole block (a run
+  // of NULs, text without a line end), so that its reader can answer keys inside it.
+  // The hook may throw to give the read up: the file then stands as after a read cut
+  // by maxKeep (truncated(), the position after the bytes read), unless the hook moved
+  // it; a hook that moves the file must throw. An empty hook is never called.
+  void setLongLineHook(std::function<void()> hook);
 
   // 1-based position of the next byte to read.
   int64_t position() const;

@@ -141,10 +141,65 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
 
 }  // namespace
 
+namespace {
+
+// A key inside a long line that gives up the unit: thrown from the file's read, out
+// of the steps, to the top of the loop.
+struct LeftInLine {
+  PassRequest request;
+};
+
+// Polls inside a line that runs on over many blocks, as between lines, for the
+// loop's lifetime; a pass without a keyboard has none.
+class LongLinePolls {
+ public:
+  explicit LongLinePolls(ReadingContext& ctx) : file_(ctx.file) {
+    if (!ctx.hooks.hasKeyboard()) return;
+    file_.setLongLineHook([&hooks = ctx.hooks] {
+      const PassRequest asked = hooks.poll();
+      if (abandonsUnit(asked)) throw LeftInLine{asked};
+    });
+  }
+  ~LongLinePolls() { file_.setLongLineHook({}); }
+  LongLinePolls(const LongLinePolls&) = delete;
+  LongLinePolls& operator=(const LongLinePolls&) = delete;
+
+ private:
+  TextFile& file_;
+};
+
+enum class Prepared { passedOver, ready };
+
+// Reads and searches the next unit; `asked` is what the keys asked on the way.
+Prepared prepareUnit(ReadingContext& ctx, PassRequest& asked) {
+  Reader& r = ctx.reader;
+  MessageBuffer& b = ctx.buffer;
+  ReadingHooks& hooks = ctx.hooks;
+  const UnitStart start = startUnit(ctx, asked);
+  if (start == UnitStart::started && !r.atEnd) {
+    reading::readUnitLines(ctx);
+    asked = hooks.poll();
+    if (!abandonsUnit(asked)) {
+      asked = searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
+      // A search given up half-way still counts the unit as processed.
+      ++ctx.counters.messagesProcessed;
+      if (r.unitHitCount > 0) fill(b).slotHasNames = true;
+      hooks.unitSearched();
+      if (!abandonsUnit(asked) && !fill(b).slotHasNames && ctx.settings.displayMode != DisplayMode::all &&
+          !r.atEnd)
+        return Prepared::passedOver;
+    }
+  }
+  return Prepared::ready;
+}
+
+}  // namespace
+
 ReadingEnd readingLoop(ReadingContext& ctx) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   ReadingHooks& hooks = ctx.hooks;
+  const LongLinePolls polls(ctx);
   r.atEnd = false;
   for (;;) {
     hooks.unitTop(r.unitHitCount > 0);
@@ -153,20 +208,11 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
     // What the keys asked while this unit was prepared: a re-read starts over at the
     // top, leaving ends the loop at once.
     PassRequest asked = PassRequest::stay;
-    const UnitStart start = startUnit(ctx, asked);
-    if (start == UnitStart::started && !r.atEnd) {
-      reading::readUnitLines(ctx);
-      asked = hooks.poll();
-      if (!abandonsUnit(asked)) {
-        asked = searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
-        // A search given up half-way still counts the unit as processed.
-        ++ctx.counters.messagesProcessed;
-        if (r.unitHitCount > 0) fill(b).slotHasNames = true;
-        hooks.unitSearched();
-        if (!abandonsUnit(asked) && !fill(b).slotHasNames && ctx.settings.displayMode != DisplayMode::all &&
-            !r.atEnd)
-          continue;
-      }
+    try {
+      if (prepareUnit(ctx, asked) == Prepared::passedOver) continue;
+    } catch (const LeftInLine& left) {
+      asked = left.request;
+      b.fillLineCount = b.searchLineCount = 0;  // the unit read in part is given up
     }
     // The end of the file with NoEcho on shows the final unit, which no first line
     // ended, once; the mode goes back to plain on whatever happens to the unit.

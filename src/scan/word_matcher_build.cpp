@@ -2,7 +2,7 @@
 // leading letter runs, and their bit filter.
 
 #include <algorithm>
-#include <map>
+#include <deque>
 
 #include "scan/word_matcher.h"
 #include "scan/word_matcher_parts.h"
@@ -14,34 +14,41 @@ using matcher::anchorHash;
 using matcher::childOf;
 using matcher::filterBit;
 
-struct TrieBuilder {
-  std::vector<std::map<uint8_t, uint32_t>> children{1};
-  std::vector<std::vector<uint32_t>> ends{1};
-
-  uint32_t child(uint32_t node, uint8_t byte) {
-    auto found = children[node].find(byte);
-    if (found != children[node].end()) return found->second;
-    const auto made = uint32_t(children.size());
-    children.emplace_back();
-    ends.emplace_back();
-    children[node][byte] = made;
-    return made;
-  }
-};
-
-void flatten(const TrieBuilder& t, CompiledWords& c) {
-  const size_t nodes = t.children.size();
-  c.edgeStart.assign(nodes + 1, 0);
-  c.outputStart.assign(nodes + 1, 0);
-  for (size_t n = 0; n < nodes; ++n) {
-    c.edgeStart[n + 1] = c.edgeStart[n] + uint32_t(t.children[n].size());
-    c.outputStart[n + 1] = c.outputStart[n] + uint32_t(t.ends[n].size());
-    for (auto [byte, node] : t.children[n]) {
-      c.edgeByte.push_back(byte);
-      c.edgeNode.push_back(node);
+// The trie built breadth first from the words sorted: the node whose prefix is
+// `depth` bytes long stands for the run sorted[lo, hi) of words that begin with it,
+// so its children are the runs of equal next bytes, found by one look along the run.
+// Every byte of every word is looked at once a level, no node is allocated apart,
+// and nodes get their numbers in the order their edges are written.
+void buildTrie(const std::vector<std::string>& words, std::vector<uint32_t> sorted, CompiledWords& c) {
+  std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
+  struct Pending {
+    uint32_t lo, hi, depth;
+  };
+  std::deque<Pending> pending{{0, uint32_t(sorted.size()), 0}};
+  uint32_t made = 1;
+  c.edgeStart.push_back(0);
+  c.outputStart.push_back(0);
+  while (!pending.empty()) {
+    const Pending node = pending.front();
+    pending.pop_front();
+    uint32_t at = node.lo;
+    // A word that ends here sorts before every word it begins; equal words keep
+    // their list order.
+    for (; at < node.hi && words[sorted[at]].size() == node.depth; ++at) c.outputs.push_back(sorted[at]);
+    while (at < node.hi) {
+      const char byte = words[sorted[at]][node.depth];
+      uint32_t end = at + 1;
+      while (end < node.hi && words[sorted[end]][node.depth] == byte) ++end;
+      c.edgeByte.push_back(uint8_t(byte));
+      c.edgeNode.push_back(made++);
+      pending.push_back({at, end, node.depth + 1});
+      at = end;
     }
-    c.outputs.insert(c.outputs.end(), t.ends[n].begin(), t.ends[n].end());
+    c.edgeStart.push_back(uint32_t(c.edgeByte.size()));
+    c.outputStart.push_back(uint32_t(c.outputs.size()));
   }
+  for (auto* v : {&c.edgeStart, &c.edgeNode, &c.outputStart, &c.outputs}) v->shrink_to_fit();
+  c.edgeByte.shrink_to_fit();
 }
 
 bool hasOutputs(const CompiledWords& c, uint32_t node) { return c.outputStart[node] != c.outputStart[node + 1]; }
@@ -94,36 +101,38 @@ void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node
 
 CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   CompiledWords c;
-  TrieBuilder trie;
-  std::vector<std::string> leadingRuns;
+  c.words.reserve(upperWords.size());
+  std::vector<uint32_t> inTrie;
+  struct LeadingRun {
+    uint32_t word, length;
+  };
+  std::vector<LeadingRun> leadingRuns;
   for (const std::string& given : upperWords) {
-    std::string word = given;
-    for (char& ch : word) ch = char(foldUpper(uint8_t(ch)));
     const auto index = uint32_t(c.words.size());
-    c.words.push_back(word);
+    std::string& word = c.words.emplace_back(given);
+    for (char& ch : word) ch = char(foldUpper(uint8_t(ch)));
     // Lines never hold a NUL (the reader drops them), so a word holding one can never
     // match: left out of the trie, it cannot meet the zeros a load reads past a line's
     // end, and the walk needs no bound check on its chains.
     if (word.empty() || word.find('\0') != std::string::npos) continue;
-    uint32_t node = 0;
-    for (char ch : word) node = trie.child(node, uint8_t(ch));
-    trie.ends[node].push_back(index);
+    inTrie.push_back(index);
     if (isAsciiLetter(uint8_t(word[0]))) {
       size_t run = 0;
       while (run < word.size() && isAsciiLetter(uint8_t(word[run]))) ++run;
-      leadingRuns.push_back(word.substr(0, run));
+      leadingRuns.push_back({index, uint32_t(run)});
     } else {
       c.otherStart[uint8_t(word[0])] = true;
       c.anyOtherStart = true;
     }
   }
-  flatten(trie, c);
+  buildTrie(c.words, std::move(inTrie), c);
   addChains(c);
   size_t slots = 16;
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
-  for (const std::string& run : leadingRuns) {
+  for (const LeadingRun& leading : leadingRuns) {
+    const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
     uint32_t node = 0;
     for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
     const uint64_t prefix = packPrefix(run);

@@ -312,6 +312,48 @@ TEST_F(ReadingPassTest, LeavingThePassDrawsNoFurtherMessage) {
   }
 }
 
+// Keys while the reader is inside a line of 50 MB (NULs, or text without a CR) are
+// answered there, as between lines: a look (H) sees the read position inside the
+// line; after Esc and n the pass goes on to the message after it; M and y leave the
+// pass without reading the rest of the line.
+TEST_F(ReadingPassTest, KeysAreAnsweredInsideALongLine) {
+  constexpr size_t kRun = size_t(50) << 20;
+  constexpr long kAfterPolls = 5;
+  std::vector<int64_t> positions;
+  operations.showHelp = [&](PassView& pv) { positions.push_back(pv.file.position()); };
+  for (char filler : {'\0', 'A'}) {
+    const std::string bytes = std::string(kRun, filler) + "\r\n" + message(1, true);
+    SCOPED_TRACE(filler ? "a line of A" : "a run of NULs");
+    for (bool leave : {false, true}) {
+      positions.clear();
+      h.keys->atWaits.clear();
+      h.keys->polls = 0;
+      h.app.phase = phase::filePicked;
+      h.keys->pushKey(chr('H'), kAfterPolls);
+      if (leave) {
+        h.keys->pushKey(chr('M'));
+        typeAtWait(chr('y'));
+      } else {
+        h.keys->pushKey(Key::named(NamedKey::esc));
+        typeAtWait(chr('n'));
+        typeAtWaits("My");
+      }
+      pass(bytes);
+      h.keys->clearScript();
+      ASSERT_EQ(positions.size(), 1u);
+      EXPECT_GT(positions[0], 1);
+      EXPECT_LT(positions[0], int64_t(kRun) / 2);
+      EXPECT_EQ(h.app.phase, phase::returnToMenus);
+      if (leave) {
+        EXPECT_EQ(shownAtWaits(), (std::vector<int>{0}));  // the question, over no message
+        EXPECT_LT(h.keys->polls, 20) << "the rest of the line was read";
+      } else {
+        EXPECT_EQ(shownAtWaits(), (std::vector<int>{0, 1, 1}));
+      }
+    }
+  }
+}
+
 // D and E while units without hits are skipped, before anything is shown: NoEcho
 // comes on, and whatever poll the keys meet, the next unit is found by scanning for a
 // first line, not from a carry line that no unit ever left.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -241,6 +242,67 @@ TEST(ScanJobs, PiecesMeetOnlyWhereTheWholeReaderStateAgrees) {
     const BatchPass got = one.inPieces(path, pieces);
     EXPECT_EQ(got.counters.messagesProcessed, one.expected.counters.messagesProcessed) << pieces;
     EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << pieces;
+  }
+}
+
+// The bytes this process has read with read() and pread() so far.
+int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Files whose lines run on through several pieces: a run of NULs (a sparse file), a
+// line without any CR. The figures are those of one pass, and the pieces read the
+// file about once: none searches on for its first message through a line that the
+// piece before it reads anyway.
+TEST(ScanJobs, LinesThatSpanPiecesAreReadOnce) {
+  testing::ScratchDir dir("spanning");
+  const size_t big = size_t(24) << 20;
+  const std::string message = "Msg #1 from Tobias\r\nTo: Marla Quince\r\n * Origin: here\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"NULs only", std::string(big, '\0')},
+      {"two messages, a tail of NULs", message + message + std::string(big, '\0')},
+      {"NULs between messages", message + std::string(big, '\0') + "\r\n" + message},
+      {"a line without CR between messages", message + std::string(big, 'A') + "\r\n" + message},
+      {"a line without CR holding the marker", message + "Msg #2 " + std::string(big, 'A') + "\r\n" + message},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.write("SPAN.MSG", c.bytes);
+    for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+      Profile profile;
+      profile.firstLineMarker = "Msg #";
+      profile.lastLineMarker = " * Origin:";
+      NameList names = {"Marla Quince", "Tobias"};
+      Settings settings;
+      settings.noEchoMode = noEcho;
+      SearchWords words;
+      settleSearchWords(names, settings, words);
+      Settings one = settings, many = settings;
+      TextFile file;
+      file.openHost(path);
+      int64_t before = bytesReadSoFar();
+      const BatchPass expected = scanDownloadFile(file, profile, one, words, {});
+      const int64_t readOnce = bytesReadSoFar() - before;
+      before = bytesReadSoFar();
+      const BatchPass got = countInPieces(path, profile, many, words, 8, 4096);
+      const int64_t read = bytesReadSoFar() - before;
+      SCOPED_TRACE(std::string(c.name) + (noEcho == NoEchoMode::on ? ", NoEcho on" : ""));
+      EXPECT_EQ(got.counters.messagesProcessed, expected.counters.messagesProcessed);
+      EXPECT_EQ(got.counters.namesFound, expected.counters.namesFound);
+      EXPECT_EQ(got.overflowCount, expected.overflowCount);
+      EXPECT_EQ(many.noEchoMode, one.noEchoMode);
+      // The search of each piece for its first message reads at most its own piece
+      // and a block or two more.
+      EXPECT_LT(read, readOnce + int64_t(c.bytes.size()) * 3 / 2) << "one pass read " << readOnce;
+    }
   }
 }
 

@@ -394,6 +394,36 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
   EXPECT_EQ(file.lineStart(), 3 * kBlock + 3);
 }
 
+// A run of NULs inside a line is dropped whole, however long; the hook of long lines
+// is called inside it at block ends, and a hook that throws leaves the line cut where
+// it stood, its rest read as the next piece.
+TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
+  ScratchDir dir;
+  const size_t run = size_t(5) * TextFile::kBlockBytes + 77;
+  const std::string path = dir.write("f", "ab" + std::string(run, '\0') + "cd\r\nnext\r\n");
+  TextFile file;
+  file.openHost(path);
+  std::vector<int64_t> calls;
+  file.setLongLineHook([&] { calls.push_back(file.position()); });
+  EXPECT_EQ(file.readLine(), "abcd");
+  EXPECT_EQ(file.readLine(), "next");
+  // Once the line has taken a whole block, at every block end after.
+  EXPECT_EQ(calls, (std::vector<int64_t>{int64_t(2 * kBlock) + 1, int64_t(3 * kBlock) + 1,
+                                         int64_t(4 * kBlock) + 1, int64_t(5 * kBlock) + 1}));
+
+  struct GiveUp {};
+  file.setLongLineHook([] { throw GiveUp{}; });
+  file.seek(1);
+  std::string line;
+  EXPECT_THROW(file.readLine(line), GiveUp);
+  EXPECT_TRUE(file.truncated());
+  EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
+  file.setLongLineHook({});
+  ASSERT_TRUE(file.readLine(line));
+  EXPECT_EQ(line, "cd");
+  EXPECT_EQ(file.readLine(), "next");
+}
+
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
   ScratchDir dir;
   std::string path = dir.write("big", "");

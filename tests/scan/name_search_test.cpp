@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +209,60 @@ TEST(NameSearch, MatcherAgreesWithThePlainRule) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace ms
+
+namespace ms {
+namespace {
+
+template <class T>
+size_t bytesHeld(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+size_t compiledBytes(const CompiledWords& c) {
+  size_t bytes = bytesHeld(c.edgeStart) + bytesHeld(c.edgeByte) + bytesHeld(c.edgeNode) + bytesHeld(c.outputStart) +
+                 bytesHeld(c.outputs) + bytesHeld(c.chainBytes) + bytesHeld(c.chainMask) + bytesHeld(c.chainEnd) +
+                 bytesHeld(c.chainLength) + bytesHeld(c.anchors);
+  for (const std::string& w : c.words) bytes += w.capacity();
+  return bytes;
+}
+
+// The largest resident size this process has had, in bytes.
+int64_t peakResident() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return int64_t(usage.ru_maxrss) * 1024;
+}
+
+// A name of 2 MB costs a small multiple of its size to compile, at its peak and once
+// compiled, and is still found. The peak is taken in a child process, whose high
+// water mark starts where this process stands.
+TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
+  std::mt19937 random(2);
+  std::string name(size_t(2) << 20, ' ');
+  for (char& ch : name) ch = "ABCDEFGHIJKLMNOPQRSTUVWXYZ  "[random() % 28];
+  name.front() = 'Q';
+  name.back() = 'Z';
+  constexpr size_t kBytesAByte = 48;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int64_t before = peakResident();
+    const CompiledWords c = compileWords({name});
+    _exit(peakResident() - before < int64_t(kBytesAByte * name.size()) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the compiling took over " << kBytesAByte << " bytes a byte";
+
+  const CompiledWords c = compileWords({name});
+  EXPECT_LT(compiledBytes(c), 40 * name.size());
+  std::vector<LineHit> hits;
+  findWordsInLine(c, "see " + name + ", and again " + name, true, hits);
+  EXPECT_EQ(hits, (std::vector<LineHit>{{4, 0}, {uint32_t(16 + name.size()), 0}}));
 }
 
 }  // namespace
