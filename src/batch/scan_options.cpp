@@ -70,7 +70,8 @@ OPTIONS
         Read the configuration from FILE instead of MAILSIFT.DAT (or, when that
         is missing, MAILDRAW.DAT) in the current directory.
     -p, --profile N
-        Use message format N (1 to 5) for every file.
+        Use message format N (1 to 5) for every file; a number beyond the
+        formats of the configuration is refused.
     -a, --all
         Write every message, not only those with search words.
     --noecho on|off
@@ -114,7 +115,8 @@ EXIT STATUS
         was read.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr).
-    2   a usage error, or the configuration is missing or badly formed.
+    2   a usage error (a --profile the configuration does not have among
+        them), or the configuration is missing or badly formed.
 )";
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {

@@ -117,6 +117,19 @@ void readConfiguration(Configuration& config, const ErrorRoute& route) {
   file.close();
 }
 
+void readNamedOrDefaultConfiguration(Configuration& config, const std::string& named) {
+  config = Configuration{};
+  config.configFileName = named.empty() ? "MAILSIFT.DAT" : named;
+  try {
+    readConfiguration(config);
+  } catch (const DosError& e) {
+    if (e.number != err::fileNotFound || !named.empty()) throw;
+    config = Configuration{};
+    config.configFileName = "MAILDRAW.DAT";
+    readConfiguration(config);
+  }
+}
+
 int chooseProfile(const Configuration& config, std::string_view extension) {
   for (int p = 0; p < kProfileCount; ++p)
     if (containsIgnoringAsciiCase(config.profiles[p].extensions, extension)) return p + 1;

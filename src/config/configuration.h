@@ -45,6 +45,11 @@ inline int configNameCount(const Configuration& c) { return static_cast<int>(c.n
 // no handler installed the DosError propagates.
 void readConfiguration(Configuration& config, const ErrorRoute& route = {});
 
+// The configuration a tool is told to read: `named`, or with none MAILSIFT.DAT and,
+// when that is missing, MAILDRAW.DAT. Errors propagate as DosError; config holds
+// the name last tried.
+void readNamedOrDefaultConfiguration(Configuration& config, const std::string& named);
+
 // 1-based number of the first profile whose line 1 holds `extension`, the letters
 // compared without regard to case on both sides (a host file is "capture.log" as often
 // as "CAPTURE.LOG", and a configuration may list "log"); 0 when none does.
