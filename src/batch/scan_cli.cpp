@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/check_run.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_options.h"
@@ -211,6 +212,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "; --profile takes 1 to " << config->profilesRead << "\n";
     return kUsage;
   }
+  if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
