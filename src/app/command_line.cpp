@@ -35,10 +35,11 @@ highlighted and counted.
   -h, --help             this text
       --version          the version
 
-  LETTERS                a word that is neither an option nor an existing
-                         path is read as the start-up letters of old: D
-                         (monochrome colours) and Q (a single page) count
-                         anywhere in it, in either case
+  LETTERS                a word that is neither an option nor a path (a
+                         word with "/" or "." is a path, and must exist) is
+                         read as the start-up letters of old: D (monochrome
+                         colours) and Q (a single page) count anywhere in it,
+                         in either case
 
 Configuration
   The message formats (extensions, first-line and last-line markers), the
@@ -177,6 +178,11 @@ class Reading {
   void bareWord(const std::string& word) {
     StartOptions& s = result_.options;
     const PathKind kind = pathKind_(word);
+    // A word holding "/" or "." names a path even when nothing is there: taken as
+    // letters, "nosuch.msg" would start the program on no file (and its D turn the
+    // colours monochrome).
+    if (kind == PathKind::none && word.find_first_of("/.") != std::string::npos)
+      return fail("cannot find " + word + ": no such file or directory (a word with \"/\" or \".\" is a path)");
     if (kind == PathKind::none) {
       if (!s.letters.empty()) s.letters += ' ';
       s.letters += word;

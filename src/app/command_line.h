@@ -1,7 +1,7 @@
 #pragma once
 // The command line of mailsift, read before the screen is touched: named options, a
-// directory or download file to start on, and the start-up letters of old ("D"
-// monochrome, "Q" one page) in any other bare word.
+// directory or download file to start on (any word holding "/" or "."), and the
+// start-up letters of old ("D" monochrome, "Q" one page) in any other bare word.
 
 #include <functional>
 #include <optional>

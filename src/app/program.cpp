@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/control_loop.h"
 #include "app/error_handler.h"
+#include "app/start_file_format.h"
 #include "app/startup.h"
 #include "state/download_marks.h"
 #include "platform/exit_notes.h"
@@ -79,6 +80,10 @@ int runProgram(int argc, char** argv) {
   }
   if (start.startKind == PathKind::file && isBookmarkFileName(start.startPath.substr(start.startPath.rfind('/') + 1))) {
     note(start.startPath + " is a bookmark file, not a download file");
+    return kExitUsage;
+  }
+  if (const std::string refusal = startFileRefusal(start); !refusal.empty()) {
+    std::fprintf(stderr, "mailsift: %s\n", refusal.c_str());
     return kExitUsage;
   }
   std::string failure;

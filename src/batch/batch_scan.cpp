@@ -49,20 +49,21 @@ int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
   return count;
 }
 
-BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
-                           const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress) {
-  auto buffer = std::make_unique<MessageBuffer>();
-  Reader reader;
-  PassCounters counters;
+FreshPass::FreshPass(const Profile& profile, const Settings& settings) {
   setEndMarker(reader, settings, profile);
   if (decodes(settings.textEncoding)) reader.encoding = settings.textEncoding;
   reader.rescanForStart = noEchoOn(settings);
-  BatchHooks hooks(*buffer, reader, settings, file, shown, progress);
-  ReadingContext ctx{file, *buffer, reader, counters, settings, profile, words, hooks};
+}
+
+BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
+                           const SearchWords& words, const ShownUnitSink& shown,
+                           const ProgressSink& progress) {
+  FreshPass pass(profile, settings);
+  BatchHooks hooks(*pass.buffer, pass.reader, settings, file, shown, progress);
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
   readingLoop(ctx);
   if (progress) progress(file.length(), file.length());
-  return {counters, reader.overflowCount};
+  return {pass.counters, pass.reader.overflowCount};
 }
 
 }  // namespace ms

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "state/settings.h"
@@ -35,6 +36,16 @@ int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho);
 using ShownUnitSink = std::function<void(const ShownUnit&)>;
 // Called now and then with the read position and the file length.
 using ProgressSink = std::function<void(int64_t position, int64_t length)>;
+
+// What a pass starts from: a fresh buffer, and a reader with the end marker for the
+// NoEcho mode in `settings`, its encoding, and the scan for a first line when NoEcho
+// is on.
+struct FreshPass {
+  std::unique_ptr<MessageBuffer> buffer = std::make_unique<MessageBuffer>();
+  Reader reader;
+  PassCounters counters;
+  FreshPass(const Profile& profile, const Settings& settings);
+};
 
 // One pass over the open file, as from the start of a pass: a fresh buffer, the end
 // marker for the NoEcho mode in `settings`, and the scan for a first line when NoEcho

@@ -9,12 +9,14 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/check_run.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_options.h"
 #include "batch/scan_output.h"
 #include "batch/standard_input.h"
 #include "config/configuration.h"
+#include "config/format_choice.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
@@ -47,16 +49,8 @@ int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()
 
 std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostream& err) {
   Configuration config;
-  config.configFileName = o.configFile.empty() ? "MAILSIFT.DAT" : o.configFile;
   try {
-    try {
-      readConfiguration(config);
-    } catch (const DosError& e) {
-      if (e.number != err::fileNotFound || !o.configFile.empty()) throw;
-      config = Configuration{};
-      config.configFileName = "MAILDRAW.DAT";
-      readConfiguration(config);
-    }
+    readNamedOrDefaultConfiguration(config, o.configFile);
     decodeConfiguration(config, o.settings.textEncoding);
   } catch (const DosError& e) {
     if (e.number == err::fileNotFound || e.number == err::pathNotFound)
@@ -82,13 +76,6 @@ std::string failureText(const DosError& e) {
   }
 }
 
-std::string extensionOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return upperCasedAscii(path.substr(dot + 1));
-}
-
 // Why `path` is no download file to read, or empty: the configuration itself, or an
 // extension no profile names (unless --profile chose one).
 std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Configuration& config,
@@ -96,13 +83,8 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   std::error_code ignored;
   if (path != kStandardInputName && std::filesystem::equivalent(path, hostPath(config.configFileName), ignored))
     return "it is the configuration file";
-  if (profileNumber == 0 || (o.profile == 0 && extensionOf(path).empty())) {
-    // Appended rather than "literal" + string: GCC 12 warns falsely on that at -O2.
-    const std::string extension = extensionOf(path);
-    std::string why("no message format has its extension");
-    why.append(extension.empty() ? std::string(" (it has none)") : std::string(" ").append(extension));
-    return why.append("; --profile names one");
-  }
+  if (profileNumber == 0 || (o.profile == 0 && extensionOfPath(path).empty()))
+    return noFormatForExtension(extensionOfPath(path));
   return "";
 }
 
@@ -136,7 +118,7 @@ enum class FileResult { read, skipped, failed };
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
                    const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
                    bool showProgress, unsigned pieces) {
-  const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOf(path));
+  const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
@@ -228,6 +210,13 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   std::optional<Configuration> config = loadConfiguration(o, err);
   if (!config) return kUsage;
+  // A format the configuration lacks would read with empty markers: every line a message.
+  if (o.profile > config->profilesRead) {
+    err << "mailsift-scan: " << noFormatNumbered(o.profile, printableName(config->configFileName), config->profilesRead)
+        << "; --profile takes 1 to " << config->profilesRead << "\n";
+    return kUsage;
+  }
+  if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();

@@ -9,7 +9,7 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -24,6 +24,7 @@ const option kLongOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
+    {"check", no_argument, nullptr, kCheck},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -43,6 +44,7 @@ const char* const kScanManual = R"(NAME
 
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
+    mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -70,7 +72,8 @@ OPTIONS
         Read the configuration from FILE instead of MAILSIFT.DAT (or, when that
         is missing, MAILDRAW.DAT) in the current directory.
     -p, --profile N
-        Use message format N (1 to 5) for every file.
+        Use message format N (1 to 5) for every file; a number beyond the
+        formats of the configuration is refused.
     -a, --all
         Write every message, not only those with search words.
     --noecho on|off
@@ -95,6 +98,21 @@ OPTIONS
         position where it begins, negative for the continuation of a message
         split at 238 lines), "lines" and "hits" as [line, column, length]. With
         --count, one object a file with "messagesProcessed" and "namesFound".
+    --check
+        Check the configuration instead of reading for search words, and each
+        FILE named against it: one finding a line, "FILE:LINE: what is wrong;
+        what to do", then for each capture the format chosen and why, the
+        messages found, the units that ran to the 238-line limit, the messages
+        whose last line (not empty) does not begin with the last-line marker,
+        and the lines inside a message that hold the first-line marker. The
+        configuration is checked for empty markers, a format without
+        extensions, an extension found inside another format's, an empty
+        add-to line, an add-to file in a directory that does not exist, and
+        search names with leading blanks or repeated; with captures named and
+        no -p, also for formats none of them uses. With --json, one object a
+        line: a finding ("file", "line", "problem", "remedy") or a capture
+        ("capture", "format", "messages", "overflows", "withoutLastLine",
+        "markersInside").
     --encoding utf-8|latin-1|cp437
         Read the download files in this character set instead of telling UTF-8
         from code page 437 by their bytes. Latin-1 is only ever read when named.
@@ -113,8 +131,10 @@ EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
         was read.
     1   a download file could not be read, or no file was read, or the output
-        could not be written whole ("write error" on stderr).
-    2   a usage error, or the configuration is missing or badly formed.
+        could not be written whole ("write error" on stderr); with --check,
+        something was found wrong.
+    2   a usage error (a --profile the configuration does not have among
+        them), or the configuration is missing or badly formed.
 )";
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
@@ -171,6 +191,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
         o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
         break;
+      case kCheck: o.check = true; break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};
@@ -179,7 +200,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   }
   o.output = count ? (json ? ScanOutput::countJson : ScanOutput::count) : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
-  if (!o.help && !o.version && o.files.empty()) return {{}, "no download file given"};
+  if (!o.help && !o.version && !o.check && o.files.empty()) return {{}, "no download file given"};
   return {o, ""};
 }
 

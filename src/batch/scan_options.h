@@ -20,6 +20,7 @@ struct ScanOptions {
   ScanOutput output = ScanOutput::messages;
   ScanText text = ScanText::byTerminal;
   unsigned jobs = 0;         // files read at once; 0: one a core
+  bool check = false;        // check the configuration (and the files) instead of scanning
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -58,6 +58,7 @@ std::string readProfiles(ConfigReader& in, Configuration& config) {
   std::string current;
   for (Profile& p : config.profiles) {
     p.extensions = in.next();
+    config.lines.profiles[size_t(&p - config.profiles.data())] = config.linesRead;
     p.firstLineMarker = in.next();
     p.reservedLine = in.next();
     p.lastLineMarker = in.next();
@@ -70,21 +71,28 @@ std::string readProfiles(ConfigReader& in, Configuration& config) {
 }
 
 // Entries 1 to 20 from the list after "^"; returns the first entry left to defaults.
-int readAddToList(ConfigReader& in, AddToTable& table, std::string& current) {
+int readAddToList(ConfigReader& in, Configuration& config, std::string& current) {
   int k = 0;
   while (current != "~~" && k < kAddToNames) {
     ++k;
     current = in.next();
-    if (current != "~~") table[k] = addToName(current);
+    if (current == "~~") break;
+    config.addToTable[k] = addToName(current);
+    config.lines.addTo[k] = config.linesRead;
   }
   return k;
 }
 
-void readNames(ConfigReader& in, NameList& names) {
+void readNames(ConfigReader& in, Configuration& config) {
+  NameList& names = config.nameList;
   do {
     names.push_back(withoutTrailingBlanks(in.next()));
+    config.lines.names.push_back(config.linesRead);
   } while (!in.atEnd());
-  while (!names.empty() && names.back().empty()) names.pop_back();
+  while (!names.empty() && names.back().empty()) {
+    names.pop_back();
+    config.lines.names.pop_back();
+  }
 }
 
 void readTables(ConfigReader& in, Configuration& config) {
@@ -94,7 +102,7 @@ void readTables(ConfigReader& in, Configuration& config) {
   config.partBeingRead = "the lines up to \"^\" or \"~~\"";
   while (current != "^" && current != "~~") current = in.next();
   config.partBeingRead = "the add-to files after \"^\"";
-  int k = current == "~~" ? 1 : readAddToList(in, config.addToTable, current);
+  int k = current == "~~" ? 1 : readAddToList(in, config, current);
   for (; k <= kFunctionKeys; ++k) {
     // Moved in whole: GCC 12 warns falsely (-Wrestrict) on assigning a built string here.
     std::string name("F");
@@ -104,7 +112,7 @@ void readTables(ConfigReader& in, Configuration& config) {
   config.partBeingRead = "the lines up to \"~~\"";
   while (current != "~~") current = in.next();
   config.partBeingRead = "the search names after \"~~\"";
-  readNames(in, config.nameList);
+  readNames(in, config);
 }
 
 }  // namespace
@@ -122,6 +130,19 @@ void readConfiguration(Configuration& config, const ErrorRoute& route) {
     // was read before it, and the handler has already decided how the program goes on.
   }
   file.close();
+}
+
+void readNamedOrDefaultConfiguration(Configuration& config, const std::string& named) {
+  config = Configuration{};
+  config.configFileName = named.empty() ? "MAILSIFT.DAT" : named;
+  try {
+    readConfiguration(config);
+  } catch (const DosError& e) {
+    if (e.number != err::fileNotFound || !named.empty()) throw;
+    config = Configuration{};
+    config.configFileName = "MAILDRAW.DAT";
+    readConfiguration(config);
+  }
 }
 
 int chooseProfile(const Configuration& config, std::string_view extension) {

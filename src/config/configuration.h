@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/configuration_lines.h"
 #include "platform/dos_error.h"
 
 namespace ms {
@@ -25,6 +26,8 @@ constexpr std::string_view kPrinterDevice = "LPT1:";
 using ProfileTable = std::array<Profile, kProfileCount>;  // [0] is profile 1
 using AddToTable = std::array<std::string, kAddToEntries>;  // [0] printer, 1-10 F keys, 11-20 Alt+F
 using NameList = std::vector<std::string>;                  // [0] is entry 1
+static_assert(std::tuple_size_v<decltype(ConfigurationLines::profiles)> == kProfileCount);
+static_assert(std::tuple_size_v<decltype(ConfigurationLines::addTo)> == kAddToEntries);
 
 struct Configuration {
   std::string configFileName = "MAILSIFT.DAT";
@@ -33,6 +36,7 @@ struct Configuration {
   std::string extensionList;
   AddToTable addToTable;
   NameList nameList;  // configNameCount entries, trailing empty ones dropped
+  ConfigurationLines lines;
   // How far reading went, for telling where a file that ends too early stopped.
   int linesRead = 0;
   std::string_view partBeingRead;
@@ -44,6 +48,11 @@ inline int configNameCount(const Configuration& c) { return static_cast<int>(c.n
 // (a missing file is error 53, a file ending before its format is complete 62); with
 // no handler installed the DosError propagates.
 void readConfiguration(Configuration& config, const ErrorRoute& route = {});
+
+// The configuration a tool is told to read: `named`, or with none MAILSIFT.DAT and,
+// when that is missing, MAILDRAW.DAT. Errors propagate as DosError; config holds
+// the name last tried.
+void readNamedOrDefaultConfiguration(Configuration& config, const std::string& named);
 
 // 1-based number of the first profile whose line 1 holds `extension`, the letters
 // compared without regard to case on both sides (a host file is "capture.log" as often

@@ -4,6 +4,9 @@
 
 #include <map>
 
+#include "app/start_file_format.h"
+#include "support/scratch_dir.h"
+
 namespace ms {
 namespace {
 
@@ -51,7 +54,12 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       {{"msgs"}, A::run, "dir=msgs"},
       // Bare words that name nothing on disk are the start-up letters of old.
       {{"dq"}, A::run, "letters=dq"},
-      {{"GARDEN.TX", "/quick"}, A::run, "letters=GARDEN.TX /quick"},
+      {{"quick", "Dup"}, A::run, "dir=Dup letters=quick"},
+      // A word holding "/" or "." is a path, and one that names nothing is refused.
+      {{"nosuch.msg"}, A::usageError, "cannot find nosuch.msg: no such file or directory"},
+      {{"dq", "caps/gone"}, A::usageError, "cannot find caps/gone"},
+      {{"/quick"}, A::usageError, "cannot find /quick"},
+      {{"-m", "garden.txt"}, A::usageError, "cannot find garden.txt"},
       {{"Dup", "q"}, A::run, "dir=Dup letters=q"},
       {{"-c", "my.dat", "--mono", "-1"}, A::run, "config=my.dat mono single"},
       {{"--config=other.dat", "--single-page"}, A::run, "config=other.dat single"},
@@ -91,6 +99,42 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       EXPECT_EQ(described(p.options), c.expected);
     }
   }
+}
+
+// A file that no format reads is refused before the screen, in mailsift-scan's words,
+// unless --profile names a format; a missing configuration is left to the screen.
+TEST(CommandLine, AStartFileWithoutAFormatIsRefused) {
+  testing::ScratchDir dir("start-format");
+  dir.write("my.dat", "MSG TXT\r\nMsg #\r\n\r\n---\r\n~~\r\nAnn\r\n");
+  struct Refusal {
+    std::string file;
+    int profile;
+    std::string configFile;
+    std::string expected;  // empty: taken
+  };
+  const Refusal cases[] = {
+      {"notes.log", 0, "my.dat", "notes.log: no message format has its extension LOG; --profile names one"},
+      {"notes", 0, "my.dat", "notes: no message format has its extension (it has none); --profile names one"},
+      {"caps.d/old.Msg", 0, "my.dat", ""},
+      {"x.SG", 0, "my.dat", ""},  // found inside MSG, as the screen finds it
+      {"notes.log", 2, "my.dat", ""},
+      {"notes.log", 0, "gone.dat", ""},
+  };
+  testing::InDirectory in(dir.path());
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.file + " -p " + std::to_string(c.profile) + " -c " + c.configFile);
+    StartOptions start;
+    start.startKind = PathKind::file;
+    start.startPath = c.file;
+    start.profile = c.profile;
+    start.configFile = c.configFile;
+    EXPECT_EQ(startFileRefusal(start), c.expected);
+  }
+  StartOptions directory;
+  directory.startKind = PathKind::directory;
+  directory.startPath = "notes.log";
+  directory.configFile = "my.dat";
+  EXPECT_EQ(startFileRefusal(directory), "");
 }
 
 }  // namespace

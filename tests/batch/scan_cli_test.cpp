@@ -194,7 +194,7 @@ TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
   struct Case {
     std::vector<std::string> args;
     int status;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {{"-c", "/nonexistent/MAILSIFT.DAT", "x.MSG"}, 2, "cannot find the configuration"},
@@ -202,6 +202,8 @@ TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
       {{"-c", config, dir.host("A.XYZ")}, 1, "no message format"},
       {{"-c", config}, 2, "no download file given"},
       {{"--profile", "6", "x"}, 2, "--profile takes a number from 1 to 5"},
+      // A format the configuration does not have would take every line for a message.
+      {{"-c", config, "--profile", "2", download}, 2, "no message format 2 in " + config + " (it has 1); --profile takes 1 to 1"},
       {{"--noecho", "maybe", "x"}, 2, "--noecho takes on or off"},
       {{"--frobnicate", "x"}, 2, "unknown option --frobnicate"},
       {{"x", "--config"}, 2, "--config needs a value"},

@@ -1,0 +1,134 @@
+#include "batch/check_capture.h"
+
+#include <string_view>
+
+#include "batch/batch_scan.h"
+#include "scan/message_buffer.h"
+#include "scan/name_search.h"
+#include "scan/reader.h"
+#include "scan/text_decoding.h"
+
+namespace ms {
+namespace {
+
+bool beginsWith(std::string_view line, std::string_view marker) { return line.substr(0, marker.size()) == marker; }
+
+// Where the first unit of a kind lies in the file: from `from` (a unit's start) to
+// `to` (the next unit's, or 0 for the end of the file).
+struct UnitRange {
+  int64_t from = 0;
+  int64_t to = 0;
+  bool continuation = false;
+  bool known() const { return from != 0; }
+};
+
+// The reader's side of the loop that looks at every unit it builds: the unit is
+// whole when it has been searched, and every unit is, whatever it holds.
+class CheckHooks final : public ReadingHooks {
+ public:
+  CheckHooks(MessageBuffer& buffer, const Reader& reader, const Profile& profile, CaptureFigures& figures)
+      : buffer_(buffer), reader_(reader), profile_(profile), figures_(figures) {}
+
+  void unitTop(bool) override {}
+  PassRequest poll() override { return PassRequest::stay; }
+  bool hasKeyboard() override { return false; }
+  void continuationStarted() override {}
+  PassRequest waitForNextRequest() override { return PassRequest::next; }
+  void showMessage() override {
+    buffer_.fillSlot = displaySlot(buffer_);
+    fill(buffer_).slotHasNames = false;
+  }
+  void unitSearched() override {
+    const Slot& slot = fill(buffer_);
+    const int count = buffer_.fillLineCount;
+    const bool continuation = reader_.messageStart < 0;
+    const int64_t start = continuation ? -reader_.messageStart : reader_.messageStart;
+    if (insideAwaitingEnd_) insideRange_.to = start, insideAwaitingEnd_ = false;
+    if (!continuation) ++figures_.messages, messageStart_ = start;
+    const bool overflowed = count == kSlotLines && slot.lines[kSlotLines] == kContinuedInNotice;
+    const int firstText = continuation ? 3 : 2;  // a continuation opens with its notice
+    const int lastText = overflowed ? kUnitTextLines : count;
+    int inside = 0;
+    if (!profile_.firstLineMarker.empty())
+      for (int k = firstText; k <= lastText; ++k) inside += slot.lines[k].find(profile_.firstLineMarker) != std::string::npos;
+    if (inside > 0 && !insideRange_.known()) {
+      insideRange_ = {start, 0, continuation};
+      insideAwaitingEnd_ = true;
+    }
+    figures_.markersInside += inside;
+    if (overflowed) {
+      if (figures_.overflows++ == 0) firstOverflow_ = messageStart_;
+      return;
+    }
+    int last = lastText;
+    while (last > firstText && slot.lines[last].empty()) --last;
+    if (last < firstText || !beginsWith(slot.lines[last], profile_.lastLineMarker))
+      if (figures_.withoutLastLine++ == 0) firstWithoutLastLine_ = messageStart_;
+  }
+
+  int64_t firstOverflow() const { return firstOverflow_; }
+  int64_t firstWithoutLastLine() const { return firstWithoutLastLine_; }
+  const UnitRange& insideRange() const { return insideRange_; }
+
+ private:
+  MessageBuffer& buffer_;
+  const Reader& reader_;
+  const Profile& profile_;
+  CaptureFigures& figures_;
+  int64_t messageStart_ = 0;
+  int64_t firstOverflow_ = 0;
+  int64_t firstWithoutLastLine_ = 0;
+  UnitRange insideRange_;
+  bool insideAwaitingEnd_ = false;
+};
+
+constexpr size_t kLineKept = size_t(1) << 16;
+
+// The file line of the first line in `range` holding `marker`, past `skip` such
+// lines; 0 when there is none. Read as the reader reads the file, by the same lines.
+int64_t lineHolding(const std::string& hostPath, TextEncoding encoding, const std::string& marker,
+                    const UnitRange& range, int skip) {
+  TextFile file;
+  file.openHost(hostPath);
+  std::string line;
+  for (int64_t number = 1; file.readLine(line, kLineKept); ++number) {
+    if (file.truncated()) file.skipRestOfLine();
+    if (range.to != 0 && file.lineStart() >= range.to) break;
+    if (file.lineStart() < range.from) continue;
+    if (decodes(encoding)) decodeLine(line, encoding, nullptr);
+    if (line.find(marker) != std::string::npos && skip-- == 0) return number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CaptureFigures checkCapture(const std::string& hostPath, const Profile& profile, const Settings& given) {
+  CaptureFigures figures;
+  Settings settings = given;
+  settings.displayMode = DisplayMode::all;
+  settings.specialSearch = false;
+  NameList noNames;
+  SearchWords words;
+  settleSearchWords(noNames, settings, words);
+  TextFile file;
+  file.openHost(hostPath);
+  FreshPass pass(profile, settings);
+  CheckHooks hooks(*pass.buffer, pass.reader, profile, figures);
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
+  readingLoop(ctx);
+  file.close();
+  const std::string& marker = profile.firstLineMarker;
+  // The message's first line is the first in its unit that holds the marker.
+  if (hooks.firstOverflow() != 0)
+    figures.firstOverflowLine = lineHolding(hostPath, given.textEncoding, marker, {hooks.firstOverflow(), 0}, 0);
+  if (hooks.firstWithoutLastLine() != 0)
+    figures.firstWithoutLastLine =
+        lineHolding(hostPath, given.textEncoding, marker, {hooks.firstWithoutLastLine(), 0}, 0);
+  if (hooks.insideRange().known())
+    figures.firstMarkerInsideLine = lineHolding(hostPath, given.textEncoding, marker, hooks.insideRange(),
+                                                hooks.insideRange().continuation ? 0 : 1);
+  return figures;
+}
+
+}  // namespace ms
