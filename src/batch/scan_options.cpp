@@ -9,7 +9,7 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kSuggest };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -24,6 +24,7 @@ const option kLongOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
+    {"suggest", no_argument, nullptr, kSuggest},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -43,6 +44,7 @@ const char* const kScanManual = R"(NAME
 
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
+    mailsift-scan --suggest [--json] FILE...
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -104,6 +106,17 @@ OPTIONS
         Write messages as glyphs (UTF-8 text of their code page 437 characters,
         lines ended by LF) or as the capture's own bytes. The default is glyphs
         on a terminal and bytes otherwise.
+    --suggest
+        Read no messages: propose format blocks for the captures, ready to
+        paste into MAILSIFT.DAT, the best first, each with what a reading pass
+        with it finds: messages, their median and largest size in lines, how
+        many overflow 238 lines, how many end without the last-line marker,
+        and the first lines of two. No configuration is needed. With --json,
+        one object a proposal: "file", "rank", "block" (its four lines),
+        "noEcho", "messages" and the other figures. A capture over 8 MiB is
+        sampled (its first 4 MiB and four windows of 1 MiB) for the markers;
+        the figures are of the whole file, one pass a proposal. Exit status 1
+        when a capture has no recurring first line.
     -h, --help
         Show this text.
     --version
@@ -171,6 +184,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
         o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
         break;
+      case kSuggest: o.suggest = true; break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};

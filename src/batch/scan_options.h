@@ -22,6 +22,7 @@ struct ScanOptions {
   unsigned jobs = 0;         // files read at once; 0: one a core
   bool help = false;
   bool version = false;
+  bool suggest = false;      // propose format blocks for the files instead of reading them
   std::vector<std::string> files;
 };
 
