@@ -18,6 +18,7 @@ examples/formats/ beside this script's folder).
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ left in scripts/
 from make_examples import BOARDS, CALLERS, SENTENCES, SUBJECTS, Numbers, body
 
 # The message counts the tests hold --suggest to.

@@ -126,7 +126,8 @@ EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
         was read.
     1   a download file could not be read, or no file was read, or the output
-        could not be written whole ("write error" on stderr).
+        could not be written whole ("write error" on stderr); with --suggest, a
+        capture got no proposal.
     2   a usage error, or the configuration is missing or badly formed.
 )";
 
