@@ -148,8 +148,12 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
   std::vector<std::pair<std::string, size_t>> shared;
   for (auto& [marker, count] : support)
     if (count * 2 >= messages && marker != first.marker) shared.emplace_back(marker, count);
+  // Of starts the same messages share, one up to a colon (" * Origin:") holds across
+  // boards and versions better than the whole line the sample happened to show.
   std::sort(shared.begin(), shared.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
+    const bool colonA = a.first.back() == ':', colonB = b.first.back() == ':';
+    if (colonA != colonB) return colonA;
     return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
   });
   std::vector<std::string> markers;

@@ -34,7 +34,8 @@ struct FirstLineCandidate {
 std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, size_t most);
 
 // For the messages `first` begins, the starts of their last non-empty lines that
-// most of them share, the most common first, at most `most`; never `first` itself.
+// most of them share, the most common first (of equal ones, one ending in a colon,
+// then the longest), at most `most`; never `first` itself.
 // `wholeFile`: the sample ends where the file does, so its last message counts.
 std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first,
                                             bool wholeFile, size_t most);

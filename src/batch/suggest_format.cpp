@@ -25,9 +25,8 @@ bool better(const FormatProposal& a, const FormatProposal& b) {
   if (a.trial.messages != b.trial.messages) return a.trial.messages > b.trial.messages;
   // Of two that start alike, the one that starts at the top of the header.
   if (a.leftOut.lines != b.leftOut.lines) return a.leftOut.lines < b.leftOut.lines;
-  if (a.block.firstLineMarker.size() != b.block.firstLineMarker.size())
-    return a.block.firstLineMarker.size() > b.block.firstLineMarker.size();
-  return a.block.lastLineMarker.size() > b.block.lastLineMarker.size();
+  // Equal last lines keep the order lastLineCandidates gave them.
+  return a.block.firstLineMarker.size() > b.block.firstLineMarker.size();
 }
 
 // Two proposals that split alike are one to the user: the better one stays.
