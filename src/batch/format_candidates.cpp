@@ -133,8 +133,8 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
   return found;
 }
 
-std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first,
-                                            bool wholeFile, size_t most) {
+std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first, bool wholeFile,
+                                            size_t most) {
   std::unordered_map<std::string, size_t> support;
   size_t messages = 0;
   for (size_t k = 0; k < first.lines.size(); ++k) {

@@ -37,8 +37,8 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
 // most of them share, the most common first (of equal ones, one ending in a colon,
 // then the longest), at most `most`; never `first` itself.
 // `wholeFile`: the sample ends where the file does, so its last message counts.
-std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first,
-                                            bool wholeFile, size_t most);
+std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first, bool wholeFile,
+                                            size_t most);
 
 // The non-empty lines no unit would hold: those before a line holding `first` and,
 // unless `lastLine` is empty (NoEcho), those after a line beginning with `lastLine`

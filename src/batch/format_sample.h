@@ -25,7 +25,7 @@ struct CaptureSample {
   bool wholeFile = true;
   int64_t fileBytes = 0;
   int64_t sampleBytes = 0;
-  SampleLines lines;  // decoded as the reader does, in `encoding`
+  SampleLines lines;                   // decoded as the reader does, in `encoding`
   std::shared_ptr<std::FILE> scratch;  // holds the copy; it goes when the last holder does
 };
 

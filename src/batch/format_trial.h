@@ -22,7 +22,7 @@ struct FormatTrial {
   // together.
   int64_t firstLinesInside = 0;
   int64_t singleLineMessages = 0;
-  int medianLines = 0;   // lines of a message, its continuations included
+  int medianLines = 0;  // lines of a message, its continuations included
   int largestLines = 0;
   std::vector<std::string> firstLines;  // line 1 of the first two messages, as cells
   std::vector<int64_t> starts;          // where each message begins, when asked for

@@ -47,7 +47,8 @@ std::string whereWorse(const FormatProposal& first, const FormatProposal& second
     return "has " + plural(b.firstLinesInside, "message", "messages") + " run into the next";
   if (b.endWithoutLastLine > a.endWithoutLastLine)
     return "has " + plural(b.endWithoutLastLine, "message", "messages") + " without the last-line marker";
-  if (second.leftOut.stretches > first.leftOut.stretches || (b.messages == a.messages && second.leftOut.lines > first.leftOut.lines))
+  if (second.leftOut.stretches > first.leftOut.stretches ||
+      (b.messages == a.messages && second.leftOut.lines > first.leftOut.lines))
     return "leaves " + plural(second.leftOut.lines, "line", "lines") + " out of its messages";
   if (b.singleLineMessages > a.singleLineMessages)
     return "has " + plural(b.singleLineMessages, "message", "messages") + " of a single line";

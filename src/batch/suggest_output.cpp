@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kShownColumns = 72;
 
-std::string shownLine(const std::string& cells) { return cp437ToUtf8(std::string_view(cells).substr(0, kShownColumns)); }
+std::string shownLine(const std::string& cells) {
+  return cp437ToUtf8(std::string_view(cells).substr(0, kShownColumns));
+}
 
 std::string advice(const FormatProposal& p) {
   return p.noEcho ? "use NoEcho (E in mailsift, --noecho on here): no line ends these messages" : "";
@@ -30,14 +32,19 @@ void writeSuggestions(std::ostream& out, const std::string& shownName, const For
     out << shownName << ": proposal " << i + 1 << " of " << count;
     if (i == 0) out << ", first because " << s.whyFirst;
     if (p.noEcho) out << "; " << advice(p);
-    out << "\n" << p.block.extensions << "\n" << p.block.firstLineMarker << "\n" << p.block.reservedLine << "\n"
+    out << "\n"
+        << p.block.extensions << "\n"
+        << p.block.firstLineMarker << "\n"
+        << p.block.reservedLine << "\n"
         << p.block.lastLineMarker << "\n";
     out << "    " << t.messages << " messages, " << t.medianLines << " lines median, " << t.largestLines
         << " largest\n";
     out << "    " << t.overflows << " over 238 lines";
     if (!p.noEcho) out << ", " << t.endWithoutLastLine << " end without the last-line marker";
     if (t.firstLinesInside) out << ", " << t.firstLinesInside << " run into the next";
-    if (p.leftOut.lines) out << ", " << p.leftOut.lines << (p.leftOut.lines == 1 ? " line" : " lines") << " left out" << (s.sampled ? " of the sample" : "");
+    if (p.leftOut.lines)
+      out << ", " << p.leftOut.lines << (p.leftOut.lines == 1 ? " line" : " lines") << " left out"
+          << (s.sampled ? " of the sample" : "");
     out << "\n";
     for (size_t k = 0; k < t.firstLines.size(); ++k)
       out << (k == 0 ? "    first lines: " : "                 ") << shownLine(t.firstLines[k]) << "\n";
@@ -56,10 +63,9 @@ void writeSuggestionsJson(std::ostream& out, const std::string& file, const Form
         << "," << jsonString(b.firstLineMarker) << "," << jsonString(b.reservedLine) << ","
         << jsonString(b.lastLineMarker) << "],\"noEcho\":" << (p.noEcho ? "true" : "false")
         << ",\"messages\":" << t.messages << ",\"medianLines\":" << t.medianLines
-        << ",\"largestLines\":" << t.largestLines << ",\"overflows\":" << t.overflows << ",\"endWithoutLastLine\":"
-        << (p.noEcho ? std::string("null") : std::to_string(t.endWithoutLastLine))
-        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"linesLeftOut\":" << p.leftOut.lines
-        << ",\"firstLines\":[";
+        << ",\"largestLines\":" << t.largestLines << ",\"overflows\":" << t.overflows
+        << ",\"endWithoutLastLine\":" << (p.noEcho ? std::string("null") : std::to_string(t.endWithoutLastLine))
+        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"linesLeftOut\":" << p.leftOut.lines << ",\"firstLines\":[";
     for (size_t k = 0; k < t.firstLines.size(); ++k) out << (k ? "," : "") << jsonString(shownLine(t.firstLines[k]));
     out << "],\"sampled\":" << (s.sampled ? "true" : "false");
     if (i == 0) out << ",\"why\":" << jsonString(s.whyFirst);

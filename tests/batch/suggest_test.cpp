@@ -150,7 +150,8 @@ TEST(SuggestCli, TextWithoutRecurringHeadersGetsNoProposal) {
     for (int s = 0; s <= p % 4; ++s) prose += std::string(sentences[(p + s) % 4]) + "\r\n";
     prose += "\r\n";
   }
-  for (const std::string& path : {dir.write("NOTES.TXT", prose), kExamples + "WELCOME.TXT", kExamples + "FILELIST.BBS"}) {
+  for (const std::string& path :
+       {dir.write("NOTES.TXT", prose), kExamples + "WELCOME.TXT", kExamples + "FILELIST.BBS"}) {
     const CliRun run = runCli({"--suggest", path});
     EXPECT_EQ(run.status, 1) << path;
     EXPECT_EQ(run.out, "") << path;
@@ -176,12 +177,19 @@ TEST(SuggestCli, WritesBlocksReadyToPasteOrJsonLinesInRankOrder) {
   std::vector<std::string> all;
   while (std::getline(lines, line)) all.push_back(line);
   ASSERT_GE(all.size(), 2u);
-  EXPECT_EQ(all[0].find("{\"file\":\"" + kFormats + "ORIGIN.MSG\",\"rank\":1,\"block\":[\"MSG\",\" Msg #:\",\"\",\" * Origin:\"],\"noEcho\":false,\"messages\":36,"), 0u) << all[0];
+  EXPECT_EQ(all[0].find("{\"file\":\"" + kFormats +
+                        "ORIGIN.MSG\",\"rank\":1,\"block\":[\"MSG\",\" Msg #:\",\"\",\" * "
+                        "Origin:\"],\"noEcho\":false,\"messages\":36,"),
+            0u)
+      << all[0];
   EXPECT_NE(all[0].find("\"why\":"), std::string::npos);
   EXPECT_EQ(all[1].find("{\"file\":\"" + kFormats + "ORIGIN.MSG\",\"rank\":2,"), 0u) << all[1];
-  const auto telnet = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l.find("TELNET.LOG\",\"rank\":1,") != std::string::npos; });
+  const auto telnet = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+    return l.find("TELNET.LOG\",\"rank\":1,") != std::string::npos;
+  });
   ASSERT_NE(telnet, all.end());
-  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"\",\"Msg\"],\"noEcho\":true,\"messages\":24,"), std::string::npos);
+  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"\",\"Msg\"],\"noEcho\":true,\"messages\":24,"),
+            std::string::npos);
   EXPECT_NE(telnet->find("\"endWithoutLastLine\":null"), std::string::npos);
 }
 
