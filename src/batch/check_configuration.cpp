@@ -7,6 +7,7 @@
 #include "batch/scan_output.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 
 namespace ms {
 namespace {

@@ -1,6 +1,7 @@
 #include "batch/check_output.h"
 
 #include "batch/scan_output.h"
+#include "platform/printable_name.h"
 
 namespace ms {
 

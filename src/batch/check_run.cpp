@@ -10,6 +10,7 @@
 #include "config/format_choice.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
+#include "platform/printable_name.h"
 #include "scan/text_decoding.h"
 
 namespace ms {

@@ -15,6 +15,7 @@
 #include "batch/scan_options.h"
 #include "batch/scan_output.h"
 #include "batch/standard_input.h"
+#include "batch/suggest_output.h"
 #include "config/configuration.h"
 #include "config/format_choice.h"
 #include "config/text_file.h"
@@ -208,6 +209,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << "mailsift-scan " << version << "\n";
     return finishOutput(out, err, outputFailure, 0);
   }
+  if (o.suggest) return finishOutput(out, err, outputFailure, runSuggest(o, out, err, terminal));
   std::optional<Configuration> config = loadConfiguration(o, err);
   if (!config) return kUsage;
   // A format the configuration lacks would read with empty markers: every line a message.

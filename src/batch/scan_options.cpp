@@ -9,7 +9,7 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -25,6 +25,7 @@ const option kLongOptions[] = {
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
+    {"suggest", no_argument, nullptr, kSuggest},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -45,6 +46,7 @@ const char* const kScanManual = R"(NAME
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
     mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
+    mailsift-scan --suggest [--json] FILE...
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -122,6 +124,17 @@ OPTIONS
         Write messages as glyphs (UTF-8 text of their code page 437 characters,
         lines ended by LF) or as the capture's own bytes. The default is glyphs
         on a terminal and bytes otherwise.
+    --suggest
+        Read no messages: propose format blocks for the captures, ready to
+        paste into MAILSIFT.DAT, the best first, each with what a reading pass
+        with it finds: messages, their median and largest size in lines, how
+        many overflow 238 lines, how many end without the last-line marker,
+        and the first lines of two. No configuration is needed. With --json,
+        one object a proposal: "file", "rank", "block" (its four lines),
+        "noEcho", "messages" and the other figures. A capture over 8 MiB is
+        sampled (its first 4 MiB and four windows of 1 MiB) for the markers;
+        the figures are of the whole file, one pass a proposal. Exit status 1
+        when a capture has no recurring first line.
     -h, --help
         Show this text.
     --version
@@ -132,7 +145,7 @@ EXIT STATUS
         was read.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr); with --check,
-        something was found wrong.
+        something was found wrong; with --suggest, a capture got no proposal.
     2   a usage error (a --profile the configuration does not have among
         them), or the configuration is missing or badly formed.
 )";
@@ -192,6 +205,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
         break;
       case kCheck: o.check = true; break;
+      case kSuggest: o.suggest = true; break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};

@@ -23,6 +23,7 @@ struct ScanOptions {
   bool check = false;        // check the configuration (and the files) instead of scanning
   bool help = false;
   bool version = false;
+  bool suggest = false;      // propose format blocks for the files instead of reading them
   std::vector<std::string> files;
 };
 

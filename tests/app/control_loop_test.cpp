@@ -18,7 +18,7 @@ bool anyWaitShows(const HeadlessApp& h, int row, const std::string& text) {
 
 void copyExamples(const CurrentScratchDir& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(MAILSIFT_SOURCE_DIR "/examples"))
-    std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir / entry.path().filename().string());
 }
 
 // The whole road on the bundled examples: pick the first file, start a pass, read the

@@ -17,7 +17,7 @@ examples=${2:-}
 tmux_pane_setup reading
 stop_when_missing=1  # each step needs the one before
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-cp "$examples"/* "$work/"
+for f in "$examples"/*; do [ ! -f "$f" ] || cp "$f" "$work/"; done
 
 # The printer: the fake lp, keeping what it is sent in $work/printed.
 mkdir "$work/bin"

@@ -15,7 +15,7 @@ library=${3:-}
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup faults
 stop_when_missing=1
-cp "$examples"/* "$work/"
+for f in "$examples"/*; do [ ! -f "$f" ] || cp "$f" "$work/"; done
 mkdir "$work/DEC14\$.MSG"
 
 # Start, L, the first file, the set-up menu, the pass.
@@ -67,7 +67,7 @@ if [ -f "$library" ]; then
   wait_for "File Menu Options (file name):  DEC14.MSG"
   unset LD_PRELOAD FAULT_CALL
   cmp -s "$examples/DEC14.MSG" "$work/DEC14.MSG" || fail "DEC14.MSG changed"
-  [ "$(ls "$work" | sort | tr '\n' ' ')" = "$(ls "$examples" | sort | tr '\n' ' ')tmux.conf tmux.socket " ] ||
+  [ "$(ls "$work" | sort | tr '\n' ' ')" = "$(ls -p "$examples" | grep -v / | sort | tr '\n' ' ')tmux.conf tmux.socket " ] ||
     fail "files on disk: $(ls "$work")"
   send Escape
   wait_for "Are you SURE you want to exit MAILSIFT? (y/N)"

@@ -12,7 +12,7 @@ examples=${2:-$(dirname "$0")/../../examples}
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup road
 stop_when_missing=1  # each step needs the one before
-cp "$examples"/* "$work/"
+for f in "$examples"/*; do [ ! -f "$f" ] || cp "$f" "$work/"; done
 
 start_program "$work" || exit 1
 

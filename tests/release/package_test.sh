@@ -43,7 +43,7 @@ done
 source=$(cd "$(dirname "$0")/../.." && pwd)
 if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
   tracked=$(git -C "$source" ls-files examples | sed 's|^examples/||' | sort | tr '\n' ' ')
-  shipped=$(ls "$root/usr/share/doc/mailsift/examples" | sort | tr '\n' ' ')
+  shipped=$(cd "$root/usr/share/doc/mailsift/examples" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
   [ "$tracked" = "$shipped" ] || fail "examples shipped: $shipped; tracked: $tracked"
 fi
 maintainer=$(dpkg-deb -f "$deb" Maintainer)

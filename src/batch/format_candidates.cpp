@@ -1,0 +1,183 @@
+#include "batch/format_candidates.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace ms {
+namespace {
+
+constexpr size_t kLongestMarker = 30;
+
+bool printableAscii(char c) { return c >= 32 && c <= 126; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string_view trimmedRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// What a line looks like at its start: its leading blanks and what follows up to the
+// next blank or digit; empty for a blank line. Headers give the same shape each time.
+std::string_view shapeOf(std::string_view line) {
+  if (blank(line)) return {};
+  size_t end = line.find_first_not_of(' ');
+  while (end < line.size() && line[end] != ' ' && !isDigit(line[end])) ++end;
+  return line.substr(0, end);
+}
+
+// The share of `shapes` that the most common one has.
+double sharedShare(const std::vector<std::string_view>& shapes) {
+  if (shapes.empty()) return 0;
+  std::unordered_map<std::string_view, size_t> counts;
+  size_t best = 0;
+  for (std::string_view s : shapes) best = std::max(best, ++counts[s]);
+  return double(best) / double(shapes.size());
+}
+
+// Index of the last non-empty line in [from, to), or `to`.
+size_t lastNonEmpty(const SampleLines& lines, size_t from, size_t to) {
+  for (size_t i = to; i > from; --i)
+    if (!blank(lines[i - 1])) return i - 1;
+  return to;
+}
+
+bool looksLikeHeader(std::string_view marker, const SampleLines& lines, const std::vector<size_t>& at) {
+  for (char c : marker)
+    if (c != ' ' && !isLetter(c) && !isDigit(c)) return true;
+  size_t numbered = 0;
+  for (size_t i : at) {
+    const std::string& line = lines[i];
+    const size_t next = line.find_first_not_of(' ', marker.size());
+    if (next != std::string::npos && next > marker.size() && isDigit(line[next])) ++numbered;
+  }
+  return numbered * 5 >= at.size() * 4;
+}
+
+double regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
+  std::vector<std::string_view> after, before;
+  for (size_t i : at) {
+    if (i + 1 < lines.size()) after.push_back(shapeOf(lines[i + 1]));
+    if (const size_t p = lastNonEmpty(lines, 0, i); p < i) before.push_back(shapeOf(lines[p]));
+  }
+  return std::max(sharedShare(after), sharedShare(before));
+}
+
+// Lines far enough apart to be the starts of messages: almost never neighbours, a few
+// lines between them as a rule.
+bool spacedAsMessages(const std::vector<size_t>& at) {
+  std::vector<size_t> gaps;
+  size_t neighbours = 0;
+  for (size_t k = 1; k < at.size(); ++k) {
+    gaps.push_back(at[k] - at[k - 1]);
+    if (gaps.back() == 1) ++neighbours;
+  }
+  if (gaps.empty()) return true;
+  std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+  return neighbours * 10 <= gaps.size() && gaps[gaps.size() / 2] >= 3;
+}
+
+}  // namespace
+
+std::vector<std::string> markerForms(std::string_view line) {
+  size_t printable = 0;
+  while (printable < line.size() && printable < kLongestMarker && printableAscii(line[printable])) ++printable;
+  const std::string_view head = line.substr(0, printable);
+  std::vector<std::string> forms;
+  auto add = [&](std::string_view form) {
+    form = trimmedRight(form);
+    if (form.size() < 2 || blank(form)) return;
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.emplace_back(form);
+  };
+  const auto digit = std::find_if(head.begin(), head.end(), isDigit);
+  // "Msg #12" and "Message 12" are numbered; "UTIL3.ARC" is a word with a digit in it.
+  if (digit != head.begin() && digit != head.end() && !isLetter(digit[-1]))
+    add(head.substr(0, size_t(digit - head.begin())));
+  if (const size_t colon = head.find(':'); colon != std::string_view::npos) add(head.substr(0, colon + 1));
+  size_t end = head.find_first_not_of(' ');
+  for (int word = 0; word < 3 && end != std::string_view::npos; ++word) {
+    end = head.find(' ', end);
+    // A word cut by the end of the printable head is no whole word.
+    if (end == std::string_view::npos && printable < line.size()) break;
+    add(head.substr(0, end));
+    if (end != std::string_view::npos) end = head.find_first_not_of(' ', end);
+  }
+  return forms;
+}
+
+std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, size_t most) {
+  std::unordered_map<std::string, std::vector<size_t>> linesOf;
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (std::string& form : markerForms(lines[i])) linesOf[std::move(form)].push_back(i);
+  // Of the forms on the very same lines, the longest: "Msg #" rather than "Msg".
+  std::map<std::vector<size_t>, std::string> longestOn;
+  for (auto& [marker, at] : linesOf) {
+    if (at.size() < 2 || !spacedAsMessages(at) || !looksLikeHeader(marker, lines, at)) continue;
+    std::string& kept = longestOn[at];
+    if (marker.size() > kept.size() || (marker.size() == kept.size() && marker < kept)) kept = marker;
+  }
+  std::vector<FirstLineCandidate> found;
+  for (auto& [at, marker] : longestOn) {
+    const double regularity = regularityOf(lines, at);
+    if (regularity >= 0.6) found.push_back({marker, at, regularity});
+  }
+  std::sort(found.begin(), found.end(), [](const FirstLineCandidate& a, const FirstLineCandidate& b) {
+    if (a.regularity != b.regularity) return a.regularity > b.regularity;
+    if (a.lines.size() != b.lines.size()) return a.lines.size() > b.lines.size();
+    return a.marker.size() != b.marker.size() ? a.marker.size() > b.marker.size() : a.marker < b.marker;
+  });
+  if (found.size() > most) found.resize(most);
+  return found;
+}
+
+std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first, bool wholeFile,
+                                            size_t most) {
+  std::unordered_map<std::string, size_t> support;
+  size_t messages = 0;
+  for (size_t k = 0; k < first.lines.size(); ++k) {
+    const bool lastMessage = k + 1 == first.lines.size();
+    if (lastMessage && !wholeFile) break;
+    const size_t from = first.lines[k] + 1, to = lastMessage ? lines.size() : first.lines[k + 1];
+    ++messages;
+    if (const size_t last = lastNonEmpty(lines, from, to); last < to)
+      for (std::string& form : markerForms(lines[last])) ++support[std::move(form)];
+  }
+  std::vector<std::pair<std::string, size_t>> shared;
+  for (auto& [marker, count] : support)
+    if (count * 2 >= messages && marker != first.marker) shared.emplace_back(marker, count);
+  // Of starts the same messages share, one up to a colon (" * Origin:") holds across
+  // boards and versions better than the whole line the sample happened to show.
+  std::sort(shared.begin(), shared.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second > b.second;
+    const bool colonA = a.first.back() == ':', colonB = b.first.back() == ':';
+    if (colonA != colonB) return colonA;
+    return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
+  });
+  std::vector<std::string> markers;
+  for (size_t i = 0; i < shared.size() && i < most; ++i) markers.push_back(shared[i].first);
+  return markers;
+}
+
+LeftOut linesLeftOut(const SampleLines& lines, std::string_view first, std::string_view lastLine) {
+  LeftOut left;
+  bool inside = false, stretch = false;
+  for (const std::string& line : lines) {
+    if (inside) {
+      // A first line is never an end.
+      if (!lastLine.empty() && line.compare(0, lastLine.size(), lastLine) == 0) inside = false;
+      stretch = false;
+    } else if (line.find(first) != std::string::npos) {
+      inside = true;
+    } else if (!blank(line)) {
+      ++left.lines;
+      if (!stretch) ++left.stretches;
+      stretch = true;
+    }
+  }
+  return left;
+}
+
+}  // namespace ms
