@@ -19,6 +19,7 @@ struct UnitRange {
   int64_t from = 0;
   int64_t to = 0;
   bool continuation = false;
+  int skip = 0;  // lines holding the marker in the range before the one meant
   bool known() const { return from != 0; }
 };
 
@@ -48,14 +49,24 @@ class CheckHooks final : public ReadingHooks {
     const bool overflowed = count == kSlotLines && slot.lines[kSlotLines] == kContinuedInNotice;
     const int firstText = continuation ? 3 : 2;  // a continuation opens with its notice
     const int lastText = overflowed ? kUnitTextLines : count;
-    int inside = 0;
-    if (!profile_.firstLineMarker.empty())
-      for (int k = firstText; k <= lastText; ++k) inside += slot.lines[k].find(profile_.firstLineMarker) != std::string::npos;
-    if (inside > 0 && !insideRange_.known()) {
-      insideRange_ = {start, 0, continuation};
-      insideAwaitingEnd_ = true;
-    }
+    const std::string& marker = profile_.firstLineMarker;
+    if (!continuation && !marker.empty()) startColumn_ = slot.lines[1].find(marker);
+    int inside = 0, likeStarts = 0;
+    if (!marker.empty())
+      for (int k = firstText; k <= lastText; ++k) {
+        const size_t at = slot.lines[k].find(marker);
+        if (at == std::string::npos) continue;
+        ++inside;
+        // Where the message's own first line has it, the line could have begun a
+        // message; elsewhere (a quoted header, "> From:") it is text of the message.
+        if (at != startColumn_) continue;
+        if (likeStarts++ == 0 && !insideRange_.known()) {
+          insideRange_ = {start, 0, continuation, (continuation ? 0 : 1) + inside - 1};
+          insideAwaitingEnd_ = true;
+        }
+      }
     figures_.markersInside += inside;
+    figures_.startsInside += likeStarts;
     if (overflowed) {
       if (figures_.overflows++ == 0) firstOverflow_ = messageStart_;
       return;
@@ -80,6 +91,7 @@ class CheckHooks final : public ReadingHooks {
   int64_t firstWithoutLastLine_ = 0;
   UnitRange insideRange_;
   bool insideAwaitingEnd_ = false;
+  size_t startColumn_ = std::string::npos;  // of the marker in the last message's first line
 };
 
 constexpr size_t kLineKept = size_t(1) << 16;
@@ -126,8 +138,8 @@ CaptureFigures checkCapture(const std::string& hostPath, const Profile& profile,
     figures.firstWithoutLastLine =
         lineHolding(hostPath, given.textEncoding, marker, {hooks.firstWithoutLastLine(), 0}, 0);
   if (hooks.insideRange().known())
-    figures.firstMarkerInsideLine = lineHolding(hostPath, given.textEncoding, marker, hooks.insideRange(),
-                                                hooks.insideRange().continuation ? 0 : 1);
+    figures.firstMarkerInsideLine =
+        lineHolding(hostPath, given.textEncoding, marker, hooks.insideRange(), hooks.insideRange().skip);
   return figures;
 }
 

@@ -15,8 +15,9 @@ struct CaptureFigures {
   int64_t overflows = 0;        // units that ran to the 238-line limit
   int64_t withoutLastLine = 0;  // messages whose last unit ends without the last-line marker
   int64_t markersInside = 0;    // lines past a unit's first that hold the first-line marker
+  int64_t startsInside = 0;     // those of them that hold it where the message's first line does
   // Where the first of each begins: the 1-based file line of the message's first
-  // line, and for markersInside the line holding the marker; 0 when there is none.
+  // line, and for startsInside the line holding the marker; 0 when there is none.
   int64_t firstOverflowLine = 0;
   int64_t firstWithoutLastLine = 0;
   int64_t firstMarkerInsideLine = 0;

@@ -76,10 +76,12 @@ void figureFindings(const CaptureSummary& s, const Configuration& config, Findin
                      counted(c.withoutLastLine, "message ends", "messages end") + " without the " + lastMarker +
                          " (the first from here)",
                      "check that marker against the last line of that message"});
-  if (c.markersInside > 0)
+  // A marker where no first line has it (a quoted header) is the message's text: only
+  // the summary counts it.
+  if (c.startsInside > 0)
     found.push_back({s.file, int(c.firstMarkerInsideLine),
-                     counted(c.markersInside, "line inside a message holds", "lines inside a message hold") + " the " + firstMarker +
-                         ", and the reader took none as a start (the first here)",
+                     counted(c.startsInside, "line inside a message holds", "lines inside a message hold") + " the " + firstMarker +
+                         " where a first line has it, and the reader took none as a start (the first here)",
                      s.noEcho ? "a first line must begin with the marker; check it"
                               : "the message before ends without its last-line marker: check it, or read with --noecho on"});
 }

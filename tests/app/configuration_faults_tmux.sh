@@ -21,7 +21,9 @@ cp "$examples/MAILSIFT.DAT" "$work/"
 unreadable() {
   what=$1 shown=$2 reason=$3
   shift 3
-  launch_env="LD_PRELOAD='$library' FAULT_PATH=MAILSIFT.DAT $*" start_program "$work" || return
+  # A sanitized build checks that its runtime comes first; the fault library goes before it.
+  asan="ASAN_OPTIONS='${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0'"
+  launch_env="LD_PRELOAD='$library' $asan FAULT_PATH=MAILSIFT.DAT $*" start_program "$work" || return
   wait_for "$shown" || return
   send Enter
   s=$(status)

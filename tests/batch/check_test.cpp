@@ -101,6 +101,29 @@ const std::vector<std::string> kCapture = {
     "Msg #3", "From: Cy", "bye", " * Origin: three",       // 9-12
 };
 
+// A reply quoting a header holds the first-line marker where no first line has it: the
+// message's own text, counted in the summary and no finding. A start swallowed by the
+// message before holds it where first lines do, and the finding names its line.
+TEST_F(Check, AQuotedMarkerIsTextAndASwallowedStartIsAFinding) {
+  testing::InDirectory in(dir.path());
+  std::vector<std::string> quoting = kCapture;
+  quoting[6] = "> Msg #1 quoted";
+  const std::string quoted = dir.write("QUOTED.MSG", testing::crlf(quoting));
+  const CheckRun good = runCheck({"-c", config(kGood), "--profile", "1", quoted});
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("    first-line markers inside a message: 1\nnothing found wrong\n"), std::string::npos)
+      << good.out;
+
+  std::vector<std::string> swallowing = quoting;
+  swallowing[3] = "bye for now";  // message 1 no longer ends: message 2 is swallowed
+  const std::string swallowed = dir.write("SWALLOW.MSG", testing::crlf(swallowing));
+  const CheckRun bad = runCheck({"-c", config(kGood), "--profile", "1", swallowed});
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_EQ(linesOf(bad.out)[0].rfind(swallowed + ":5: 1 line inside a message holds the first-line marker", 0), 0u)
+      << bad.out;
+  EXPECT_NE(bad.out.find("    first-line markers inside a message: 2\n"), std::string::npos) << bad.out;
+}
+
 TEST_F(Check, ACaptureAgainstAGoodAndABadFormat) {
   testing::InDirectory in(dir.path());
   const std::string capture = dir.write("ECHO.MSG", testing::crlf(kCapture));
@@ -119,7 +142,7 @@ TEST_F(Check, ACaptureAgainstAGoodAndABadFormat) {
   EXPECT_EQ(linesOf(run.out)[0], capture + ":1: 1 message ends without the last-line marker \" * Origin: nowhere\" (" +
                                      path + ":4) (the first from here); check that marker against the last line of that message");
   EXPECT_EQ(linesOf(run.out)[1].rfind(capture + ":5: 2 lines inside a message hold the first-line marker \"Msg #\" (" +
-                                          path + ":2), and the reader took none as a start",
+                                          path + ":2) where a first line has it, and the reader took none as a start",
                                       0),
             0u)
       << run.out;
