@@ -48,6 +48,16 @@ struct LineBytes {
   }
 };
 
+// 0xDF over the letters of `folded` (upper case: the text is folded by it), 0xFF
+// over its other bytes: each byte, its top bit set, less 'A' keeps that bit from
+// 'A' up, less '[' from '[' up.
+inline uint64_t foldMaskOf(uint64_t folded) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t high = folded | 0x80 * kOnes;
+  const uint64_t letters = (high - 'A' * kOnes) & ~(high - '[' * kOnes) & ~folded & 0x80 * kOnes;
+  return ~(letters >> 2);
+}
+
 // From `node`, reached after consuming line[p, at), walks on and records every word
 // that ends at a word boundary. Hits of one column are put in list order.
 void walkFrom(const CompiledWords& c, const LineBytes& b, size_t p, size_t at, uint32_t node,
@@ -58,12 +68,16 @@ void walkFrom(const CompiledWords& c, const LineBytes& b, size_t p, size_t at, u
       for (uint32_t o = c.outputStart[node]; o < c.outputStart[node + 1]; ++o)
         out.push_back({uint32_t(p), c.outputs[o]});
     if (at == b.n) break;
-    if (const uint64_t mask = c.chainMask[node]) {
+    if (const unsigned length = c.chainLength[node]) {
       // Past the line's end the load reads zeros, which no chain holds (no word with a
       // NUL is compiled), so a chain that matches lies inside the line.
-      if ((b.load8(at) & mask) != c.chainBytes[node]) break;
-      at += c.chainLength[node];
-      node = c.chainEnd[node];
+      uint64_t bytes;
+      std::memcpy(&bytes, &c.edgeByte[c.edgeStart[node]], 8);
+      const uint64_t inChain = ~uint64_t(0) >> (64 - 8 * length);
+      bytes &= inChain;
+      if ((b.load8(at) & foldMaskOf(bytes) & inChain) != bytes) break;
+      at += length;
+      node += length;
       continue;
     }
     node = childOf(c, node, foldUpper(b.s[at]));

@@ -30,21 +30,20 @@ struct LineHit {
 struct CompiledWords {
   std::vector<std::string> words;  // folded to upper case; empty ones never match
 
-  // The trie over the words. Node 0 is the root. The children of node n are
-  // edgeByte/edgeNode[edgeStart[n] .. edgeStart[n + 1]), by byte; the words ending
-  // at n are outputs[outputStart[n] .. outputStart[n + 1]), in list order.
+  // The trie over the words, in depth-first order. Node 0 is the root. The children
+  // of node n are edgeByte/edgeNode[edgeStart[n] .. edgeStart[n + 1]), by byte; the
+  // words ending at n are outputs[outputStart[n] .. outputStart[n + 1]), in list
+  // order. edgeByte ends with 8 zeros.
   std::vector<uint32_t> edgeStart;
   std::vector<uint8_t> edgeByte;
   std::vector<uint32_t> edgeNode;
   std::vector<uint32_t> outputStart;
   std::vector<uint32_t> outputs;
-  // A node with one child and no word ending at it starts a chain: up to 8 bytes that
-  // the text must hold to go on, compared at once. chainBytes holds them (first in the
-  // low byte), chainMask 0xDF over letters (the text is folded by it), 0xFF over other
-  // bytes and 0 past the chain; chainEnd is the node after them. A mask of 0: no chain.
-  std::vector<uint64_t> chainBytes;
-  std::vector<uint64_t> chainMask;
-  std::vector<uint32_t> chainEnd;
+  // A node with one child and no word ending at it starts a chain of up to 8 such
+  // nodes, whose bytes the text must hold to go on, compared at once. A node's only
+  // child is the next node and its edge the next edge, so the chain's bytes are the
+  // chainLength[n] bytes at edgeByte[edgeStart[n]] and it ends at node n +
+  // chainLength[n]. A length of 0: no chain.
   std::vector<uint8_t> chainLength;
 
   // The leading letter runs of the words that begin with a letter, by open

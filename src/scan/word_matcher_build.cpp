@@ -2,7 +2,7 @@
 // leading letter runs, and their bit filter.
 
 #include <algorithm>
-#include <deque>
+#include <string_view>
 
 #include "scan/word_matcher.h"
 #include "scan/word_matcher_parts.h"
@@ -14,68 +14,95 @@ using matcher::anchorHash;
 using matcher::childOf;
 using matcher::filterBit;
 
-// The trie built breadth first from the words sorted: the node whose prefix is
-// `depth` bytes long stands for the run sorted[lo, hi) of words that begin with it,
-// so its children are the runs of equal next bytes, found by one look along the run.
-// Every byte of every word is looked at once a level, no node is allocated apart,
-// and nodes get their numbers in the order their edges are written.
+uint32_t commonPrefix(std::string_view a, std::string_view b) {
+  uint32_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// The trie in depth-first order, from the words sorted: each word makes nodes only
+// for its bytes past what it shares with the word before it, numbered on from the
+// last node made. So a node's first child is the node after it, and the nodes of a
+// single-child path are consecutive. Calls onNode(parent, byte, node) for each node
+// made and onWord(node, index) for each word where it ends. The current path is
+// held as one run of consecutive nodes a word, not a node a byte.
+template <class OnNode, class OnWord>
+uint32_t walkSorted(const std::vector<std::string>& words, const std::vector<uint32_t>& sorted, OnNode onNode,
+                    OnWord onWord) {
+  struct Run {
+    uint32_t depth, node;  // nodes node, node + 1, ... end the prefixes of depth, depth + 1, ...
+  };
+  std::vector<Run> path{{0, 0}};
+  uint32_t made = 1;
+  std::string_view previous;
+  for (const uint32_t index : sorted) {
+    const std::string_view word = words[index];
+    const uint32_t common = commonPrefix(previous, word);
+    while (path.back().depth > common) path.pop_back();
+    uint32_t node = path.back().node + (common - path.back().depth);
+    if (word.size() > common) path.push_back({common + 1, made});
+    for (size_t d = common; d < word.size(); ++d) {
+      onNode(node, uint8_t(word[d]), made);
+      node = made++;
+    }
+    onWord(node, index);
+    previous = word;
+  }
+  return made;
+}
+
+// Counts a node's edges (or outputs) at its index + 2, then turns the counts into
+// where each node's list begins, at its index + 1: filling through that slot leaves
+// there where the list ends, which is where the next one begins.
+void startsFromCounts(std::vector<uint32_t>& v) {
+  for (size_t i = 1; i < v.size(); ++i) v[i] += v[i - 1];
+}
+
+// Every array is sized exactly before it is filled: the words are walked once to
+// count the nodes, once to count each node's edges and outputs, once to fill them.
 void buildTrie(const std::vector<std::string>& words, std::vector<uint32_t> sorted, CompiledWords& c) {
   std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
-  struct Pending {
-    uint32_t lo, hi, depth;
-  };
-  std::deque<Pending> pending{{0, uint32_t(sorted.size()), 0}};
-  uint32_t made = 1;
-  c.edgeStart.push_back(0);
-  c.outputStart.push_back(0);
-  while (!pending.empty()) {
-    const Pending node = pending.front();
-    pending.pop_front();
-    uint32_t at = node.lo;
-    // A word that ends here sorts before every word it begins; equal words keep
-    // their list order.
-    for (; at < node.hi && words[sorted[at]].size() == node.depth; ++at) c.outputs.push_back(sorted[at]);
-    while (at < node.hi) {
-      const char byte = words[sorted[at]][node.depth];
-      uint32_t end = at + 1;
-      while (end < node.hi && words[sorted[end]][node.depth] == byte) ++end;
-      c.edgeByte.push_back(uint8_t(byte));
-      c.edgeNode.push_back(made++);
-      pending.push_back({at, end, node.depth + 1});
-      at = end;
-    }
-    c.edgeStart.push_back(uint32_t(c.edgeByte.size()));
-    c.outputStart.push_back(uint32_t(c.outputs.size()));
+  size_t nodes = 1;
+  std::string_view previous;
+  for (const uint32_t index : sorted) {
+    nodes += words[index].size() - commonPrefix(previous, words[index]);
+    previous = words[index];
   }
-  for (auto* v : {&c.edgeStart, &c.edgeNode, &c.outputStart, &c.outputs}) v->shrink_to_fit();
-  c.edgeByte.shrink_to_fit();
+  c.edgeStart.assign(nodes + 2, 0);
+  c.outputStart.assign(nodes + 2, 0);
+  walkSorted(
+      words, sorted, [&](uint32_t parent, uint8_t, uint32_t) { ++c.edgeStart[parent + 2]; },
+      [&](uint32_t node, uint32_t) { ++c.outputStart[node + 2]; });
+  startsFromCounts(c.edgeStart);
+  startsFromCounts(c.outputStart);
+  // Eight zeros after the last edge: a chain's bytes are loaded 8 at a time.
+  c.edgeByte.assign(nodes - 1 + 8, 0);
+  c.edgeNode.assign(nodes - 1, 0);
+  c.outputs.assign(sorted.size(), 0);
+  walkSorted(
+      words, sorted,
+      [&](uint32_t parent, uint8_t byte, uint32_t node) {
+        const uint32_t e = c.edgeStart[parent + 1]++;
+        c.edgeByte[e] = byte;
+        c.edgeNode[e] = node;
+      },
+      [&](uint32_t node, uint32_t index) { c.outputs[c.outputStart[node + 1]++] = index; });
+  c.edgeStart.pop_back();
+  c.outputStart.pop_back();
 }
 
 bool hasOutputs(const CompiledWords& c, uint32_t node) { return c.outputStart[node] != c.outputStart[node + 1]; }
 bool singleChild(const CompiledWords& c, uint32_t node) { return c.edgeStart[node + 1] - c.edgeStart[node] == 1; }
 
+// A single-child node's child is the next node, so the chain from n is the run of
+// single-child nodes without outputs from n on, found from the last node back.
 void addChains(CompiledWords& c) {
   const size_t nodes = c.edgeStart.size() - 1;
-  c.chainBytes.assign(nodes, 0);
-  c.chainMask.assign(nodes, 0);
-  c.chainEnd.assign(nodes, 0);
   c.chainLength.assign(nodes, 0);
-  for (uint32_t n = 0; n < nodes; ++n) {
-    uint32_t at = n;
-    unsigned length = 0;
-    uint64_t bytes = 0, mask = 0;
-    while (length < 8 && singleChild(c, at) && !hasOutputs(c, at)) {
-      const uint8_t byte = c.edgeByte[c.edgeStart[at]];
-      bytes |= uint64_t(byte) << (8 * length);
-      mask |= uint64_t(isAsciiLetter(byte) ? 0xDF : 0xFF) << (8 * length);
-      at = c.edgeNode[c.edgeStart[at]];
-      ++length;
-    }
-    if (length < 2) continue;  // one byte: the plain step is as quick
-    c.chainBytes[n] = bytes;
-    c.chainMask[n] = mask;
-    c.chainEnd[n] = at;
-    c.chainLength[n] = uint8_t(length);
+  unsigned run = 0;
+  for (size_t n = nodes; n-- > 0;) {
+    run = singleChild(c, uint32_t(n)) && !hasOutputs(c, uint32_t(n)) ? std::min(run + 1, 8u) : 0;
+    if (run >= 2) c.chainLength[n] = uint8_t(run);  // one byte: the plain step is as quick
   }
 }
 

@@ -72,6 +72,16 @@ TEST(NameSearch, NoHitReachesPastTheEndOfItsLine) {
   }
 }
 
+TEST(NameSearch, OnlyLettersFoldInsideAName) {
+  // Each byte 0x20 above one of the name's non-letters ('@', '[', and the bytes above
+  // 0x80 that sit where letters do) is another character, in every place of the name.
+  const WordCase cases[] = {
+      {"A@[Z\xc1\xda`{B", false, 1}, {"a@[z\xc1\xda`{b", false, 1}, {"a`[z\xc1\xda`{b", false, 0},
+      {"a@{z\xc1\xda`{b", false, 0}, {"a@[z\xe1\xda`{b", false, 0}, {"a@[z\xc1\xfa`{b", false, 0},
+  };
+  for (const WordCase& c : cases) EXPECT_EQ(int(search({"A@[Z\xc1\xda`{B"}, {c.text}, c.upperCaseCheck).size()), c.hits) << c.text;
+}
+
 TEST(NameSearch, ColumnsOfEachOccurrence) {
   EXPECT_EQ(search({"jones"}, {"JONES met Jones and JONESY"}), (Hits{{1, 1, 5}, {1, 11, 5}}));
 }
@@ -224,8 +234,7 @@ size_t bytesHeld(const std::vector<T>& v) {
 
 size_t compiledBytes(const CompiledWords& c) {
   size_t bytes = bytesHeld(c.edgeStart) + bytesHeld(c.edgeByte) + bytesHeld(c.edgeNode) + bytesHeld(c.outputStart) +
-                 bytesHeld(c.outputs) + bytesHeld(c.chainBytes) + bytesHeld(c.chainMask) + bytesHeld(c.chainEnd) +
-                 bytesHeld(c.chainLength) + bytesHeld(c.anchors);
+                 bytesHeld(c.outputs) + bytesHeld(c.chainLength) + bytesHeld(c.anchors);
   for (const std::string& w : c.words) bytes += w.capacity();
   return bytes;
 }
@@ -246,7 +255,7 @@ TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
   for (char& ch : name) ch = "ABCDEFGHIJKLMNOPQRSTUVWXYZ  "[random() % 28];
   name.front() = 'Q';
   name.back() = 'Z';
-  constexpr size_t kBytesAByte = 48;
+  constexpr size_t kBytesAByte = 28;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -259,7 +268,7 @@ TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the compiling took over " << kBytesAByte << " bytes a byte";
 
   const CompiledWords c = compileWords({name});
-  EXPECT_LT(compiledBytes(c), 40 * name.size());
+  EXPECT_LT(compiledBytes(c), 20 * name.size());
   std::vector<LineHit> hits;
   findWordsInLine(c, "see " + name + ", and again " + name, true, hits);
   EXPECT_EQ(hits, (std::vector<LineHit>{{4, 0}, {uint32_t(16 + name.size()), 0}}));
