@@ -61,8 +61,9 @@ on_file_menu
 send l
 wait_for "Select File and Press <ENTER>"
 send C-c
+# The file menu's rows stand beside the picker: wait for the picker to go.
+wait_until "! screen | grep -qF 'Select File and Press <ENTER>'" "Ctrl-C left the picker up"
 on_file_menu
-screen | grep -qF "Select File and Press <ENTER>" && fail "Ctrl-C left the picker up"
 to_set_up_menu
 send h
 wait_until "! screen | grep -qF 'Set Up Menu for:'" "H on the set-up menu showed no help"

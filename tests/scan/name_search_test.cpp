@@ -255,6 +255,9 @@ TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
   for (char& ch : name) ch = "ABCDEFGHIJKLMNOPQRSTUVWXYZ  "[random() % 28];
   name.front() = 'Q';
   name.back() = 'Z';
+  // AddressSanitizer's redzones and quarantine are memory the program does not ask
+  // for: the peak means something only without them.
+#ifndef __SANITIZE_ADDRESS__
   constexpr size_t kBytesAByte = 28;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -266,6 +269,7 @@ TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the compiling took over " << kBytesAByte << " bytes a byte";
+#endif
 
   const CompiledWords c = compileWords({name});
   EXPECT_LT(compiledBytes(c), 20 * name.size());
