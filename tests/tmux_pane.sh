@@ -13,12 +13,14 @@ esac
 # Sleeps $1 seconds (a decimal) times the scale.
 pause() { sleep "$(awk -v s="$1" -v k="$scale" 'BEGIN { print s * k }')"; }
 
-# Skips (77) without tmux or the program; makes $work (under $TMPDIR, or /tmp), the
+# Skips (77) without tmux or the program, and makes $program an absolute path; makes $work (under $TMPDIR, or /tmp), the
 # server's socket in it, and the clean-up that removes both.
 # $1: a short name for the scratch directory.
 tmux_pane_setup() {
   command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
   [ -n "$program" ] && [ -x "$program" ] || { echo "no program at '$program': skipped"; exit 77; }
+  # Absolute: the panes start in directories of the scripts' choosing.
+  program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
   work=$(mktemp -d "${TMPDIR:-/tmp}/mailsift-$1-XXXXXX") || exit 1
   socket="$work/tmux.socket"
   trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT

@@ -12,7 +12,6 @@ program=${1:-}
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup cmdline
 stop_when_missing=1
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 
 name='Fido-Echo-Capture'
 printf 'msg\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nJ\303\274rgen M\303\274ller\r\n' >"$work/MAILSIFT.DAT"

@@ -14,7 +14,6 @@ examples=${2:-}
 [ -f "$examples/MAILSIFT.DAT" ] || { echo "no examples at '$examples': skipped"; exit 77; }
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup signals
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 cp "$examples"/* "$work/"
 mkdir "$work/bin"
 cp "$(dirname "$0")/../support/fake_lp.sh" "$work/bin/lp"

@@ -16,7 +16,6 @@ examples=${2:-}
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup reading
 stop_when_missing=1  # each step needs the one before
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 for f in "$examples"/*; do [ ! -f "$f" ] || cp "$f" "$work/"; done
 
 # The printer: the fake lp, keeping what it is sent in $work/printed.

@@ -11,8 +11,6 @@ program=${1:-}
 . "$(dirname "$0")/../tmux_pane.sh"
 tmux_pane_setup keys
 stop_when_missing=1
-# The pane starts in the data directory: the path must not be relative.
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 # tmux takes the keys' characters, and shows the pane's, as UTF-8.
 export LC_ALL=C.UTF-8
 

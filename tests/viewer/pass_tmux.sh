@@ -28,7 +28,6 @@ limit_ms=$((${LIMIT_MS:-100} * scale))
 tmux_pane_setup pass
 stop_when_missing=1
 # The pane starts in the scratch directory: the paths must not be relative.
-program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 library=$(cd "$(dirname "$library")" && pwd)/$(basename "$library")
 
 # --- The download file and the configuration ---
