@@ -139,10 +139,6 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   return result;
 }
 
-}  // namespace
-
-namespace {
-
 // A key inside a long line that gives up the unit: thrown from the file's read, out
 // of the steps, to the top of the loop.
 struct LeftInLine {
