@@ -5,7 +5,7 @@
 # As root it installs them with apt-get; otherwise it names what is missing and the
 # command to run, and fails.
 set -eu
-run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev"
+run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libunistring-dev"
 # ncurses-term: the tmux-256color entry the key test drives; dpkg-dev: the .deb's
 # library dependencies (dpkg-shlibdeps); mandoc: the manual pages' lint; clang and
 # its runtime: the fuzzers and ThreadSanitizer.

@@ -17,6 +17,10 @@ struct Profile {
   std::string firstLineMarker;  // line 2
   std::string reservedLine;     // line 3: kept, unused
   std::string lastLineMarker;   // line 4
+  // The characters the two markers were written in, when the configuration was read
+  // as characters (scan/text_decoding.h); empty: those of their bytes in code page 437.
+  std::u32string firstLineMarkerText = {};
+  std::u32string lastLineMarkerText = {};
 };
 
 constexpr int kProfileCount = 5;

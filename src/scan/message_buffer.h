@@ -2,8 +2,11 @@
 // Two slots of message lines: the reader fills one while the screen shows the other.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "scan/cell_alphabet.h"
 
 namespace ms {
 
@@ -36,6 +39,8 @@ struct MessageBuffer {
   int fillSlot = 1;
   int fillLineCount = 0;    // last line stored in the fill slot
   int searchLineCount = 0;  // leading lines of the fill slot the search covers
+  // What the cells of the file being read stand for; set when the file is opened.
+  std::shared_ptr<const CellAlphabet> alphabet = cp437Alphabet();
 };
 
 inline int displaySlot(const MessageBuffer& b) { return 3 - b.fillSlot; }

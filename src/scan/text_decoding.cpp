@@ -50,13 +50,16 @@ const std::array<uint8_t, kGlyphsBelow>& cellTable() {
   return table;
 }
 
-// The cell of a character; the replacement glyph when it has none that is safe.
-char cellOf(char32_t c) {
+}  // namespace
+
+char decodedCellOf(char32_t c) {
   if (c < 0x80) return char(c);
   if (c >= kGlyphsBelow) return kReplacementGlyph;
   const uint8_t code = cellTable()[c];
   return code ? char(code) : kReplacementGlyph;
 }
+
+namespace {
 
 void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
   if (c >= kRawByte) out += char(c - kRawByte);
@@ -114,7 +117,7 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
       continue;
     }
     const Step step = nextStep(line, i, encoding);
-    const char cell = cellOf(step.original);
+    const char cell = decodedCellOf(step.original);
     if (originals && keepsOriginal(cell)) originals->push_back(step.original);
     line[out++] = cell;  // never ahead of i: a character takes at least one byte
     i += step.length;

@@ -39,6 +39,10 @@ inline bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quiet
 
 inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8 || e == TextEncoding::latin1; }
 
+// The cell a decoded line holds for character `c`: its code page 437 code, or the
+// replacement glyph when it has none that is safe.
+char decodedCellOf(char32_t c);
+
 // Valid UTF-8 holding at least one multi-byte sequence. With `cutAtEnd` (the probe
 // is the head of a longer file) a sequence left incomplete by the end still counts
 // as valid.

@@ -3,7 +3,10 @@
 // and the hot keys through the same toggles. Nothing is saved between runs. The texts
 // that show a setting belong to the menus; the sound of a toggle to its caller.
 
+#include <memory>
 #include <string>
+
+#include "platform/code_page.h"
 
 #include "state/phase.h"
 #include "state/text_encoding.h"
@@ -24,6 +27,7 @@ struct Settings {
   FindBookmark findBookmark = FindBookmark::none;
   NoEchoMode noEchoMode = NoEchoMode::on;
   TextEncoding textEncoding = TextEncoding::detect;  // of the download files read
+  std::shared_ptr<const CodePage> codePage;          // when textEncoding is codePage
 };
 
 inline bool noEchoOn(const Settings& s) { return s.noEchoMode != NoEchoMode::off; }
