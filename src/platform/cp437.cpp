@@ -78,6 +78,13 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string cp437TextAsUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) appendUtf8(out, b < 0x80 ? char32_t(b) : kTable[b]);
+  return out;
+}
+
 int unicodeToCp437(char32_t c) {
   static const auto reverse = [] {
     std::unordered_map<char32_t, int> m;

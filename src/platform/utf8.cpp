@@ -35,4 +35,23 @@ size_t utf8WellFormedBytes(std::string_view s, size_t at) {
   return k;
 }
 
+std::u32string utf8Characters(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto b = uint8_t(s[i]);
+    const auto n = size_t(utf8SequenceLength(b));
+    if (n == 0 || utf8WellFormedBytes(s, i) != n) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(s[i + k]) & 0x3F);
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace ms

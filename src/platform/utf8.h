@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ms {
@@ -16,5 +17,8 @@ int utf8SequenceLength(uint8_t first);
 // How many bytes of the sequence at s[at] are well-formed as far as s reaches, its
 // first byte counted: utf8SequenceLength of it when the sequence is whole.
 size_t utf8WellFormedBytes(std::string_view s, size_t at);
+
+// The characters of UTF-8 text; a byte of no well-formed sequence becomes U+FFFD.
+std::u32string utf8Characters(std::string_view s);
 
 }  // namespace ms

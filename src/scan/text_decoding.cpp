@@ -145,16 +145,52 @@ std::string fileBytesOf(std::string_view cells, std::u32string_view originals, T
   return out;
 }
 
-void decodeConfiguration(Configuration& config, TextEncoding named) {
+namespace {
+
+// The characters of a configuration line read in `encoding`.
+std::u32string configurationCharacters(std::string_view bytes, TextEncoding encoding, const CodePage* page) {
+  if (encoding == TextEncoding::utf8) return utf8Characters(bytes);
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = uint8_t(ch);
+    if (b < 0x80) out += char32_t(b);
+    else if (encoding == TextEncoding::latin1) out += char32_t(b);
+    else if (encoding == TextEncoding::codePage && page) out += page->characters[b] ? page->characters[b] : U'\uFFFD';
+    else out += cp437ToUnicode(b);
+  }
+  return out;
+}
+
+std::string utf8Of(std::u32string_view characters) {
+  std::string out;
+  out.reserve(characters.size());
+  for (const char32_t c : characters) appendUtf8(out, c);
+  return out;
+}
+
+// A marker keeps its characters beside the code page 437 cells a decoded line holds.
+void decodeMarker(std::string& marker, std::u32string& text, TextEncoding encoding, const CodePage* page) {
+  text = configurationCharacters(marker, encoding, page);
+  if (encoding == TextEncoding::cp437) return;
+  marker.clear();
+  for (const char32_t c : text) marker += decodedCellOf(c);
+}
+
+}  // namespace
+
+void decodeConfiguration(Configuration& config, TextEncoding named, const CodePage* page) {
   const std::string host = hostPath(config.configFileName);
   TextEncoding encoding = encodingForFile(TextEncoding::detect, host);
-  if (encoding != TextEncoding::utf8 && named == TextEncoding::latin1) encoding = TextEncoding::latin1;
-  if (!decodes(encoding)) return;
-  for (Profile& p : config.profiles) {
-    decodeLine(p.firstLineMarker, encoding, nullptr);
-    decodeLine(p.lastLineMarker, encoding, nullptr);
+  if (encoding != TextEncoding::utf8) {
+    if (named == TextEncoding::latin1) encoding = TextEncoding::latin1;
+    else if (named == TextEncoding::codePage && page) encoding = TextEncoding::codePage;
   }
-  for (std::string& name : config.nameList) decodeLine(name, encoding, nullptr);
+  for (Profile& p : config.profiles) {
+    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, encoding, page);
+    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, encoding, page);
+  }
+  for (std::string& name : config.nameList) name = utf8Of(configurationCharacters(name, encoding, page));
 }
 
 }  // namespace ms
