@@ -1,8 +1,14 @@
 #include "scan/unicode_words.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ascii.h"
 #include "platform/unicode_text.h"
@@ -63,43 +69,120 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
   }
 }
 
-// Whether every cell of the line reads the same under the byte matcher's rule: eight
-// cells at a time, the table only where one of them is high or a low control.
+// Whether every cell of the line reads the same under the byte matcher's rule: 16
+// cells at a time, the table only where one of them is high, a low control (those a
+// decoded cell may stand in for lie below 28) or DEL.
 bool asciiAlone(std::string_view cells, const CellAlphabet& a) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
+  const size_t n = cells.size();
+  auto tableSays = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+      if (a.classes[s[k]] & kCharacterCell) return false;
+    return true;
+  };
   size_t i = 0;
-  for (; i + 8 <= cells.size(); i += 8) {
-    uint64_t v;
-    std::memcpy(&v, cells.data() + i, 8);
-    // A high byte, a byte below 28 (the controls a decoded cell may stand in for), DEL.
-    const uint64_t low = (v - 28 * kOnes) & ~v;
-    const uint64_t del = ((v ^ (0x7F * kOnes)) - kOnes) & ~(v ^ (0x7F * kOnes));
-    if (((v | low | del) & kHigh) == 0) continue;
-    for (size_t k = i; k < i + 8; ++k)
-      if (a.classes[uint8_t(cells[k])] & kCharacterCell) return false;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(28), del = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Signed, a high byte is below 28 too.
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del))) && !tableSays(i, i + 16))
+      return false;
   }
-  for (; i < cells.size(); ++i)
-    if (a.classes[uint8_t(cells[i])] & kCharacterCell) return false;
-  return true;
+#endif
+  return tableSays(i, n);
 }
 
-void findInCharacters(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, std::vector<LineHit>& out) {
-  const size_t n = v.upper.size();
+// Records every word that begins at p: the trie walked on the upper-cased characters
+// from there, a word counting where the next character is no letter.
+template <class Source>
+void walkFrom(const UnicodeWords& w, const Source& t, size_t p, std::vector<LineHit>& out) {
+  const size_t first = out.size(), n = t.size();
+  uint32_t node = 0;
+  for (size_t at = p; at < n;) {
+    node = childOf(w, node, t.upper(at));
+    if (node == 0) break;
+    ++at;
+    if (w.outputStart[node] != w.outputStart[node + 1] && (at == n || !(t.classes(at) & kLetterCell)))
+      for (uint32_t o = w.outputStart[node]; o < w.outputStart[node + 1]; ++o) out.push_back({uint32_t(p), w.outputs[o]});
+  }
+  if (out.size() - first > 1)
+    std::sort(out.begin() + first, out.end(), [](const LineHit& x, const LineHit& y) { return x.word < y.word; });
+}
+
+// A line whose characters were worked out one by one (UTF-8 with originals).
+struct ViewSource {
+  const LineView& v;
+  size_t size() const { return v.upper.size(); }
+  char32_t upper(size_t i) const { return v.upper[i]; }
+  uint8_t classes(size_t i) const { return v.classes[i]; }
+};
+
+void findInView(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, std::vector<LineHit>& out) {
+  const ViewSource t{v};
+  const size_t n = t.size();
   for (size_t p = 0; p < n; ++p) {
     if (p > 0 && (v.classes[p - 1] & kLetterCell)) continue;
     if (upperCaseCheck && (v.classes[p] & (kLetterCell | kUpperOrTitleCell)) == kLetterCell) continue;
     if (!filterHas(w, v.upper[p])) continue;
-    const size_t first = out.size();
-    uint32_t node = 0;
-    for (size_t at = p; at < n;) {
-      node = childOf(w, node, v.upper[at]);
-      if (node == 0) break;
-      ++at;
-      if (w.outputStart[node] != w.outputStart[node + 1] && (at == n || !(v.classes[at] & kLetterCell)))
-        for (uint32_t o = w.outputStart[node]; o < w.outputStart[node + 1]; ++o) out.push_back({uint32_t(p), w.outputs[o]});
+    walkFrom(w, t, p, out);
+  }
+}
+
+// A line of a single-byte alphabet: each cell's character from the alphabet's tables.
+struct CellSource {
+  std::string_view cells;
+  const CellAlphabet& a;
+  size_t size() const { return cells.size(); }
+  char32_t upper(size_t i) const { return a.upper[uint8_t(cells[i])]; }
+  uint8_t classes(size_t i) const { return a.classes[uint8_t(cells[i])]; }
+};
+
+// The cells a word can begin with, in this alphabet and with the check on or off:
+// worked out once for each, and kept while the same words and alphabet are searched.
+const std::array<bool, 256>& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
+  struct Kept {
+    const UnicodeWords* words = nullptr;
+    const CellAlphabet* alphabet = nullptr;
+    std::array<std::array<bool, 256>, 2> starts{};
+  };
+  thread_local Kept kept;
+  if (kept.words != &w || kept.alphabet != &a) {
+    kept.words = &w;
+    kept.alphabet = &a;
+    for (int b = 0; b < 256; ++b) {
+      const bool begins = filterHas(w, a.upper[size_t(b)]) && childOf(w, 0, a.upper[size_t(b)]) != 0;
+      const bool lowerLetter = (a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) == kLetterCell;
+      kept.starts[0][size_t(b)] = begins;
+      kept.starts[1][size_t(b)] = begins && !lowerLetter;
     }
-    if (out.size() - first > 1)
-      std::sort(out.begin() + first, out.end(), [](const LineHit& x, const LineHit& y) { return x.word < y.word; });
+  }
+  return kept.starts[upperCaseCheck];
+}
+
+void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
+                 std::vector<LineHit>& out) {
+  const std::array<bool, 256>& starts = startingCells(w, a, upperCaseCheck);
+  const CellSource t{cells, a};
+  const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
+  const size_t n = cells.size();
+  uint64_t carry = 0;  // the cell before the window is a letter
+  // 64 cells at a time: the letters and the cells a word can begin with as bits, with
+  // no branch on either; a word is tried only where such a cell follows no letter.
+  for (size_t o = 0; o < n; o += 64) {
+    const size_t end = std::min(n - o, size_t(64));
+    uint64_t letters = 0, begins = 0;
+    for (size_t k = 0; k < end; ++k) {
+      const uint8_t cell = s[o + k];
+      letters |= uint64_t(a.classes[cell] & kLetterCell) << k;
+      begins |= uint64_t(starts[cell]) << k;
+    }
+    uint64_t tried = begins & ~((letters << 1) | carry);
+    while (tried) {
+      walkFrom(w, t, o + size_t(std::countr_zero(tried)), out);
+      tried &= tried - 1;
+    }
+    carry = letters >> 63;
   }
 }
 
@@ -153,9 +236,13 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
     findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
     return;
   }
+  if (alphabet.encoding != TextEncoding::utf8) {
+    findInCells(w, cells, alphabet, upperCaseCheck, out);
+    return;
+  }
   thread_local LineView view;
   viewOf(cells, originals, alphabet, view);
-  findInCharacters(w, view, upperCaseCheck, out);
+  findInView(w, view, upperCaseCheck, out);
 }
 
 size_t findUnicodeWordsInLines(const UnicodeWords& w, Slot& slot, int first, int last, const CellAlphabet& alphabet,
