@@ -1,5 +1,7 @@
 #include "scan/cell_alphabet.h"
 
+#include <atomic>
+
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
 #include "scan/text_decoding.h"
@@ -9,6 +11,8 @@ namespace {
 
 // The search's view of each cell, from its character.
 void classify(CellAlphabet& a) {
+  static std::atomic<uint64_t> built{0};
+  a.id = ++built;
   for (int b = 0; b < 256; ++b) {
     const char32_t c = a.characters[size_t(b)];
     a.upper[size_t(b)] = simpleUpper(c);

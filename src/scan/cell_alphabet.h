@@ -7,6 +7,7 @@
 // letters and case; code page 437 keeps the letters A to Z.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct CellAlphabet {
   // cased, and its class bits.
   std::array<char32_t, 256> upper{};
   std::array<uint8_t, 256> classes{};
+  // Tells apart alphabets built at the same address one after the other, for what is
+  // worked out once for an alphabet and kept.
+  uint64_t id = 0;
 };
 
 // Class bits of a cell.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -142,14 +143,14 @@ struct CellSource {
 // worked out once for each, and kept while the same words and alphabet are searched.
 const std::array<bool, 256>& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
   struct Kept {
-    const UnicodeWords* words = nullptr;
-    const CellAlphabet* alphabet = nullptr;
+    uint64_t words = 0;
+    uint64_t alphabet = 0;
     std::array<std::array<bool, 256>, 2> starts{};
   };
   thread_local Kept kept;
-  if (kept.words != &w || kept.alphabet != &a) {
-    kept.words = &w;
-    kept.alphabet = &a;
+  if (kept.words != w.id || kept.alphabet != a.id) {
+    kept.words = w.id;
+    kept.alphabet = a.id;
     for (int b = 0; b < 256; ++b) {
       const bool begins = filterHas(w, a.upper[size_t(b)]) && childOf(w, 0, a.upper[size_t(b)]) != 0;
       const bool lowerLetter = (a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) == kLetterCell;
@@ -189,7 +190,9 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
 }  // namespace
 
 UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
+  static std::atomic<uint64_t> compiled{0};
   UnicodeWords w;
+  w.id = ++compiled;
   std::vector<std::string> ascii;
   for (const std::string& word : words) {
     std::u32string u = utf8Characters(word);

@@ -37,6 +37,7 @@ struct UnicodeWords {
   // Bit (first character mod 4096) of every word: most places a word can begin are
   // passed over on it.
   std::vector<uint64_t> firstFilter;
+  uint64_t id = 0;  // as CellAlphabet::id
 };
 
 // `words`: UTF-8 text, in list order.
