@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "platform/utf8.h"
 #include "scan/cell_alphabet.h"
 #include "scan/name_search.h"
 #include "scan/reader.h"
 #include "scan/text_decoding.h"
+#include "scan/unicode_words.h"
 #include "scan_fixture.h"
 
 namespace ms {
@@ -72,6 +76,12 @@ std::optional<std::vector<int>> columns(const std::string& word, const std::stri
     EXPECT_EQ(h.length, int(utf8Characters(word).size())) << word;
     out.push_back(h.column - 1);
   }
+  return out;
+}
+
+std::string utf8Of(char32_t c) {
+  std::string out;
+  appendUtf8(out, c);
   return out;
 }
 
@@ -159,6 +169,76 @@ TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
   testing::QuietHooks hooks;
   searchUnit(words, settings, *buffer, reader, counters, hooks);
   EXPECT_EQ(fill(*buffer).hits, (std::vector<Hit>{{1, 1, 6}, {1, 8, 6}}));
+}
+
+// The rule itself, character by character: every place where a word's upper case
+// meets the text's, with no letter on either side and, with the check, no lower-case
+// letter first.
+std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const std::u32string& text, bool check) {
+  std::vector<LineHit> hits;
+  for (size_t p = 0; p < text.size(); ++p)
+    for (size_t k = 0; k < words.size(); ++k) {
+      const std::u32string& w = words[k];
+      if (w.empty() || p + w.size() > text.size()) continue;
+      bool same = true;
+      for (size_t i = 0; i < w.size() && same; ++i) same = simpleUpper(text[p + i]) == w[i];
+      if (!same) continue;
+      if (p > 0 && isUnicodeLetter(text[p - 1])) continue;
+      if (p + w.size() < text.size() && isUnicodeLetter(text[p + w.size()])) continue;
+      if (check && isUnicodeLetter(text[p]) && !isUpperOrTitleLetter(text[p])) continue;
+      hits.push_back({uint32_t(p), uint32_t(k)});
+    }
+  return hits;
+}
+
+TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
+  // Few characters, so that words meet, overlap and touch often, in lines longer than
+  // the 64 cells taken at a time; each encoding's own. Ё and ё lie outside the
+  // page's run of Cyrillic.
+  std::u32string chars;
+  std::mt19937 rng(11);
+  auto text = [&](size_t n) {
+    std::u32string t;
+    for (size_t i = 0; i < n; ++i) t += chars[rng() % chars.size()];
+    return t;
+  };
+  const auto cp866 = codePageNamed("cp866");
+  ASSERT_TRUE(cp866);
+  const std::pair<Encoding, std::u32string> all[] = {
+      {{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)}, U"abAB -.ÄäЖжЁё—1☺"},
+      {{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())}, U"abAB -.ЎўЖжЁё■1№"}};
+  for (const auto& [e, own] : all) {
+    chars = own;
+    int lines = 0;
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::string> names;
+      std::vector<std::u32string> upper;
+      for (int k = 0, n = 1 + int(rng() % 5); k < n; ++k) {
+        std::u32string w = text(1 + rng() % 6);
+        std::string utf8;
+        for (const char32_t c : w) utf8 += utf8Of(c);
+        names.push_back(utf8);
+        for (char32_t& c : w) c = simpleUpper(c);
+        upper.push_back(w);
+      }
+      const UnicodeWords compiled = compileUnicodeWords(names);
+      for (int l = 0; l < 8; ++l) {
+        const std::u32string line = text(rng() % 200);
+        std::string bytes;
+        for (const char32_t c : line) bytes += utf8Of(c);
+        std::u32string originals;
+        const std::optional<std::string> cells = lineIn(bytes, *e.alphabet, originals);
+        ASSERT_TRUE(cells) << e.name;
+        ++lines;
+        for (const bool check : {true, false}) {
+          std::vector<LineHit> got;
+          findUnicodeWordsInLine(compiled, *cells, originals, *e.alphabet, check, got);
+          ASSERT_EQ(got, plainRule(upper, line, check)) << e.name << " round " << round;
+        }
+      }
+    }
+    EXPECT_EQ(lines, 1600) << e.name;
+  }
 }
 
 }  // namespace
