@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cerrno>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -105,20 +111,62 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
   return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
 }
 
-void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
-  if (originals) originals->clear();
-  size_t i = 0;
-  while (i < line.size() && uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) ++i;
-  if (i == line.size()) return;  // most lines: nothing to do
-  size_t out = i;
-  while (i < line.size()) {
-    if (uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) {
-      line[out++] = line[i++];
+namespace {
+
+// Whether a byte leaves a line as it is: ASCII whose cell keeps no original.
+inline bool plainByte(uint8_t b) { return b < 0x80 && !keepsOriginal(char(b)); }
+
+// How many bytes from i on leave the line as they are: 16 at a time where no byte is
+// high, a control below 28 (where the cells that keep an original lie) or DEL.
+inline size_t plainRun(std::string_view s, size_t i) {
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const size_t n = s.size();
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(28), del = _mm_set1_epi8(0x7F);
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed, a high byte is below 28 too.
+    const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del)));
+    if (odd == 0) {
+      i += 16;
       continue;
     }
-    const Step step = nextStep(line, i, encoding);
-    const char cell = decodedCellOf(step.original);
-    if (originals && keepsOriginal(cell)) originals->push_back(step.original);
+    i += size_t(std::countr_zero(unsigned(odd)));
+    if (!plainByte(p[i])) return i;
+    ++i;
+  }
+#endif
+  while (i < n && plainByte(p[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
+  if (originals) originals->clear();
+  size_t i = plainRun(line, 0);
+  if (i == line.size()) return;  // most lines: nothing to do
+  size_t out = i;
+  const auto& table = cellTable();
+  while (i < line.size()) {
+    const auto b = uint8_t(line[i]);
+    if (plainByte(b)) {
+      const size_t end = plainRun(line, i);
+      if (out != i) std::memmove(line.data() + out, line.data() + i, end - i);
+      out += end - i;
+      i = end;
+      continue;
+    }
+    Step step;
+    // Two bytes (the Latin letters with accents, Greek, Cyrillic) decoded in place.
+    if (encoding == TextEncoding::utf8 && b >= 0xC2 && b <= 0xDF && i + 1 < line.size() &&
+        (uint8_t(line[i + 1]) & 0xC0) == 0x80)
+      step = {char32_t((b & 0x1F) << 6 | (uint8_t(line[i + 1]) & 0x3F)), 2};
+    else
+      step = nextStep(line, i, encoding);
+    const char32_t c = step.original;
+    const char cell = c < 0x80 ? char(c) : c < kGlyphsBelow && table[c] ? char(table[c]) : kReplacementGlyph;
+    if (originals && keepsOriginal(cell)) originals->push_back(c);
     line[out++] = cell;  // never ahead of i: a character takes at least one byte
     i += step.length;
   }

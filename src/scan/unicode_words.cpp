@@ -51,6 +51,7 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
   v.upper.resize(cells.size());
   v.classes.resize(cells.size());
   const bool decoded = a.encoding == TextEncoding::utf8;
+  const PlaneClasses& plane = planeClasses();
   size_t next = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const auto cell = uint8_t(cells[i]);
@@ -61,8 +62,9 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
         v.classes[i] = 0;
         continue;
       }
-      v.upper[i] = simpleUpper(c);
-      v.classes[i] = uint8_t((isUnicodeLetter(c) ? kLetterCell : 0) | (isUpperOrTitleLetter(c) ? kUpperOrTitleCell : 0));
+      const CharacterClass k = classOf(c, plane);
+      v.upper[i] = k.upper;
+      v.classes[i] = uint8_t((k.letter ? kLetterCell : 0) | (k.upperOrTitle ? kUpperOrTitleCell : 0));
       continue;
     }
     v.upper[i] = a.upper[cell];
@@ -122,11 +124,25 @@ struct ViewSource {
 void findInView(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, std::vector<LineHit>& out) {
   const ViewSource t{v};
   const size_t n = t.size();
-  for (size_t p = 0; p < n; ++p) {
-    if (p > 0 && (v.classes[p - 1] & kLetterCell)) continue;
-    if (upperCaseCheck && (v.classes[p] & (kLetterCell | kUpperOrTitleCell)) == kLetterCell) continue;
-    if (!filterHas(w, v.upper[p])) continue;
-    walkFrom(w, t, p, out);
+  uint64_t carry = 0;  // the cell before the window is a letter
+  // As findInCells: 64 cells at a time, a word tried only where no letter comes before.
+  for (size_t o = 0; o < n; o += 64) {
+    const size_t end = std::min(n - o, size_t(64));
+    uint64_t letters = 0, lower = 0;
+    for (size_t k = 0; k < end; ++k) {
+      const uint8_t bits = v.classes[o + k];
+      letters |= uint64_t(bits & kLetterCell) << k;
+      lower |= uint64_t((bits & (kLetterCell | kUpperOrTitleCell)) == kLetterCell) << k;
+    }
+    uint64_t tried = ~((letters << 1) | carry);
+    if (end < 64) tried &= (uint64_t(1) << end) - 1;
+    if (upperCaseCheck) tried &= ~lower;
+    while (tried) {
+      const size_t p = o + size_t(std::countr_zero(tried));
+      tried &= tried - 1;
+      if (filterHas(w, v.upper[p])) walkFrom(w, t, p, out);
+    }
+    carry = letters >> 63;
   }
 }
 
