@@ -74,12 +74,14 @@ void writeByte(TextScreen& s, unsigned char ch) {
   }
 }
 
-// What writeCharacters puts in a cell for a character of 0x80 or above.
+// What writeCharacters puts in a cell for a character of 0x80 or above, or for none
+// (0). One whose code page 437 code lies below 0x80 (☺ is 1) keeps its own glyph,
+// since some of those codes are bytes the console acts on; ■ itself is 0xFE.
 constexpr uint8_t kReplacementGlyph = 0xFE;
 void putCharacter(TextScreen& s, char32_t c) {
-  const int code = c == 0 ? -1 : unicodeToCp437(c);
+  const int code = unicodeToCp437(c);
   if (code >= 0x80) putGlyph(s, uint8_t(code));
-  else if (c != 0 && c != U'\u25A0' && drawnInOneColumn(c)) putGlyph(s, kReplacementGlyph, c);
+  else if (drawnInOneColumn(c)) putGlyph(s, kReplacementGlyph, c);
   else putGlyph(s, kReplacementGlyph);
 }
 
