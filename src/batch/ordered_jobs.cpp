@@ -10,10 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/spill_file.h"
+
 namespace ms {
 namespace {
 
-constexpr size_t kHeldLimit = size_t(4) << 20;  // a task ahead of its turn holds at most this
+// A task ahead of its turn holds at most this in memory; more goes to a spill file,
+// and only when that cannot be written does the task wait for its turn.
+constexpr size_t kHeldLimit = size_t(4) << 20;
 constexpr size_t kPassOn = size_t(64) << 10;    // the task in turn writes in pieces of this
 
 // Whose turn it is to write: the lowest task not yet finished.
@@ -21,7 +25,14 @@ struct Turn {
   std::mutex mutex;
   std::condition_variable changed;
   size_t head = 0;
+  // The real output has failed: a task ahead of its turn stops at once rather than
+  // set aside output nobody will read.
+  std::atomic<bool> outputFailed{false};
 
+  bool isTurnOf(size_t index) {
+    std::lock_guard lock(mutex);
+    return head == index;
+  }
   void waitFor(size_t index) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return head == index; });
@@ -50,8 +61,11 @@ class HeldBuffer : public std::streambuf {
   // False once the real stream has failed: the task's own stream then fails too, so
   // that a task stops writing into output nobody will read.
   bool passOn() {
+    // What could not be read back is output lost: the run must say so.
+    if (!spill_.empty() && !spill_.copyTo(target_)) target_.setstate(std::ios::badbit);
     target_.write(held_.data(), std::streamsize(held_.size()));
     held_.clear();
+    if (!target_) turn_.outputFailed = true;
     return bool(target_);
   }
 
@@ -65,6 +79,11 @@ class HeldBuffer : public std::streambuf {
     held_.append(s, size_t(n));
     if (held_.size() >= (inTurn_ ? kPassOn : kHeldLimit) && (inTurn_ || limited_)) {
       if (!inTurn_) {
+        if (turn_.outputFailed) return 0;
+        if (!turn_.isTurnOf(index_) && spill_.append(held_.data(), held_.size())) {
+          held_.clear();
+          return n;
+        }
         turn_.waitFor(index_);
         inTurn_ = true;
       }
@@ -79,6 +98,7 @@ class HeldBuffer : public std::streambuf {
   std::ostream& target_;
   bool limited_;
   bool inTurn_ = false;
+  SpillFile spill_;  // what was set aside before held_, in order
   std::string held_;
 };
 

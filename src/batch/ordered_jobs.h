@@ -1,8 +1,10 @@
 #pragma once
 // Tasks run on several threads whose output reaches the real streams in task order,
 // byte for byte as if they had run one after another. A task's output is held only
-// while a task before it runs, and then only up to a limit: past it the task waits,
-// so the memory held stays flat whatever the tasks write.
+// while a task before it runs, and in memory only up to a limit: past it the output
+// goes to an unlinked file in $TMPDIR (or /tmp) until its turn, and when that file
+// cannot be written the task waits. So the memory held stays flat whatever the tasks
+// write, and no task waits on one before it while the disk takes its output.
 
 #include <cstddef>
 #include <functional>

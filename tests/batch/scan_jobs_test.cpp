@@ -6,6 +6,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <cstdlib>
+#include <condition_variable>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -112,6 +116,54 @@ TEST(ScanJobs, ATaskThatFailsStillLetsTheOthersWriteInOrder) {
                           }),
                std::runtime_error);
   EXPECT_EQ(out.str(), "012345");
+}
+
+// A task far ahead of its turn sets its output aside on disk instead of waiting: the
+// first task here waits until the second has finished, which before meant waiting
+// for ever. Where no spill file can be made, it waits as before, and the output is
+// the same either way.
+TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
+  const std::string chunk(size_t(64) << 10, 'y');
+  constexpr int kChunks = 160;  // 10 MB: more than a task holds in memory
+  std::string expected = "first:";
+  for (int k = 0; k < kChunks; ++k) expected += chunk;
+
+  std::mutex mutex;
+  std::condition_variable done;
+  bool secondDone = false;
+  std::ostringstream out, err;
+  runInOrder(2, 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
+    if (i == 0) {
+      std::unique_lock lock(mutex);
+      EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return secondDone; }))
+          << "the second task waited for its turn";
+      o << "first:";
+      return;
+    }
+    for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
+    std::lock_guard lock(mutex);
+    secondDone = true;
+    done.notify_all();
+  });
+  EXPECT_TRUE(out.str() == expected) << out.str().size() << " bytes";
+
+  // No $TMPDIR to spill to: the task waits its turn, and nothing is lost.
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("TMPDIR", "/nonexistent/mailsift-spill", 1);
+  std::ostringstream waited;
+  runInOrder(3, 3, waited, err, [&](size_t i, std::ostream& o, std::ostream&) {
+    o << "task " << i << ":";
+    if (i > 0)
+      for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
+  });
+  if (saved) setenv("TMPDIR", savedValue.c_str(), 1);
+  else unsetenv("TMPDIR");
+  std::string three = "task 0:task 1:";
+  for (int k = 0; k < kChunks; ++k) three += chunk;
+  three += "task 2:";
+  for (int k = 0; k < kChunks; ++k) three += chunk;
+  EXPECT_TRUE(waited.str() == three) << waited.str().size() << " bytes";
 }
 
 // An output that takes `room` bytes and then fails, as a full disk does.
