@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "state/encoding_choice.h"
+
 namespace ms {
 
 const char* const kCommandLineUsage =
@@ -167,9 +169,13 @@ class Reading {
         return;
       }
       case Option::encoding:
-        s.encoding = textEncodingNamed(value);
-        if (!s.encoding) fail("--encoding takes utf-8, latin-1 or cp437");
+      {
+        const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
+        if (!named) return fail(unknownEncodingError(value));
+        s.encoding = named->encoding;
+        s.codePage = named->codePage;
         return;
+      }
       case Option::help: result_.action = CommandLineAction::help; return;
       case Option::version: result_.action = CommandLineAction::version; return;
     }

@@ -5,6 +5,7 @@
 #include "app/app_ui.h"
 #include "app/bookmark_step.h"
 #include "platform/files.h"
+#include "scan/cell_alphabet.h"
 #include "scan/text_decoding.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
@@ -100,9 +101,14 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
 
 }  // namespace
 
-void runReadingPass(App& app, const Profile& profile, const ScreenOperations& operations) {
+void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperations& operations) {
   settleSearchWords(app.configuration.nameList, app.settings, app.searchWords);
   auto state = std::make_unique<PassRecords>();
+  // Decided before anything looks at the markers: a page capture holds them in its
+  // own bytes. A file that cannot be opened reads as code page 437, and is reported.
+  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
+  state->buffer.alphabet = alphabetFor(state->reader.encoding, app.settings.codePage.get());
+  const Profile profile = profileInCells(chosenProfile, *state->buffer.alphabet);
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
 
@@ -126,7 +132,6 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
     setPages(s, 0, 0);
     return;
   }
-  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
   // The end marker follows the mode in force whatever happened since it was last set.
   setEndMarker(state->reader, app.settings, profile);
   if (noEchoOn(app.settings)) state->reader.rescanForStart = true;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "state/encoding_choice.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -195,9 +196,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kCount: count = true; break;
       case kJson: json = true; break;
       case kEncoding: {
-        const std::optional<TextEncoding> named = textEncodingNamed(value);
-        if (!named) return {{}, "--encoding takes utf-8, latin-1 or cp437"};
-        o.settings.textEncoding = *named;
+        const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
+        if (!named) return {{}, unknownEncodingError(value)};
+        o.settings.textEncoding = named->encoding;
+        o.settings.codePage = named->codePage;
         break;
       }
       case kText:

@@ -61,9 +61,8 @@ char decodedCellOf(char32_t c) {
 
 namespace {
 
-void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
+void appendOriginal(std::string& out, char32_t c) {
   if (c >= kRawByte) out += char(c - kRawByte);
-  else if (encoding == TextEncoding::latin1) out += c <= 0xFF ? char(c) : '?';
   else appendUtf8(out, c);
 }
 
@@ -131,16 +130,16 @@ size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding) {
   return i;
 }
 
-std::string fileBytesOf(std::string_view cells, std::u32string_view originals, TextEncoding encoding) {
+std::string fileBytesOf(std::string_view cells, std::u32string_view originals) {
   std::string out;
   out.reserve(cells.size());
   size_t next = 0;
   for (const char cell : cells) {
     const auto code = uint8_t(cell);
-    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++], encoding);
+    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++]);
     else if (code < 0x80) out += cell;
-    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown, encoding);
-    else appendOriginal(out, cp437ToUnicode(code), encoding);
+    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown);
+    else appendOriginal(out, cp437ToUnicode(code));
   }
   return out;
 }
@@ -149,7 +148,7 @@ void decodeConfiguration(Configuration& config, TextEncoding named) {
   const std::string host = hostPath(config.configFileName);
   TextEncoding encoding = encodingForFile(TextEncoding::detect, host);
   if (encoding != TextEncoding::utf8 && named == TextEncoding::latin1) encoding = TextEncoding::latin1;
-  if (!decodes(encoding)) return;
+  if (encoding != TextEncoding::utf8 && encoding != TextEncoding::latin1) return;
   for (Profile& p : config.profiles) {
     decodeLine(p.firstLineMarker, encoding, nullptr);
     decodeLine(p.lastLineMarker, encoding, nullptr);

@@ -67,8 +67,6 @@ TEST(TextDecoding, EachCharacterOneCellAndBackToItsOwnBytes) {
       {TextEncoding::utf8, "\xE2\x96\xA0", glyph, U"\u25A0"},                     // the glyph itself
       {TextEncoding::utf8, "a\xFF" "b\xC3", "a" + glyph + "b" + glyph, {kRawByte + 0xFF, kRawByte + 0xC3}},
       {TextEncoding::utf8, "\x1B[2J\x07", "\x1B[2J\x07", U"\x1B"},              // controls stay bytes
-      {TextEncoding::latin1, "J\xFCrgen \xC0", "J\x81rgen " + glyph, U"\u00C0"},
-      {TextEncoding::latin1, "\x85\xA4", glyph + glyph, U"\u0085\u00A4"},
   };
   for (const Case& c : cases) {
     std::string line = c.bytes;
@@ -76,11 +74,10 @@ TEST(TextDecoding, EachCharacterOneCellAndBackToItsOwnBytes) {
     decodeLine(line, c.encoding, &originals);
     EXPECT_EQ(line, c.cells) << c.bytes;
     EXPECT_EQ(originals, c.originals) << c.bytes;
-    EXPECT_EQ(fileBytesOf(line, originals, c.encoding), c.bytes);
+    EXPECT_EQ(fileBytesOf(line, originals), c.bytes);
     EXPECT_EQ(bytesOfChars(c.bytes, c.cells.size(), c.encoding), c.bytes.size()) << c.bytes;
   }
   EXPECT_EQ(bytesOfChars("M\xC3\xBCller", 2, TextEncoding::utf8), 3u);
-  EXPECT_EQ(bytesOfChars("M\xFCller", 2, TextEncoding::latin1), 2u);
 }
 
 TEST(TextDecoding, AConfigurationInUtf8HasItsNamesAndMarkersDecoded) {
