@@ -79,6 +79,39 @@ TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
   }
 }
 
+// The hits counted by hand in the captures of examples/languages/ (the messages are
+// written out in scripts/make_language_examples.py): with the upper case check a hit
+// that begins in lower case ("ångström", "москва", "café", "řeka") is none; a name
+// inside a longer word ("Dateigröße", "МоскваСеть", "Renée", "Řekami") never is one,
+// the letter beside it being a letter of the capture's language.
+TEST(LanguageExamples, EachCaptureCountedInItsOwnEncoding) {
+  struct Case {
+    const char* file;
+    const char* encoding;  // nullptr: told by the bytes
+    int messages, hits, hitsWithoutCaseCheck;
+  };
+  const Case cases[] = {
+      {"GERMAN.MSG", nullptr, 4, 10, 11},
+      {"FRENCH.TXT", "latin-1", 3, 7, 8},
+      {"RUSSIAN.MSG", "cp866", 4, 5, 6},
+      {"CZECH.MSG", "cp852", 3, 4, 5},
+  };
+  const std::string dir = kExamples + "languages/";
+  for (const Case& c : cases) {
+    for (const bool check : {true, false}) {
+      std::vector<std::string> args = {"-c", dir + "MAILSIFT.DAT", "--count"};
+      if (c.encoding) args.insert(args.end(), {"--encoding", c.encoding});
+      if (!check) args.push_back("--no-upper-case-check");
+      args.push_back(dir + c.file);
+      const CliRun run = runCli(args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
+                             std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n")
+          << "upper case check " << (check ? "on" : "off");
+    }
+  }
+}
+
 class CliFiles : public ::testing::Test {
  protected:
   testing::ListingDir dir;
