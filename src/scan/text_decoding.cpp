@@ -3,8 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -26,6 +32,9 @@ struct Step {
 Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
   const auto b = uint8_t(s[i]);
   if (b < 0x80 || encoding != TextEncoding::utf8) return {b, 1};
+  // Two bytes (Latin, Greek, Cyrillic): their second byte needs only be a continuation.
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (uint8_t(s[i + 1]) >> 6) == 2)
+    return {char32_t((b & 0x1F) << 6 | (uint8_t(s[i + 1]) & 0x3F)), 2};
   const auto n = size_t(utf8SequenceLength(b));
   if (n == 0 || utf8WellFormedBytes(s, i) != n) return {kRawByte + b, 1};
   char32_t c = b & (0x7F >> n);
@@ -104,15 +113,66 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
   return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
 }
 
+namespace {
+
+// A byte that stays as it is: ASCII that keeps no original.
+bool staysAsItIs(char b) { return uint8_t(b) < 0x80 && !keepsOriginal(b); }
+
+// The end of the run of bytes from `i` that stay as they are, many bytes at a time:
+// a mask flags the bytes that may not (controls, DEL, 128 and up), and only the
+// first flagged one is looked at. Most of a line's text is flagged nowhere.
+size_t endOfRunAsItIs(std::string_view s, size_t i) {
+#if defined(__SSE2__)
+  // Sixteen at a time where the processor has it: signed, a byte of 128 and up is
+  // below 0x20 too.
+  while (i + 16 <= s.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i flagged = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+    const auto mask = unsigned(_mm_movemask_epi8(flagged));
+    if (mask == 0) {
+      i += 16;
+      continue;
+    }
+    i += size_t(std::countr_zero(mask));
+    if (!staysAsItIs(s[i])) return i;
+    ++i;
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  while (i + 8 <= s.size()) {
+    uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    const uint64_t delsZero = x ^ (0x7F * kOnes);
+    // Bit 7 of a byte at 128 and up; of one under 0x20 (its lane borrows); of a DEL
+    // (its lane of delsZero is 0 and borrows). A borrow only runs into the lanes
+    // above, so the lowest flagged byte is always one of those.
+    const uint64_t flagged = (x | ((x - 0x20 * kOnes) & ~x) | ((delsZero - kOnes) & ~delsZero)) & kHighs;
+    if (flagged == 0) {
+      i += 8;
+      continue;
+    }
+    i += size_t(std::countr_zero(flagged)) / 8;
+    if (!staysAsItIs(s[i])) return i;
+    ++i;  // TAB, NUL and the other controls the reader and the screen act on
+  }
+  while (i < s.size() && staysAsItIs(s[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
 void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
   if (originals) originals->clear();
-  size_t i = 0;
-  while (i < line.size() && uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) ++i;
+  size_t i = endOfRunAsItIs(line, 0);
   if (i == line.size()) return;  // most lines: nothing to do
   size_t out = i;
   while (i < line.size()) {
-    if (uint8_t(line[i]) < 0x80 && !keepsOriginal(line[i])) {
-      line[out++] = line[i++];
+    if (staysAsItIs(line[i])) {
+      const size_t end = endOfRunAsItIs(line, i);
+      std::memmove(line.data() + out, line.data() + i, end - i);
+      out += end - i;
+      i = end;
       continue;
     }
     const Step step = nextStep(line, i, encoding);
