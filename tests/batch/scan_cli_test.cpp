@@ -172,6 +172,11 @@ TEST_F(CliFiles, ACodePageCaptureGoesOutAsGlyphsInUtf8OrAsItsOwnBytes) {
             "Msg #1 Caf\xC3\xA9 \xE2\x96\xA0\xE2\x86\x90[2J\n * Origin: o\n\n");
   EXPECT_EQ(runCli({"-c", config, "--all", "--encoding", "latin-1", l}).out,
             testing::crlf({"Msg #1 " + cafe, " * Origin: o"}) + "\n\n\n\n\r\n");
+  // The first-line marker "Message n°" of a UTF-8 configuration, found as the
+  // capture's byte 0xB0.
+  const std::string french = kExamples + "languages/FRENCH.TXT";
+  const CliRun run = runCli({"-c", kExamples + "languages/MAILSIFT.DAT", "--count", "--encoding", "latin-1", french});
+  EXPECT_EQ(run.out.substr(0, run.out.find(" messages")), french + ": 3");
 }
 
 TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
