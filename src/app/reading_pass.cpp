@@ -104,11 +104,9 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
 void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperations& operations) {
   settleSearchWords(app.configuration.nameList, app.settings, app.searchWords);
   auto state = std::make_unique<PassRecords>();
-  // Decided before anything looks at the markers: a page capture holds them in its
-  // own bytes. A file that cannot be opened reads as code page 437, and is reported.
-  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
-  state->buffer.alphabet = alphabetFor(state->reader.encoding, app.settings.codePage.get());
-  const Profile profile = profileInCells(chosenProfile, *state->buffer.alphabet);
+  // The markers as the lines hold them, once the file's encoding is known: a page
+  // capture holds them in its own bytes.
+  Profile profile = chosenProfile;
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
 
@@ -132,6 +130,9 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
     setPages(s, 0, 0);
     return;
   }
+  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
+  state->buffer.alphabet = alphabetFor(state->reader.encoding, app.settings.codePage.get());
+  profile = profileInCells(chosenProfile, *state->buffer.alphabet);
   // The end marker follows the mode in force whatever happened since it was last set.
   setEndMarker(state->reader, app.settings, profile);
   if (noEchoOn(app.settings)) state->reader.rescanForStart = true;
