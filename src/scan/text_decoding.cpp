@@ -61,12 +61,19 @@ const std::array<uint8_t, kGlyphsBelow>& cellTable() {
 
 }  // namespace
 
-char decodedCellOf(char32_t c) {
+namespace {
+
+// decodedCellOf for a line's every character, with the table looked up once a line.
+inline char cellIn(const std::array<uint8_t, kGlyphsBelow>& table, char32_t c) {
   if (c < 0x80) return char(c);
   if (c >= kGlyphsBelow) return kReplacementGlyph;
-  const uint8_t code = cellTable()[c];
+  const uint8_t code = table[c];
   return code ? char(code) : kReplacementGlyph;
 }
+
+}  // namespace
+
+char decodedCellOf(char32_t c) { return cellIn(cellTable(), c); }
 
 namespace {
 
@@ -167,16 +174,18 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
   size_t i = endOfRunAsItIs(line, 0);
   if (i == line.size()) return;  // most lines: nothing to do
   size_t out = i;
+  const auto& table = cellTable();
   while (i < line.size()) {
     if (staysAsItIs(line[i])) {
-      const size_t end = endOfRunAsItIs(line, i);
+      // One byte alone (the blank between two words of Cyrillic) needs no search.
+      const size_t end = i + 1 == line.size() || !staysAsItIs(line[i + 1]) ? i + 1 : endOfRunAsItIs(line, i);
       std::memmove(line.data() + out, line.data() + i, end - i);
       out += end - i;
       i = end;
       continue;
     }
     const Step step = nextStep(line, i, encoding);
-    const char cell = decodedCellOf(step.original);
+    const char cell = cellIn(table, step.original);
     if (originals && keepsOriginal(cell)) originals->push_back(step.original);
     line[out++] = cell;  // never ahead of i: a character takes at least one byte
     i += step.length;
