@@ -56,7 +56,7 @@ void startUp(App& app) {
   }};
   if (!runStep([&] { readConfiguration(app.configuration, configurationRoute); }))
     endAfterStartUpFailure(app, unreadableConfigurationNote(app.configuration, failure));
-  decodeConfiguration(app.configuration, app.settings.textEncoding);
+  decodeConfiguration(app.configuration, app.settings.textEncoding, app.settings.codePage.get());
 
   takeStartPath(app);
 

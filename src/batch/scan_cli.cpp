@@ -52,7 +52,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
   Configuration config;
   try {
     readNamedOrDefaultConfiguration(config, o.configFile);
-    decodeConfiguration(config, o.settings.textEncoding);
+    decodeConfiguration(config, o.settings.textEncoding, o.settings.codePage.get());
   } catch (const DosError& e) {
     if (e.number == err::fileNotFound || e.number == err::pathNotFound)
       err << "mailsift-scan: cannot find the configuration "

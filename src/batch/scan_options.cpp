@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
-#include "state/encoding_choice.h"
+#include "platform/cp437.h"
 #include "scan/text_decoding.h"
+#include "state/encoding_choice.h"
 
 namespace ms {
 namespace {
@@ -199,9 +200,9 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kNoLineWrap: o.settings.lineWrapCheck = false; break;
       case kSpecial:
         o.settings.specialSearch = true;
-        o.settings.specialSearchText = value;
-        // Typed in a terminal of today: UTF-8, searched for as its code page 437 glyphs.
-        if (looksLikeUtf8(value, false)) decodeLine(o.settings.specialSearchText, TextEncoding::utf8, nullptr);
+        // Typed in a terminal of today: UTF-8. Bytes that are no UTF-8 are taken as
+        // code page 437, the code page of the captures the tool was made for.
+        o.settings.specialSearchText = looksLikeUtf8(value, false) ? value : cp437TextAsUtf8(value);
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;

@@ -42,6 +42,9 @@ void playTune(Console& c, std::string_view tune);
 // ends; blanks around it dropped. A comma outside double quotes answers
 // "Redo from start" on the next row and asks again at the same place.
 std::string readTypedLine(Console& c, std::string_view prompt = {});
+// The same as UTF-8 text: it also takes the characters code page 437 lacks that a
+// terminal draws in one column, and echoes them as themselves.
+std::string readTypedText(Console& c, std::string_view prompt = {});
 int videoModeByte(const Console& c);
 // Shows the model on the terminal now.
 void renderNow(Console& c);

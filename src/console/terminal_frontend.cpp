@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "console/keys.h"
 #include "console/terminal_refusal.h"
 #include "console/terminal_signals.h"
@@ -115,6 +116,8 @@ std::array<wchar_t, 256> glyphTable() {
   return glyphs;
 }
 
+bool utf8Terminal() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
+
 class TerminalFrontend final : public Frontend {
  public:
   TerminalFrontend(const char* termType, std::FILE* out, std::FILE* in) {
@@ -146,6 +149,7 @@ class TerminalFrontend final : public Frontend {
       colours_ = COLORS;
     }
     glyphs_ = glyphTable();
+    utf8Terminal_ = utf8Terminal();
     tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
     if (haveModes) {
       keepOutputOnInterrupt(modesFd);
@@ -301,13 +305,21 @@ class TerminalFrontend final : public Frontend {
 
   void drawCell(int r, int c, const Cell& cell) {
     CursesLook look = cursesLook(cell, colours_, hasColours_);
-    wchar_t text[2] = {look.hidden ? L' ' : glyphs_[cell.ch], L'\0'};
+    wchar_t text[2] = {look.hidden ? L' ' : glyphOf(cell), L'\0'};
     attr_t attrs = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) | (look.reverse ? A_REVERSE : 0) |
                    (look.underline ? A_UNDERLINE : 0);
     cchar_t cc{};
     setcchar(&cc, text, attrs, pairFor(look), nullptr);
     // The bottom right cell answers ERR (the cursor cannot move on) but is drawn.
     mvwadd_wch(stdscr, r, c, &cc);
+  }
+
+  wchar_t glyphOf(const Cell& cell) const {
+    const auto own = static_cast<wchar_t>(ownGlyphShown(cell, utf8Terminal_));
+    // The terminal's width table may be older than the model's: a character it does
+    // not take as one column keeps the replacement glyph.
+    if (own != 0 && wcwidth(own) == 1) return own;
+    return glyphs_[cell.ch];
   }
 
   short pairFor(const CursesLook& look) {
@@ -325,6 +337,7 @@ class TerminalFrontend final : public Frontend {
   int colours_ = 0;
   bool tooSmall_ = false;
   std::array<wchar_t, 256> glyphs_{};
+  bool utf8Terminal_ = false;
   std::array<std::array<short, 8>, 16> pairs_{};
   PageCells shown_{};
   bool shownValid_ = false;
@@ -360,6 +373,10 @@ CursesLook cursesLook(const Cell& cell, int colours, bool hasColours) {
   look.bg = kAnsi[bg];
   look.bold = bright && colours < 16;
   return look;
+}
+
+char32_t ownGlyphShown(const Cell& cell, bool utf8Terminal) {
+  return utf8Terminal && cell.glyph != 0 && drawnInOneColumn(cell.glyph) ? cell.glyph : 0;
 }
 
 std::unique_ptr<Frontend> openTerminalFrontend() { return openTerminalFrontend(nullptr, stdout, stdin); }

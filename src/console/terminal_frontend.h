@@ -34,4 +34,10 @@ struct CursesLook {
 // shown the way a monochrome adapter shows its attribute.
 CursesLook cursesLook(const Cell& cell, int colours, bool hasColours);
 
+// What a cell is drawn as in place of its code page 437 glyph: its own character, on
+// a UTF-8 terminal, when that is one a terminal draws in one column (whatever put it
+// in the cell); 0 otherwise. Without a UTF-8 locale every cell keeps its code page
+// 437 glyph, the replacement glyph for a character the page lacks.
+char32_t ownGlyphShown(const Cell& cell, bool utf8Terminal);
+
 }  // namespace ms

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 
 namespace ms {
 namespace {
@@ -22,7 +23,7 @@ void newRow(TextScreen& s) {
   s.column = 1;
 }
 
-void putGlyph(TextScreen& s, uint8_t ch) {
+void putGlyph(TextScreen& s, uint8_t ch, char32_t glyph = 0) {
   if (s.column > kScreenColumns) {
     // Text running off the end of a row continues on the next one inside the text
     // area; off the end of rows 24 and 25 it is dropped, so a long line can never
@@ -30,8 +31,58 @@ void putGlyph(TextScreen& s, uint8_t ch) {
     if (s.row >= kTextAreaRows) return;
     newRow(s);
   }
-  active(s)[s.row - 1][s.column - 1] = Cell{ch, static_cast<uint8_t>(s.fg), static_cast<uint8_t>(s.bg)};
+  active(s)[s.row - 1][s.column - 1] = Cell{ch, static_cast<uint8_t>(s.fg), static_cast<uint8_t>(s.bg), glyph};
   ++s.column;
+}
+
+// One byte as writeText takes it: a control character acts, any other is a glyph.
+void writeByte(TextScreen& s, unsigned char ch) {
+  switch (ch) {
+    case 7:
+      ++s.pendingBeeps;
+      break;
+    case 9: {
+      int stop = ((std::min(s.column, kScreenColumns) - 1) / 8 + 1) * 8 + 1;
+      while (s.column < stop && s.column <= kScreenColumns) putGlyph(s, ' ');
+      break;
+    }
+    case 10:
+    case 13:
+      newRow(s);
+      break;
+    case 11:
+      s.row = 1;
+      s.column = 1;
+      break;
+    case 12:
+      clearScreen(s);
+      break;
+    case 28:
+      if (s.column < kScreenColumns) ++s.column;
+      break;
+    case 29:
+      if (s.column > 1) --s.column;
+      break;
+    case 30:
+      if (s.row > 1) --s.row;
+      break;
+    case 31:
+      if (s.row < kScreenRows) ++s.row;
+      break;
+    default:
+      putGlyph(s, ch);
+  }
+}
+
+// What writeCharacters puts in a cell for a character of 0x80 or above, or for none
+// (0). One whose code page 437 code lies below 0x80 (☺ is 1) keeps its own glyph,
+// since some of those codes are bytes the console acts on; ■ itself is 0xFE.
+constexpr uint8_t kReplacementGlyph = 0xFE;
+void putCharacter(TextScreen& s, char32_t c) {
+  const int code = unicodeToCp437(c);
+  if (code >= 0x80) putGlyph(s, uint8_t(code));
+  else if (drawnInOneColumn(c)) putGlyph(s, kReplacementGlyph, c);
+  else putGlyph(s, kReplacementGlyph);
 }
 
 }  // namespace
@@ -87,42 +138,15 @@ void setColours(TextScreen& s, int fg, int bg) {
 }
 
 void writeText(TextScreen& s, std::string_view text, bool lineEnd) {
-  for (unsigned char ch : text) {
-    switch (ch) {
-      case 7:
-        ++s.pendingBeeps;
-        break;
-      case 9: {
-        int stop = ((std::min(s.column, kScreenColumns) - 1) / 8 + 1) * 8 + 1;
-        while (s.column < stop && s.column <= kScreenColumns) putGlyph(s, ' ');
-        break;
-      }
-      case 10:
-      case 13:
-        newRow(s);
-        break;
-      case 11:
-        s.row = 1;
-        s.column = 1;
-        break;
-      case 12:
-        clearScreen(s);
-        break;
-      case 28:
-        if (s.column < kScreenColumns) ++s.column;
-        break;
-      case 29:
-        if (s.column > 1) --s.column;
-        break;
-      case 30:
-        if (s.row > 1) --s.row;
-        break;
-      case 31:
-        if (s.row < kScreenRows) ++s.row;
-        break;
-      default:
-        putGlyph(s, ch);
-    }
+  for (unsigned char ch : text) writeByte(s, ch);
+  if (lineEnd) newRow(s);
+  ++s.generation;
+}
+
+void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd) {
+  for (const char32_t c : text) {
+    if (c > 0 && c < 0x80) writeByte(s, uint8_t(c));
+    else putCharacter(s, c);
   }
   if (lineEnd) newRow(s);
   ++s.generation;
@@ -150,14 +174,29 @@ std::string rowBytes(const TextScreen& s, int page, int row) {
   return out;
 }
 
-std::string rowText(const TextScreen& s, int page, int row) { return cp437ToUtf8(rowBytes(s, page, row)); }
+namespace {
+
+// Columns 1 to `columns` of a row as a UTF-8 terminal shows them.
+std::string cellsText(const TextScreen& s, int page, int row, int columns) {
+  std::string out;
+  for (int c = 0; c < columns; ++c) {
+    const Cell& cell = s.pages[page][row - 1][c];
+    appendUtf8(out, cell.glyph ? cell.glyph : cp437ToUnicode(cell.ch));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string rowText(const TextScreen& s, int page, int row) { return cellsText(s, page, row, kScreenColumns); }
 
 std::string visibleText(const TextScreen& s) {
   std::string out;
   for (int r = 1; r <= kScreenRows; ++r) {
-    std::string bytes = rowBytes(s, s.visiblePage, r);
-    bytes.erase(bytes.find_last_not_of(' ') + 1);
-    out += cp437ToUtf8(bytes);
+    const auto& cells = s.pages[s.visiblePage][r - 1];
+    int columns = kScreenColumns;
+    while (columns > 0 && cells[columns - 1].ch == ' ' && cells[columns - 1].glyph == 0) --columns;
+    out += cellsText(s, s.visiblePage, r, columns);
     if (r < kScreenRows) out += '\n';
   }
   return out;

@@ -1,8 +1,9 @@
 #pragma once
 // The model of the PC text screen: four pages of 80x25 cells, each a code-page-437
-// byte with its colours. Everything the program draws goes here; only a front end
-// turns the visible page into terminal output, so no byte of a download file can
-// ever reach the terminal as a control sequence.
+// byte with its colours, and for a character code page 437 lacks the character
+// itself. Everything the program draws goes here; only a front end turns the visible
+// page into terminal output, so no byte of a download file can ever reach the
+// terminal as a control sequence.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,10 @@ struct Cell {
   uint8_t ch = ' ';
   uint8_t fg = 7;  // 0-15 colours, 16-31 the same blinking
   uint8_t bg = 0;  // 0-7
+  // 0: the code page 437 glyph of ch. Otherwise a character drawn in one column that
+  // code page 437 lacks (ch is then the replacement glyph, what a terminal without
+  // it shows); never a control or format character, never a wide or combining one.
+  char32_t glyph = 0;
   bool operator==(const Cell&) const = default;
 };
 
@@ -56,6 +61,10 @@ void setColours(TextScreen& s, int fg, int bg);
 // Writes at the cursor in the current colours. Bytes 7, 9, 10, 11, 12, 13 and 28-31
 // act as the console's control characters; every other byte is a glyph.
 void writeText(TextScreen& s, std::string_view text, bool lineEnd = false);
+// Writes characters as writeText writes bytes, one cell each: one below 0x80 acts as
+// that byte; any other its code page 437 glyph, or itself when it has none and is
+// drawn in one column, or else the replacement glyph (as kNoCharacter, 0, is).
+void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd = false);
 // Blanks up to column n, on the next row when the cursor is already past it.
 void tabToColumn(TextScreen& s, int column);
 void writeBlanks(TextScreen& s, int count);
@@ -64,7 +73,7 @@ void writeBlanks(TextScreen& s, int count);
 const Cell& cellAt(const TextScreen& s, int page, int row, int column);
 // The raw CP437 bytes of a row.
 std::string rowBytes(const TextScreen& s, int page, int row);
-// The row decoded to UTF-8.
+// The row decoded to UTF-8, the characters of glyphs as themselves.
 std::string rowText(const TextScreen& s, int page, int row);
 // The visible page's rows, decoded, each without trailing blanks, joined by '\n'.
 std::string visibleText(const TextScreen& s);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 
 namespace ms {
 namespace {
@@ -46,17 +47,34 @@ void wipe(TextScreen& s, const Field& f, size_t from, size_t count) {
   moveTo(s, f, from);
 }
 
-// The code page 437 cell of a typed character; none for control codes and for
-// characters the code page lacks.
-std::optional<char> cellOf(const Key& key) {
+// What the field keeps of the typed characters: their code page 437 cells, or the
+// characters themselves.
+enum class Kept { cells, characters };
+
+// What a typed key adds to the field: none for control codes and, as cells, for
+// characters the code page lacks; as characters, also one it lacks that is drawn in
+// one column.
+std::optional<char32_t> typedValue(const Key& key, Kept kept) {
   if (!key.isCharacter()) return std::nullopt;
-  int code = unicodeToCp437(key.character());
-  if (code < 32 || code == 127) return std::nullopt;
-  return static_cast<char>(code);
+  const char32_t c = key.character();
+  const int code = unicodeToCp437(c);
+  const bool hasCell = code >= 32 && code != 127;
+  if (kept == Kept::cells) return hasCell ? std::optional<char32_t>(char32_t(code)) : std::nullopt;
+  if (hasCell || drawnInOneColumn(c)) return c;
+  return std::nullopt;
 }
 
-std::string editField(Console& c, const Field& f) {
-  std::string text;
+void echo(TextScreen& s, char32_t value, Kept kept) {
+  if (kept == Kept::cells) {
+    const char cell = static_cast<char>(value);
+    writeText(s, std::string_view(&cell, 1));
+  } else {
+    writeCharacters(s, std::u32string_view(&value, 1));
+  }
+}
+
+std::u32string editField(Console& c, const Field& f, Kept kept) {
+  std::u32string text;
   for (;;) {
     const Key key = waitKey(c);
     if (key == Key::named(NamedKey::enter)) return text;
@@ -67,28 +85,28 @@ std::string editField(Console& c, const Field& f) {
     } else if (key == Key::named(NamedKey::esc)) {
       wipe(c.screen, f, 0, text.size());
       text.clear();
-    } else if (std::optional<char> cell = cellOf(key)) {
+    } else if (std::optional<char32_t> value = typedValue(key, kept)) {
       if (text.size() >= f.capacity) {
         beep(c);
         continue;
       }
       moveTo(c.screen, f, text.size());
-      writeText(c.screen, std::string_view(&*cell, 1));
-      text += *cell;
+      echo(c.screen, *value, kept);
+      text += *value;
       moveTo(c.screen, f, text.size());
     }
   }
 }
 
-std::string withoutBlanks(const std::string& text) {
+std::u32string withoutBlanks(const std::u32string& text) {
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
+  if (first == std::u32string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool hasUnquotedComma(const std::string& text) {
+bool hasUnquotedComma(const std::u32string& text) {
   bool quoted = false;
-  for (char ch : text) {
+  for (char32_t ch : text) {
     if (ch == '"') quoted = !quoted;
     else if (ch == ',' && !quoted) return true;
   }
@@ -96,14 +114,12 @@ bool hasUnquotedComma(const std::string& text) {
 }
 
 // A text typed in double quotes is taken without them: that is how a comma gets in.
-std::string withoutEnclosingQuotes(const std::string& text) {
+std::u32string withoutEnclosingQuotes(const std::u32string& text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
   return text;
 }
 
-}  // namespace
-
-std::string readTypedLine(Console& c, std::string_view prompt) {
+std::u32string readTyped(Console& c, std::string_view prompt, Kept kept) {
   TextScreen& s = c.screen;
   const int row = s.row;
   const int column = std::min(s.column, kScreenColumns);
@@ -111,8 +127,8 @@ std::string readTypedLine(Console& c, std::string_view prompt) {
     locate(s, row, column);
     writeText(s, prompt);
     Field field = fieldAtCursor(s);
-    std::string text = editField(c, field);
-    std::string answer = withoutBlanks(text);
+    std::u32string text = editField(c, field, kept);
+    std::u32string answer = withoutBlanks(text);
     if (!hasUnquotedComma(answer)) return withoutEnclosingQuotes(answer);
     int lastRow = row;
     if (!text.empty()) {
@@ -123,6 +139,19 @@ std::string readTypedLine(Console& c, std::string_view prompt) {
     locate(s, lastRow + 1, 1);
     writeText(s, "Redo from start");
   }
+}
+
+}  // namespace
+
+std::string readTypedLine(Console& c, std::string_view prompt) {
+  const std::u32string cells = readTyped(c, prompt, Kept::cells);
+  return std::string(cells.begin(), cells.end());
+}
+
+std::string readTypedText(Console& c, std::string_view prompt) {
+  std::string text;
+  for (const char32_t ch : readTyped(c, prompt, Kept::characters)) appendUtf8(text, ch);
+  return text;
 }
 
 }  // namespace ms

@@ -60,17 +60,31 @@ void drawHeading(Ui& ui, std::string_view fixedText, std::string_view name) {
   writeText(ui.console.screen, shown);
 }
 
-std::string readFieldInBox(Ui& ui, std::string_view prompt) {
+namespace {
+
+// `read` at the cursor, and what it left outside the box row put back.
+template <class Read>
+std::string readInBox(Ui& ui, const Read& read) {
   TextScreen& s = ui.console.screen;
   PageCells& page = s.pages[s.activePage];
   const int row = s.row;
   PageCells before = page;
-  std::string text = readTypedLine(ui.console, prompt);
+  std::string text = read();
   page[row - 1][0] = before[row - 1][0];
   page[row - 1][kScreenColumns - 1] = before[row - 1][kScreenColumns - 1];
   for (int r = row + 1; r <= kScreenRows; ++r) page[r - 1] = before[r - 1];
   ++s.generation;
   return text;
+}
+
+}  // namespace
+
+std::string readFieldInBox(Ui& ui, std::string_view prompt) {
+  return readInBox(ui, [&] { return readTypedLine(ui.console, prompt); });
+}
+
+std::string readTextInBox(Ui& ui, std::string_view prompt) {
+  return readInBox(ui, [&] { return readTypedText(ui.console, prompt); });
 }
 
 std::string keepEnd(std::string_view text, size_t width) {

@@ -49,6 +49,8 @@ void drawHeading(Ui& ui, std::string_view fixedText, std::string_view name);
 // columns 2 to 79 of that row and on the rows below it (text wrapping past the
 // border, "Redo from start") is put back as it was; the caller redraws the row.
 std::string readFieldInBox(Ui& ui, std::string_view prompt = {});
+// The same with readTypedText: UTF-8 text.
+std::string readTextInBox(Ui& ui, std::string_view prompt = {});
 
 // At most `width` characters: a longer text keeps its end behind "...".
 std::string keepEnd(std::string_view text, size_t width);

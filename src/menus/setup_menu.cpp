@@ -1,6 +1,7 @@
 #include "menus/setup_menu.h"
 
 #include "menus/menu_box.h"
+#include "platform/utf8.h"
 #include "viewer/prompts.h"
 
 namespace ms {
@@ -11,12 +12,19 @@ constexpr int kRightValueColumn = 67;
 // From column 31 to the border at 78.
 constexpr size_t kSearchTextWidth = 77 - kValueColumn + 1;
 
-// A special search text longer than its field keeps its start, cut at the border,
-// so the rows under it stay whole.
-// The text is in code page 437 cells already, as typed and as the messages are searched.
-std::string searchTextShown(const std::string& text) {
-  if (text.size() <= kSearchTextWidth) return text;
-  return text.substr(0, kSearchTextWidth - 3) + "...";
+// The special search text (UTF-8) as its characters. One longer than its field keeps
+// its start, cut at the border, so the rows under it stay whole.
+std::u32string searchTextShown(const std::string& text) {
+  std::u32string shown = utf8Characters(text, 0);
+  if (shown.size() <= kSearchTextWidth) return shown;
+  return shown.substr(0, kSearchTextWidth - 3) + U"...";
+}
+
+// The special search text, highlighted, at the cursor; with a line end after it when
+// it replaces a value.
+void writeSearchText(Ui& ui, const std::string& text, bool lineEnd) {
+  setColours(ui, ui.palette.highlight, ui.palette.boxBackground);
+  writeCharacters(ui.console.screen, searchTextShown(text), lineEnd);
 }
 
 // What a toggle leaves in the value field: each text covers the longest one before it.
@@ -25,9 +33,6 @@ std::string displayText(const Settings& s) {
 }
 const char* yesNo(bool yes) { return yes ? "YES" : "NO "; }
 const char* onOff(bool on) { return on ? "ON " : "OFF"; }
-std::string specialSearchText(const Settings& s) {
-  return s.specialSearch ? s.specialSearchText : "NO" + std::string(45, ' ');
-}
 
 void highlightAt(Ui& ui, int row, int column, std::string_view text) {
   writeAt(ui, row, column, text, ui.palette.highlight, ui.palette.boxBackground);
@@ -36,7 +41,8 @@ void highlightAt(Ui& ui, int row, int column, std::string_view text) {
 void drawSearchRow(Ui& ui) {
   drawBoxRow(ui, 12, "  (I)nput Special Search:  ");
   highlightAt(ui, 12, 7, "I");
-  if (ui.settings.specialSearch) highlightAt(ui, 12, kValueColumn, searchTextShown(ui.settings.specialSearchText));
+  locate(ui.console.screen, 12, kValueColumn);
+  if (ui.settings.specialSearch) writeSearchText(ui, ui.settings.specialSearchText, false);
   else writeAt(ui, 12, kValueColumn, "NO", ui.palette.boxText, ui.palette.boxBackground);
 }
 
@@ -94,11 +100,21 @@ void drawStartRow(Ui& ui) {
 }
 
 // The value a toggle produced, over the old one, with a line end.
-void writeSettingText(Ui& ui, int row, int column, const std::string& text, bool highlighted = false) {
-  const Palette& p = ui.palette;
-  setColours(ui, highlighted ? p.highlight : p.boxText, p.boxBackground);
+void writeSettingText(Ui& ui, int row, int column, const std::string& text) {
+  setColours(ui, ui.palette.boxText, ui.palette.boxBackground);
   locate(ui.console.screen, row, column);
-  writeText(ui.console.screen, highlighted ? searchTextShown(text) : text, true);
+  writeText(ui.console.screen, text, true);
+}
+
+// The special search's value over the old one: its text, or NO over a text.
+void writeSpecialSearchSetting(Ui& ui) {
+  const Settings& s = ui.settings;
+  if (s.specialSearch) {
+    locate(ui.console.screen, 12, kValueColumn);
+    writeSearchText(ui, s.specialSearchText, true);
+  } else {
+    writeSettingText(ui, 12, kValueColumn, "NO" + std::string(45, ' '));
+  }
 }
 
 }  // namespace
@@ -127,7 +143,7 @@ void enterSpecialSearch(Ui& ui) {
   writeText(s, "  ");
   setColours(s, p.highlight, p.boxBackground);
   locate(s, 12, 29);
-  std::string text = readFieldInBox(ui, "  ");
+  std::string text = readTextInBox(ui, "  ");
   setColours(s, p.boxText, p.boxBackground);
   if (text.empty()) {
     clearSpecialSearch(ui.settings);
@@ -160,11 +176,10 @@ void runSetUpMenu(Ui& ui, const SetUpMenuHooks& hooks) {
         if (!st.specialSearch) {
           enterSpecialSearch(ui);
           drawSearchRow(ui);  // a long text ran over the border
-          writeSettingText(ui, 12, kValueColumn, specialSearchText(st), st.specialSearch);
         } else {
           clearSpecialSearch(st);
-          writeSettingText(ui, 12, kValueColumn, specialSearchText(st));
         }
+        writeSpecialSearchSetting(ui);
         break;
       case 'U':
       case 'u':

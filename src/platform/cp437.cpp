@@ -78,6 +78,13 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string cp437TextAsUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) appendUtf8(out, b < 0x80 ? char32_t(b) : kTable[b]);
+  return out;
+}
+
 int unicodeToCp437(char32_t c) {
   static const auto reverse = [] {
     std::unordered_map<char32_t, int> m;
@@ -90,32 +97,13 @@ int unicodeToCp437(char32_t c) {
   return it == reverse.end() ? -1 : it->second;
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `at`, or 0 when the byte there
-// starts none.
-int sequenceLength(std::string_view s, size_t at) {
-  const int length = utf8SequenceLength(uint8_t(s[at]));
-  return length && utf8WellFormedBytes(s, at) == size_t(length) ? length : 0;
-}
-
-}  // namespace
-
 std::string utf8ToCp437(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
-    const int length = sequenceLength(s, i);
-    if (length == 0) {
-      // Not UTF-8 (a host name in another encoding, say): one mark for this byte,
-      // and the bytes after it read on their own.
-      out += '?';
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? uint8_t(s[i]) : uint8_t(s[i]) & (0x7F >> length);
-    for (int k = 1; k < length; ++k) c = (c << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
-    i += size_t(length);
-    int code = unicodeToCp437(c);
+    // A byte of no UTF-8 (a host name in another encoding, say) gets one mark, and
+    // the bytes after it are read on their own.
+    const std::optional<char32_t> c = nextUtf8Character(s, i);
+    const int code = c ? unicodeToCp437(*c) : -1;
     out += static_cast<char>(code < 0 ? '?' : code);
   }
   return out;

@@ -12,7 +12,8 @@ namespace ms {
 namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
-constexpr uint8_t kLetter = 1, kUpperOrTitle = 2, kOneColumn = 4;
+constexpr uint8_t kLetter = PlaneClasses::kLetter, kUpperOrTitle = PlaneClasses::kUpperOrTitle,
+                  kOneColumn = PlaneClasses::kOneColumn;
 
 bool oneColumnByLibrary(char32_t c) {
   if (uc_is_general_category(c, UC_CATEGORY_C) || uc_is_general_category(c, UC_CATEGORY_M) ||
@@ -29,14 +30,9 @@ uint8_t flagsByLibrary(char32_t c) {
   return f;
 }
 
-struct PlaneTables {
-  std::array<uint8_t, kPlaneSize> flags;
-  std::array<char16_t, kPlaneSize> upper;  // the upper case of a BMP character stays in it
-};
-
-const PlaneTables& plane() {
-  static const std::unique_ptr<PlaneTables> tables = [] {
-    auto t = std::make_unique<PlaneTables>();
+const PlaneClasses& plane() {
+  static const std::unique_ptr<PlaneClasses> tables = [] {
+    auto t = std::make_unique<PlaneClasses>();
     for (char32_t c = 0; c < kPlaneSize; ++c) {
       t->flags[c] = flagsByLibrary(c);
       const char32_t u = uc_toupper(c);
@@ -55,5 +51,12 @@ bool isUnicodeLetter(char32_t c) { return flagsOf(c) & kLetter; }
 bool isUpperOrTitleLetter(char32_t c) { return flagsOf(c) & kUpperOrTitle; }
 char32_t simpleUpper(char32_t c) { return c < kPlaneSize ? plane().upper[c] : uc_toupper(c); }
 bool drawnInOneColumn(char32_t c) { return flagsOf(c) & kOneColumn; }
+
+CharacterClass classOutsideThePlane(char32_t c) {
+  const uint8_t f = flagsByLibrary(c);
+  return {uc_toupper(c), bool(f & kLetter), bool(f & kUpperOrTitle)};
+}
+
+const PlaneClasses& planeClasses() { return plane(); }
 
 }  // namespace ms

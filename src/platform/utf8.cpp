@@ -35,4 +35,24 @@ size_t utf8WellFormedBytes(std::string_view s, size_t at) {
   return k;
 }
 
+std::optional<char32_t> nextUtf8Character(std::string_view s, size_t& at) {
+  const auto first = uint8_t(s[at]);
+  const int length = utf8SequenceLength(first);
+  if (length == 0 || utf8WellFormedBytes(s, at) != size_t(length)) {
+    ++at;
+    return std::nullopt;
+  }
+  char32_t c = length == 1 ? first : first & (0x7F >> length);
+  for (int k = 1; k < length; ++k) c = (c << 6) | (uint8_t(s[at + size_t(k)]) & 0x3F);
+  at += size_t(length);
+  return c;
+}
+
+std::u32string utf8Characters(std::string_view s, char32_t invalid) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t at = 0; at < s.size();) out += nextUtf8Character(s, at).value_or(invalid);
+  return out;
+}
+
 }  // namespace ms

@@ -1,15 +1,35 @@
 #include "scan/cell_alphabet.h"
 
+#include <atomic>
+
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
 
+// The search's view of each cell, from its character.
+void classify(CellAlphabet& a) {
+  static std::atomic<uint64_t> built{0};
+  a.id = ++built;
+  for (int b = 0; b < 256; ++b) {
+    const char32_t c = a.characters[size_t(b)];
+    a.upper[size_t(b)] = simpleUpper(c);
+    uint8_t bits = 0;
+    if (isUnicodeLetter(c)) bits |= kLetterCell;
+    if (isUpperOrTitleLetter(c)) bits |= kUpperOrTitleCell;
+    if (b >= 0x80) bits |= kCharacterCell;
+    if (a.encoding == TextEncoding::utf8 && keepsOriginal(char(b))) bits = kCharacterCell;
+    a.classes[size_t(b)] = bits;
+  }
+}
+
 std::shared_ptr<CellAlphabet> cp437Cells(TextEncoding encoding) {
   auto a = std::make_shared<CellAlphabet>();
   a->encoding = encoding;
   for (int b = 0; b < 256; ++b) a->characters[size_t(b)] = b < 0x80 ? char32_t(b) : cp437ToUnicode(uint8_t(b));
+  classify(*a);
   return a;
 }
 
@@ -31,6 +51,7 @@ std::shared_ptr<const CellAlphabet> alphabetFor(TextEncoding encoding, const Cod
         auto l = std::make_shared<CellAlphabet>();
         l->encoding = TextEncoding::latin1;
         for (int b = 0; b < 256; ++b) l->characters[size_t(b)] = char32_t(b);
+        classify(*l);
         return l;
       }();
       return a;
@@ -40,6 +61,7 @@ std::shared_ptr<const CellAlphabet> alphabetFor(TextEncoding encoding, const Cod
         auto a = std::make_shared<CellAlphabet>();
         a->encoding = TextEncoding::codePage;
         a->characters = page->characters;
+        classify(*a);
         return a;
       }
       return cp437Alphabet();

@@ -7,6 +7,7 @@
 // letters and case; code page 437 keeps the letters A to Z.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,21 @@ struct CellAlphabet {
   // The character of each cell byte; in UTF-8 the originals win for the cells that
   // keep one. A byte the page gives no character stands for 0.
   std::array<char32_t, 256> characters{};
+  // For the search (every alphabet but code page 437's): each cell's character upper-
+  // cased, and its class bits.
+  std::array<char32_t, 256> upper{};
+  std::array<uint8_t, 256> classes{};
+  // Tells apart alphabets built at the same address one after the other, for what is
+  // worked out once for an alphabet and kept.
+  uint64_t id = 0;
 };
+
+// Class bits of a cell.
+inline constexpr uint8_t kLetterCell = 1;        // a Unicode letter
+inline constexpr uint8_t kUpperOrTitleCell = 2;  // an upper-case or title-case letter
+// Not ASCII as it stands: a line holding one is searched as characters. In UTF-8 the
+// cells that keep an original carry only this bit: their original decides.
+inline constexpr uint8_t kCharacterCell = 4;
 
 // The alphabet of a file read in `encoding` (decided, not detect); `page` is the
 // table when that is codePage.

@@ -29,6 +29,10 @@ void keepOriginals(ReadingContext& ctx, int first, int last) {
     for (int n = first; n <= std::min(last, kSlotLines); ++n) slot.originals[n].clear();
     return;
   }
+  if (first == last && first <= kSlotLines) {  // a line not wrapped keeps them all
+    slot.originals[first].assign(all);
+    return;
+  }
   size_t next = 0;
   for (int n = first; n <= std::min(last, kSlotLines); ++n) {
     const auto kept = size_t(std::count_if(slot.lines[n].begin(), slot.lines[n].end(), keepsOriginal));

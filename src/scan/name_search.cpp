@@ -4,9 +4,27 @@
 
 #include "platform/ascii.h"
 #include "scan/reader.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "scan/unicode_words.h"
 #include "scan/word_matcher.h"
 
 namespace ms {
+namespace {
+
+// A word in the cells of a code page 437 capture; empty (matching nothing) when it
+// holds a character the code page lacks.
+std::string cp437WordOf(const std::string& word) {
+  std::string cells;
+  for (const char32_t c : utf8Characters(word)) {
+    const int code = c < 0x80 ? int(c) : unicodeToCp437(c);
+    if (code <= 0) return {};
+    cells += char(code);
+  }
+  return cells;
+}
+
+}  // namespace
 
 void settleSearchWords(NameList& names, const Settings& settings, SearchWords& words) {
   if (settings.specialSearch) {
@@ -26,7 +44,10 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
     for (std::string& name : names) upperInPlace(name);
     words.words = names;
   }
-  words.compiled = std::make_shared<const CompiledWords>(compileWords(words.words));
+  std::vector<std::string> cells;
+  for (const std::string& word : words.words) cells.push_back(cp437WordOf(word));
+  words.compiled = std::make_shared<const CompiledWords>(compileWords(cells));
+  words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words));
 }
 
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
@@ -36,20 +57,25 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
   reader.unitHitCount = 0;
   if (!words.compiled) return PassRequest::stay;
   const CompiledWords& compiled = *words.compiled;
+  const CellAlphabet& alphabet = *buffer.alphabet;
+  const bool unicode = followsUnicode(alphabet) && words.unicode;
+  auto findIn = [&](int first, int last) {
+    return unicode ? findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, settings.upperCaseCheck)
+                   : findWordsInLines(compiled, slot.lines.data(), first, last, settings.upperCaseCheck, slot.hits);
+  };
   auto record = [&](size_t found) {
     reader.unitHitCount += int64_t(found);
     counters.namesFound += int64_t(found);
   };
   if (!hooks.hasKeyboard()) {
-    record(findWordsInLines(compiled, slot.lines.data(), 1, buffer.searchLineCount, settings.upperCaseCheck,
-                            slot.hits));
+    record(findIn(1, buffer.searchLineCount));
     return PassRequest::stay;
   }
   for (int i = 1; i <= buffer.searchLineCount;) {
     // A poll a line: the hot keys may change the upper case check between two lines.
     // Lines whose polls are sure to find nothing are searched together.
     const int run = std::min(buffer.searchLineCount - i + 1, 1 + hooks.quietPolls());
-    record(findWordsInLines(compiled, slot.lines.data(), i, i + run - 1, settings.upperCaseCheck, slot.hits));
+    record(findIn(i, i + run - 1));
     i += run;
     hooks.passQuietPolls(run - 1);
     const PassRequest asked = hooks.poll();

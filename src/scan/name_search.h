@@ -17,18 +17,23 @@
 namespace ms {
 
 struct CompiledWords;  // the automaton over the upper-cased words (scan/word_matcher.h)
+struct UnicodeWords;   // the same by Unicode's letters and case (scan/unicode_words.h)
 struct Reader;
 struct PassCounters;
 
 struct SearchWords {
-  // The words in force, upper case; [0] is word 1. Empty words match nothing.
+  // The words in force, UTF-8 text, upper case as far as A to Z go; [0] is word 1.
+  // Empty words match nothing.
   std::vector<std::string> words;
   // The first configuration name set aside while the special search text stands in
   // its place. Lives across passes; empty optional when nothing is set aside (a set-
   // aside name may itself be empty).
   std::optional<std::string> savedFirstName;
-  // Built once a pass by settleSearchWords; shared, never changed after.
+  // Built once a pass by settleSearchWords; shared, never changed after. `compiled`
+  // searches code page 437 captures, in their cells (a word with a character code
+  // page 437 lacks matches nothing there); `unicode` every other.
   std::shared_ptr<const CompiledWords> compiled;
+  std::shared_ptr<const UnicodeWords> unicode;
 };
 
 inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }

@@ -3,14 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <bit>
+#include <cstring>
+#include <cerrno>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include <array>
-#include <bit>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -32,9 +32,6 @@ struct Step {
 Step nextStep(std::string_view s, size_t i, TextEncoding encoding) {
   const auto b = uint8_t(s[i]);
   if (b < 0x80 || encoding != TextEncoding::utf8) return {b, 1};
-  // Two bytes (Latin, Greek, Cyrillic): their second byte needs only be a continuation.
-  if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (uint8_t(s[i + 1]) >> 6) == 2)
-    return {char32_t((b & 0x1F) << 6 | (uint8_t(s[i + 1]) & 0x3F)), 2};
   const auto n = size_t(utf8SequenceLength(b));
   if (n == 0 || utf8WellFormedBytes(s, i) != n) return {kRawByte + b, 1};
   char32_t c = b & (0x7F >> n);
@@ -61,19 +58,12 @@ const std::array<uint8_t, kGlyphsBelow>& cellTable() {
 
 }  // namespace
 
-namespace {
-
-// decodedCellOf for a line's every character, with the table looked up once a line.
-inline char cellIn(const std::array<uint8_t, kGlyphsBelow>& table, char32_t c) {
+char decodedCellOf(char32_t c) {
   if (c < 0x80) return char(c);
   if (c >= kGlyphsBelow) return kReplacementGlyph;
-  const uint8_t code = table[c];
+  const uint8_t code = cellTable()[c];
   return code ? char(code) : kReplacementGlyph;
 }
-
-}  // namespace
-
-char decodedCellOf(char32_t c) { return cellIn(cellTable(), c); }
 
 namespace {
 
@@ -122,48 +112,30 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
 
 namespace {
 
-// A byte that stays as it is: ASCII that keeps no original.
-bool staysAsItIs(char b) { return uint8_t(b) < 0x80 && !keepsOriginal(b); }
+// Whether a byte leaves a line as it is: ASCII whose cell keeps no original.
+inline bool plainByte(uint8_t b) { return b < 0x80 && !keepsOriginal(char(b)); }
 
-// The end of the run of bytes from `i` that stay as they are, many bytes at a time:
-// a mask flags the bytes that may not (controls, DEL, 128 and up), and only the
-// first flagged one is looked at. Most of a line's text is flagged nowhere.
-size_t endOfRunAsItIs(std::string_view s, size_t i) {
+// How many bytes from i on leave the line as they are: 16 at a time where no byte is
+// high, a control below 28 (where the cells that keep an original lie) or DEL.
+inline size_t plainRun(std::string_view s, size_t i) {
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  const size_t n = s.size();
 #if defined(__SSE2__)
-  // Sixteen at a time where the processor has it: signed, a byte of 128 and up is
-  // below 0x20 too.
-  while (i + 16 <= s.size()) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-    const __m128i flagged = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
-    const auto mask = unsigned(_mm_movemask_epi8(flagged));
-    if (mask == 0) {
+  const __m128i below = _mm_set1_epi8(28), del = _mm_set1_epi8(0x7F);
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed, a high byte is below 28 too.
+    const int odd = _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del)));
+    if (odd == 0) {
       i += 16;
       continue;
     }
-    i += size_t(std::countr_zero(mask));
-    if (!staysAsItIs(s[i])) return i;
+    i += size_t(std::countr_zero(unsigned(odd)));
+    if (!plainByte(p[i])) return i;
     ++i;
   }
 #endif
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  while (i + 8 <= s.size()) {
-    uint64_t x;
-    std::memcpy(&x, s.data() + i, 8);
-    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-    const uint64_t delsZero = x ^ (0x7F * kOnes);
-    // Bit 7 of a byte at 128 and up; of one under 0x20 (its lane borrows); of a DEL
-    // (its lane of delsZero is 0 and borrows). A borrow only runs into the lanes
-    // above, so the lowest flagged byte is always one of those.
-    const uint64_t flagged = (x | ((x - 0x20 * kOnes) & ~x) | ((delsZero - kOnes) & ~delsZero)) & kHighs;
-    if (flagged == 0) {
-      i += 8;
-      continue;
-    }
-    i += size_t(std::countr_zero(flagged)) / 8;
-    if (!staysAsItIs(s[i])) return i;
-    ++i;  // TAB, NUL and the other controls the reader and the screen act on
-  }
-  while (i < s.size() && staysAsItIs(s[i])) ++i;
+  while (i < n && plainByte(p[i])) ++i;
   return i;
 }
 
@@ -171,22 +143,29 @@ size_t endOfRunAsItIs(std::string_view s, size_t i) {
 
 void decodeLine(std::string& line, TextEncoding encoding, std::u32string* originals) {
   if (originals) originals->clear();
-  size_t i = endOfRunAsItIs(line, 0);
+  size_t i = plainRun(line, 0);
   if (i == line.size()) return;  // most lines: nothing to do
   size_t out = i;
   const auto& table = cellTable();
   while (i < line.size()) {
-    if (staysAsItIs(line[i])) {
-      // One byte alone (the blank between two words of Cyrillic) needs no search.
-      const size_t end = i + 1 == line.size() || !staysAsItIs(line[i + 1]) ? i + 1 : endOfRunAsItIs(line, i);
-      std::memmove(line.data() + out, line.data() + i, end - i);
+    const auto b = uint8_t(line[i]);
+    if (plainByte(b)) {
+      const size_t end = plainRun(line, i);
+      if (out != i) std::memmove(line.data() + out, line.data() + i, end - i);
       out += end - i;
       i = end;
       continue;
     }
-    const Step step = nextStep(line, i, encoding);
-    const char cell = cellIn(table, step.original);
-    if (originals && keepsOriginal(cell)) originals->push_back(step.original);
+    Step step;
+    // Two bytes (the Latin letters with accents, Greek, Cyrillic) decoded in place.
+    if (encoding == TextEncoding::utf8 && b >= 0xC2 && b <= 0xDF && i + 1 < line.size() &&
+        (uint8_t(line[i + 1]) & 0xC0) == 0x80)
+      step = {char32_t((b & 0x1F) << 6 | (uint8_t(line[i + 1]) & 0x3F)), 2};
+    else
+      step = nextStep(line, i, encoding);
+    const char32_t c = step.original;
+    const char cell = c < 0x80 ? char(c) : c < kGlyphsBelow && table[c] ? char(table[c]) : kReplacementGlyph;
+    if (originals && keepsOriginal(cell)) originals->push_back(c);
     line[out++] = cell;  // never ahead of i: a character takes at least one byte
     i += step.length;
   }
@@ -213,16 +192,52 @@ std::string fileBytesOf(std::string_view cells, std::u32string_view originals) {
   return out;
 }
 
-void decodeConfiguration(Configuration& config, TextEncoding named) {
+namespace {
+
+// The characters of a configuration line read in `encoding`.
+std::u32string configurationCharacters(std::string_view bytes, TextEncoding encoding, const CodePage* page) {
+  if (encoding == TextEncoding::utf8) return utf8Characters(bytes);
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = uint8_t(ch);
+    if (b < 0x80) out += char32_t(b);
+    else if (encoding == TextEncoding::latin1) out += char32_t(b);
+    else if (encoding == TextEncoding::codePage && page) out += page->characters[b] ? page->characters[b] : U'\uFFFD';
+    else out += cp437ToUnicode(b);
+  }
+  return out;
+}
+
+std::string utf8Of(std::u32string_view characters) {
+  std::string out;
+  out.reserve(characters.size());
+  for (const char32_t c : characters) appendUtf8(out, c);
+  return out;
+}
+
+// A marker keeps its characters beside the code page 437 cells a decoded line holds.
+void decodeMarker(std::string& marker, std::u32string& text, TextEncoding encoding, const CodePage* page) {
+  text = configurationCharacters(marker, encoding, page);
+  if (encoding == TextEncoding::cp437) return;
+  marker.clear();
+  for (const char32_t c : text) marker += decodedCellOf(c);
+}
+
+}  // namespace
+
+void decodeConfiguration(Configuration& config, TextEncoding named, const CodePage* page) {
   const std::string host = hostPath(config.configFileName);
   TextEncoding encoding = encodingForFile(TextEncoding::detect, host);
-  if (encoding != TextEncoding::utf8 && named == TextEncoding::latin1) encoding = TextEncoding::latin1;
-  if (encoding != TextEncoding::utf8 && encoding != TextEncoding::latin1) return;
-  for (Profile& p : config.profiles) {
-    decodeLine(p.firstLineMarker, encoding, nullptr);
-    decodeLine(p.lastLineMarker, encoding, nullptr);
+  if (encoding != TextEncoding::utf8) {
+    if (named == TextEncoding::latin1) encoding = TextEncoding::latin1;
+    else if (named == TextEncoding::codePage && page) encoding = TextEncoding::codePage;
   }
-  for (std::string& name : config.nameList) decodeLine(name, encoding, nullptr);
+  for (Profile& p : config.profiles) {
+    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, encoding, page);
+    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, encoding, page);
+  }
+  for (std::string& name : config.nameList) name = utf8Of(configurationCharacters(name, encoding, page));
 }
 
 }  // namespace ms

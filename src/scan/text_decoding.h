@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "platform/code_page.h"
 #include "state/text_encoding.h"
 
 namespace ms {
@@ -67,10 +68,12 @@ size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding);
 // goes out as U+25A0.
 std::string fileBytesOf(std::string_view cells, std::u32string_view originals);
 
-// The markers and the names of a configuration read as bytes, decoded: UTF-8 when
-// the configuration file looks like it, otherwise Latin-1 when `named` is Latin-1,
-// otherwise left as code page 437. Extensions and add-to names are host names and
-// stay bytes.
-void decodeConfiguration(Configuration& config, TextEncoding named);
+// The markers and the names of a configuration read as bytes, as characters: read
+// in UTF-8 when the configuration file looks like it, otherwise in Latin-1 or the
+// code page `page` when `named` is that, otherwise in code page 437. The names become
+// UTF-8 text; a marker keeps its characters (Profile's marker texts) and becomes the
+// code page 437 cells a decoded line would hold. Extensions and add-to names are host
+// names and stay bytes.
+void decodeConfiguration(Configuration& config, TextEncoding named, const CodePage* page = nullptr);
 
 }  // namespace ms

@@ -1,6 +1,7 @@
 #include "viewer/message_screen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/console.h"
 #include "viewer/hot_keys.h"
@@ -22,9 +23,26 @@ void redrawInfoLine(MessageView& v) {
   if (v.ui.shared.drawInfoLine) v.ui.shared.drawInfoLine();
 }
 
+// The characters of a line, for a capture not in code page 437 (whose cells are drawn
+// as they are): nothing for one in code page 437. Valid until the next call.
+const std::u32string* charactersOf(const MessageView& v, const Slot& slot, int line) {
+  const CellAlphabet& alphabet = *v.buffer.alphabet;
+  if (!followsUnicode(alphabet)) return nullptr;
+  thread_local std::u32string characters;
+  lineCharacters(slot.lines[line], slot.originals[line], alphabet, characters);
+  return &characters;
+}
+
+// Cells `from` to `from + count` of a line, as its characters when it has them.
+void writeLinePart(TextScreen& s, std::string_view cells, const std::u32string* characters, size_t from = 0,
+                   size_t count = std::string_view::npos) {
+  if (characters) writeCharacters(s, std::u32string_view(*characters).substr(from, count));
+  else writeText(s, cells.substr(from, count));
+}
+
 // Overwrites the hits of `line` on row `row` in reverse colours. The part of a hit past
 // column 80 is not drawn: the console shows nothing of the line there.
-void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line) {
+void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line, const std::u32string* characters) {
   TextScreen& s = v.ui.console.screen;
   const std::string& text = slot.lines[line];
   setColours(v.ui, v.ui.palette.messageBackground, v.ui.palette.messageText);
@@ -33,7 +51,7 @@ void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line) {
     if (hit.column < 1 || hit.column > kScreenColumns || hit.column > static_cast<int>(text.size())) continue;
     int visible = std::min(hit.length, kScreenColumns + 1 - hit.column);
     locate(s, row, hit.column);
-    writeText(s, std::string_view(text).substr(hit.column - 1, visible));
+    writeLinePart(s, text, characters, size_t(hit.column - 1), size_t(visible));
   }
   messageColours(v);
 }
@@ -121,8 +139,10 @@ void drawPage(MessageView& v) {
     ++m.drawLine;
     ++row;
     locate(s, row, 1);
-    writeText(s, slot.lines[m.drawLine]);
-    if (m.hitCount != 0 && hitLine(slot.hits, m.hitIndex) == m.drawLine) drawHitsOfLine(v, slot, row, m.drawLine);
+    const std::u32string* characters = charactersOf(v, slot, m.drawLine);
+    writeLinePart(s, slot.lines[m.drawLine], characters);
+    if (m.hitCount != 0 && hitLine(slot.hits, m.hitIndex) == m.drawLine)
+      drawHitsOfLine(v, slot, row, m.drawLine, characters);
   } while (m.drawLine < m.drawEnd && m.drawLine < m.lineCount && m.drawLine < kSlotLines);
 }
 

@@ -111,6 +111,38 @@ TEST_F(TerminalFrontendOnPty, ShowsCodePage437AsUnicodeAndNeverPassesAControlCod
   EXPECT_TRUE(pty.shows("╔═╗ |←[31m| ♥⌂"));
 }
 
+// The characters code page 437 lacks, as themselves on a UTF-8 terminal (the tests
+// run in one: a bare C locale becomes C.UTF-8).
+TEST_F(TerminalFrontendOnPty, ShowsTheCharactersOfACaptureAsThemselves) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  writeCharacters(screen, U"[\u2014 \u2713 \u03a9 \u0416\u0443\u043a \u4e2d\u0301\u0085\u200b\x1b]");
+  frontend->render(screen);
+  EXPECT_TRUE(pty.shows("[— ✓ Ω Жук ■■■■←]"));
+}
+
+TEST(OwnGlyphShown, OnlyOnAUtf8TerminalAndOnlyACharacterDrawnInOneColumn) {
+  struct Case {
+    char32_t glyph;
+    bool utf8Terminal;
+    char32_t shown;
+  };
+  const Case cases[] = {
+      {U'\u0416', true, U'\u0416'},
+      {U'\u0416', false, 0},  // the replacement glyph, as today
+      {0, true, 0},
+      // Cells no writing makes: a control, a C1 control, a wide and a combining
+      // character stay the replacement glyph all the same.
+      {U'\x1b', true, 0},
+      {U'\u009b', true, 0},
+      {U'\u4e2d', true, 0},
+      {U'\u0301', true, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ownGlyphShown(Cell{0xFE, 7, 0, c.glyph}, c.utf8Terminal), c.shown)
+        << std::hex << uint32_t(c.glyph) << " " << c.utf8Terminal;
+}
+
 TEST_F(TerminalFrontendOnPty, ATerminalWithoutColoursIsVideoMode7) {
   Pty pty(80, 25);
   auto frontend = open(pty, "vt100");

@@ -14,6 +14,11 @@ class TypedLine : public ::testing::Test {
     return rowBytes(c.screen, 0, r).substr(column - 1, length);
   }
 
+  // Each character one key, as keysOf types ASCII.
+  void type(std::u32string_view text) {
+    for (char32_t ch : text) kit->keys->pushKey(keyOfCharacter(ch));
+  }
+
   std::unique_ptr<HeadlessConsole> kit = makeHeadlessConsole();
   Console& c = kit->console;
 };
@@ -53,6 +58,24 @@ TEST_F(TypedLine, ACharacterTypedIsItsCodePage437Cell) {
   kit->keys->pushKeys("\r");
   EXPECT_EQ(readTypedLine(c), "\xa0\xa4\x90\x99");
   EXPECT_EQ(row(3, 1, 5), "\xa0\xa4\x90\x99 ");
+}
+
+// As text the editor also takes what code page 437 lacks but a terminal draws in one
+// column (Cyrillic, the euro sign), and shows it as itself; wide and combining
+// characters and controls stay out.
+TEST_F(TypedLine, TypedTextIsUtf8AndKeepsTheCharactersCodePage437Lacks) {
+  locate(c.screen, 3, 1);
+  type(U"\u0416\u4e2d\u0443\u0301\u043a\u0085\u20ac\u00e1\b\r");
+  EXPECT_EQ(readTypedText(c), "Жук€");
+  EXPECT_EQ(rowText(c.screen, 0, 3).substr(0, 10), "Жук€ ");
+  EXPECT_EQ(row(3, 1, 5), "\xfe\xfe\xfe\xfe ");
+}
+
+TEST_F(TypedLine, TypedTextRefusesACommaAndEditsAsTheLineDoes) {
+  locate(c.screen, 12, 29);
+  type(U"\u00e9,x\r\"\u00e9,\u0416\"\r");
+  EXPECT_EQ(readTypedText(c, "> "), "é,Ж");
+  EXPECT_EQ(row(13, 1, 16), "Redo from start ");
 }
 
 TEST_F(TypedLine, ACommaOutsideQuotesIsRefusedOnTheNextRowAndAskedAgainInPlace) {

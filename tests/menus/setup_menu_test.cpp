@@ -38,6 +38,11 @@ struct SetUpMenu : MenuFixture {
     EXPECT_TRUE(keys->scriptEmpty());
   }
   std::string value(int r, int column, int width) { return bytes(r, column, width); }
+  // Row 12 with a special search text of `characters` characters (boxRowText counts
+  // bytes).
+  static std::string searchRow(const std::string& text, size_t characters) {
+    return "  ║  (I)nput Special Search:  " + text + std::string(74 - 27 - characters, ' ') + "║";
+  }
 };
 
 TEST_F(SetUpMenu, AFirstRunRowByRow) {
@@ -119,13 +124,37 @@ TEST_F(SetUpMenu, CharactersBeyondAsciiShiftTabAndAltWToggleNothing) {
   EXPECT_EQ(beeps(), 0);
 }
 
+// The text is kept as UTF-8; what code page 437 has keeps its cells on the screen,
+// the rest shows as itself.
 TEST_F(SetUpMenu, ASpecialSearchTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
   show();
   keys->pushKeys("I");
   pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00f1'), testing::chr('o')});
   run("\r");
-  EXPECT_EQ(settings.specialSearchText, "\xa0\xa4o");
+  EXPECT_EQ(settings.specialSearchText, "\u00e1\u00f1o");
   EXPECT_EQ(bytes(12, 6, 29), "(I)nput Special Search:  \xa0\xa4o ");
+
+  for (const std::u32string typed : {U"\u0416\u0443\u043a", U"\u00e1"}) {
+    run("I");  // clears the last one
+    keys->pushKeys("I");
+    for (char32_t ch : typed) keys->pushKey(testing::chr(ch));
+    run("\r");
+    std::string utf8;
+    for (char32_t ch : typed) appendUtf8(utf8, ch);
+    EXPECT_EQ(settings.specialSearchText, utf8);
+    EXPECT_EQ(row(12), searchRow(utf8, typed.size()));
+    for (size_t k = 0; k < typed.size(); ++k)
+      EXPECT_TRUE(colours(12, 31 + int(k), palette.highlight, palette.boxBackground)) << k;
+  }
+  EXPECT_EQ(bytes(12, 31, 2), "\xa0 ");
+}
+
+TEST_F(SetUpMenu, ALongSpecialSearchBeyondCodePage437IsCutByCharacters) {
+  settings.specialSearch = true;
+  for (int k = 0; k < 50; ++k) settings.specialSearchText += "\u0416";
+  show();
+  EXPECT_EQ(row(12), searchRow(repeat("\u0416", 44) + "...", 47));
+  EXPECT_EQ(bytes(12, 78, 1), "\xBA");
 }
 
 TEST_F(SetUpMenu, FindBookmarkOnlyForAFileWithABookmark) {

@@ -28,7 +28,7 @@ PassSetup utf8Pass(NoEchoMode noEcho = NoEchoMode::off) {
   s.settings.textEncoding = TextEncoding::utf8;
   s.settings.displayMode = DisplayMode::all;
   s.settings.noEchoMode = noEcho;
-  s.names = {"M" + kUeCell + "ller"};  // as the configuration decodes it
+  s.names = {"M" + kUe + "ller"};  // as the configuration decodes it: UTF-8 text
   return s;
 }
 

@@ -12,6 +12,7 @@
 
 #include "scan/reader.h"
 #include "scan/word_matcher.h"
+#include "platform/cp437.h"
 #include "scan_fixture.h"
 
 namespace ms {
@@ -19,12 +20,13 @@ namespace {
 
 using Hits = std::vector<Hit>;
 
-// The hits of one unit made of `lines`, searched for `names` (written as in the
-// configuration file).
+// The hits of one unit of a code page 437 capture made of `lines`, searched for
+// `names` (written as in a code page 437 configuration file, and taken as it reads it).
 Hits search(std::vector<std::string> names, const std::vector<std::string>& lines, bool upperCaseCheck = true,
             PassCounters* countersOut = nullptr) {
   Settings settings;
   settings.upperCaseCheck = upperCaseCheck;
+  for (std::string& name : names) name = cp437TextAsUtf8(name);
   SearchWords words;
   settleSearchWords(names, settings, words);
   auto buffer = std::make_unique<MessageBuffer>();

@@ -141,18 +141,26 @@ TEST(TextDecoding, AConfigurationInUtf8HasItsNamesAndMarkersDecoded) {
   config.addToTable[1] = "M\xC3\xBCLLER.SFT";
   config.nameList = {"J\xC3\xBCrgen", "Tobias"};
   decodeConfiguration(config, TextEncoding::detect);
-  EXPECT_EQ(config.nameList, (NameList{"J\x81rgen", "Tobias"}));
+  EXPECT_EQ(config.nameList, (NameList{"J\xC3\xBCrgen", "Tobias"}));  // names are UTF-8 text
   EXPECT_EQ(config.profiles[0].firstLineMarker, "Nachricht \x15");
+  EXPECT_EQ(config.profiles[0].firstLineMarkerText, U"Nachricht \u00A7");
   EXPECT_EQ(config.profiles[0].lastLineMarker, "\xAE Ende");
   EXPECT_EQ(config.addToTable[1], "M\xC3\xBCLLER.SFT");  // a host name stays bytes
 
-  // Not UTF-8: Latin-1 only when named, else the bytes as they are.
+  // Not UTF-8: Latin-1 or a code page only when named, else code page 437 (0xFC is
+  // a superscript n there).
   config.configFileName = dir.write("LATIN.DAT", "J\xFCrgen\r\n");
-  config.nameList = {"J\xFCrgen"};
+  const std::string latin1 = "J\xFCrgen";
+  config.nameList = {latin1};
   decodeConfiguration(config, TextEncoding::utf8);
-  EXPECT_EQ(config.nameList, (NameList{"J\xFCrgen"}));
+  EXPECT_EQ(config.nameList, (NameList{"J\xE2\x81\xBFrgen"}));
+  config.nameList = {latin1};
   decodeConfiguration(config, TextEncoding::latin1);
-  EXPECT_EQ(config.nameList, (NameList{"J\x81rgen"}));
+  EXPECT_EQ(config.nameList, (NameList{"J\xC3\xBCrgen"}));
+  config.nameList = {"\x8C\xAE\xE1\xAA\xA2\xA0"};  // Москва in code page 866
+  const auto cp866 = codePageNamed("cp866");
+  decodeConfiguration(config, TextEncoding::codePage, cp866.get());
+  EXPECT_EQ(config.nameList, (NameList{"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"}));
 }
 
 }  // namespace

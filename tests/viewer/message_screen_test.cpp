@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "pass_fixture.h"
+#include "platform/code_page.h"
+#include "scan/text_decoding.h"
 
 namespace ms::testing {
 namespace {
@@ -127,6 +129,35 @@ TEST_F(MessageScreenTest, HitsOverTheWrittenLineAndNothingPastColumn80) {
   // and the part of the hit in the run-on stays plain.
   EXPECT_EQ(row(0, 3).substr(0, 11), "nextnd more");
   for (int c = 1; c <= 80; ++c) EXPECT_FALSE(reversed(0, 3, c)) << c;
+}
+
+// A capture not in code page 437 is drawn as its characters, hits over the same
+// characters: UTF-8 lines through the originals of their cells, code page lines
+// through the page.
+TEST_F(MessageScreenTest, AUtf8CaptureShowsItsCharactersAndItsHits) {
+  buffer.alphabet = alphabetFor(TextEncoding::utf8, nullptr);
+  std::vector<std::string> lines = {"\u0416\u0443\u043a \u2014 ok \u2713 \u03a9 \u4e2d", "plain \u0416\u0443\u043a"};
+  for (size_t i = 0; i < lines.size(); ++i) decodeLine(lines[i], TextEncoding::utf8, &fill(buffer).originals[i + 1]);
+  show(lines, {{1, 1, 3}, {2, 7, 3}});
+  EXPECT_EQ(row(0, 1).substr(0, 25), "Жук — ok ✓ Ω ■ ");
+  EXPECT_EQ(row(0, 2).substr(0, 13), "plain Жук ");
+  for (int c = 1; c <= 16; ++c) EXPECT_EQ(reversed(0, 1, c), c <= 3) << c;
+  EXPECT_EQ(cellAt(screenModel(), 0, 1, 1), (Cell{0xFE, uint8_t(palette.messageBackground),
+                                                   uint8_t(palette.messageText), U'\u0416'}));
+  for (int c = 7; c <= 9; ++c) EXPECT_TRUE(reversed(0, 2, c)) << c;
+}
+
+TEST_F(MessageScreenTest, ACodePageCaptureShowsItsCharactersAndItsHits) {
+  const auto cp866 = codePageNamed("cp866");
+  ASSERT_NE(cp866, nullptr);
+  buffer.alphabet = alphabetFor(TextEncoding::codePage, cp866.get());
+  // "Привет, Жук ─ ok" in code page 866, "Жук" a hit.
+  show({"\x8f\xe0\xa8\xa2\xa5\xe2, \x86\xe3\xaa \xc4 ok"}, {{1, 9, 3}});
+  EXPECT_EQ(row(0, 1).substr(0, 28), "Привет, Жук ─ ok ");
+  for (int c = 1; c <= 17; ++c) EXPECT_EQ(reversed(0, 1, c), c >= 9 && c <= 11) << c;
+  EXPECT_EQ(cellAt(screenModel(), 0, 1, 10).glyph, U'\u0443');
+  EXPECT_EQ(cellAt(screenModel(), 0, 1, 13), (Cell{0xC4, uint8_t(palette.messageText),
+                                                    uint8_t(palette.messageBackground)}));  // ─ is code page 437's
 }
 
 TEST_F(MessageScreenTest, PageKeysAtTheEndsSoundTheAlertWhateverTheSoundSetting) {

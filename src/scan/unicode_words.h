@@ -1,0 +1,56 @@
+#pragma once
+// The search words as Unicode's letters and case see them, for every capture that
+// is not code page 437: a letter is any Unicode letter, the words and the text are
+// compared through Unicode's simple upper-case mapping, and the upper case check
+// asks for an upper-case or title-case letter (or no letter) where a hit begins.
+//
+// A line of ASCII alone goes through the byte matcher (scan/word_matcher.h), built
+// over the words that are ASCII alone: on such a line both rules agree. Any other
+// line is taken as characters, one a cell, against a trie of the upper-cased words.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/cell_alphabet.h"
+#include "scan/message_buffer.h"
+#include "scan/word_matcher.h"
+
+namespace ms {
+
+struct UnicodeWords {
+  std::vector<std::u32string> words;  // upper-cased; empty ones never match
+  CompiledWords asciiWords;           // the words of ASCII alone; the others empty
+
+  // The trie: node 0 is the root; the children of node n are
+  // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
+  // n are outputs[outputStart[n] .. outputStart[n + 1]), in list order.
+  struct Edge {
+    char32_t character;
+    uint32_t node;
+  };
+  std::vector<uint32_t> edgeStart;
+  std::vector<Edge> edges;
+  std::vector<uint32_t> outputStart;
+  std::vector<uint32_t> outputs;
+  // Bit (first character mod 4096) of every word: most places a word can begin are
+  // passed over on it.
+  std::vector<uint64_t> firstFilter;
+  uint64_t id = 0;  // as CellAlphabet::id
+};
+
+// `words`: UTF-8 text, in list order.
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words);
+
+// Appends the whole-word occurrences in a line of `alphabet` (not code page 437) to
+// `out`, ordered by column and, at equal columns, by word.
+void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells, std::u32string_view originals,
+                            const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
+
+// The hits of slot lines first to last in line and column order, appended to the
+// slot's hits; returns how many were found.
+size_t findUnicodeWordsInLines(const UnicodeWords& compiled, Slot& slot, int first, int last,
+                               const CellAlphabet& alphabet, bool upperCaseCheck);
+
+}  // namespace ms

@@ -1,0 +1,245 @@
+// Whole words and case by Unicode in every encoding but code page 437, which keeps
+// the letters A to Z. One table of cases, run in each encoding that can write it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/cp437.h"
+#include "platform/unicode_text.h"
+#include "platform/utf8.h"
+#include "scan/cell_alphabet.h"
+#include "scan/name_search.h"
+#include "scan/reader.h"
+#include "scan/text_decoding.h"
+#include "scan/unicode_words.h"
+#include "scan_fixture.h"
+
+namespace ms {
+namespace {
+
+struct Encoding {
+  const char* name;
+  std::shared_ptr<const CellAlphabet> alphabet;
+};
+
+std::vector<Encoding> encodings() {
+  std::vector<Encoding> out{{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)},
+                            {"latin-1", alphabetFor(TextEncoding::latin1, nullptr)}};
+  for (const char* page : {"cp850", "cp852", "cp866", "koi8-r", "windows-1251", "iso-8859-2", "iso-8859-7"}) {
+    const auto table = codePageNamed(page);
+    EXPECT_TRUE(table) << page;
+    if (table) out.push_back({page, alphabetFor(TextEncoding::codePage, table.get())});
+  }
+  return out;
+}
+
+// A line of UTF-8 text as a capture in `e` holds it; nothing when `e` cannot write it.
+std::optional<std::string> lineIn(const std::string& text, const CellAlphabet& a, std::u32string& originals) {
+  originals.clear();
+  if (a.encoding == TextEncoding::utf8) {
+    std::string line = text;
+    decodeLine(line, TextEncoding::utf8, &originals);
+    return line;
+  }
+  return cellsOfCharacters(utf8Characters(text), a);
+}
+
+// 0-based columns of the hits of `word` in `text`.
+std::optional<std::vector<int>> columns(const std::string& word, const std::string& text, bool check,
+                                        const Encoding& e) {
+  auto buffer = std::make_unique<MessageBuffer>();
+  buffer->alphabet = e.alphabet;
+  std::u32string originals;
+  const std::optional<std::string> line = lineIn(text, *e.alphabet, originals);
+  std::u32string unused;
+  if (!line || !lineIn(word, *e.alphabet, unused)) return std::nullopt;
+  fill(*buffer).lines[1] = *line;
+  fill(*buffer).originals[1] = originals;
+  buffer->searchLineCount = 1;
+  Settings settings;
+  settings.upperCaseCheck = check;
+  NameList names{word};
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  Reader reader;
+  PassCounters counters;
+  testing::QuietHooks hooks;
+  searchUnit(words, settings, *buffer, reader, counters, hooks);
+  std::vector<int> out;
+  for (const Hit& h : fill(*buffer).hits) {
+    EXPECT_EQ(h.length, int(utf8Characters(word).size())) << word;
+    out.push_back(h.column - 1);
+  }
+  return out;
+}
+
+std::string utf8Of(char32_t c) {
+  std::string out;
+  appendUtf8(out, c);
+  return out;
+}
+
+struct Case {
+  const char* word;
+  const char* text;
+  std::vector<int> checkOn, checkOff;
+};
+
+const Case kCases[] = {
+    // An accented letter is a letter: no word ends or begins beside it.
+    {"Ren", "Renée Dupont", {}, {}},
+    {"Renée", "Renée Dupont", {0}, {0}},
+    {"Gr", "Größe", {}, {}},
+    {"ME", "éME et ME", {7}, {7}},
+    {"Straße", "Straßenbahn Straße", {12}, {12}},
+    // Case by Unicode's simple mapping: both ways, and the check on the first letter.
+    {"CAFÉ", "Un Café noir", {3}, {3}},
+    {"café", "un café, Un CAFÉ", {12}, {3, 12}},
+    {"ÅNGSTRÖM", "Ångström und ångström", {0}, {0, 13}},
+    {"größe", "Größe und GRÖßE", {0, 10}, {0, 10}},
+    {"москва", "Москва, МОСКВА и москва", {0, 8}, {0, 8, 17}},
+    {"Москва", "в Москве", {}, {}},
+    {"řeka", "řeka Řeka ŘEKA", {5, 10}, {0, 5, 10}},
+    {"ΩMEGA", "ωmega Ωmega", {6}, {0, 6}},
+    // A title-case letter passes the check; a digit or sign begins a word of its own.
+    {"ǆemal", "ǅemal", {0}, {0}},
+    {"№5", "Ж№5 и №5", {6}, {6}},
+    {"—X", "a —x —X", {2, 5}, {2, 5}},
+};
+
+TEST(UnicodeSearch, LettersAndCaseAreUnicodesInEveryEncoding) {
+  for (const Encoding& e : encodings()) {
+    int ran = 0;
+    for (const Case& c : kCases) {
+      for (const bool check : {true, false}) {
+        const auto got = columns(c.word, c.text, check, e);
+        if (!got) continue;
+        ++ran;
+        EXPECT_EQ(*got, check ? c.checkOn : c.checkOff) << e.name << ": " << c.word << " in " << c.text
+                                                          << (check ? " (check on)" : " (check off)");
+      }
+    }
+    EXPECT_GT(ran, 0) << e.name;
+  }
+}
+
+TEST(UnicodeSearch, CodePage437KeepsTheLettersAToZ) {
+  // The same texts in code page 437: an accented letter is no letter, and only a to z
+  // change case.
+  const Encoding cp437{"cp437", cp437Alphabet()};
+  EXPECT_EQ(columns("Ren", "Renée Dupont", true, cp437), std::vector<int>{0});
+  EXPECT_EQ(columns("CAFÉ", "Un Café noir", true, cp437), std::vector<int>{});
+  EXPECT_EQ(columns("Café", "Un Café noir", true, cp437), std::vector<int>{3});
+  EXPECT_EQ(columns("ME", "éME", true, cp437), std::vector<int>{1});
+  EXPECT_EQ(columns("Жук", "Жук", true, cp437), std::nullopt);  // no such letters there
+}
+
+TEST(UnicodeSearch, ALineOfAsciiAloneFindsWhatTheCharactersWould) {
+  // Such a line takes the byte matcher; words with other letters stay out of it, and
+  // the cells that stand for another character in UTF-8 (a ☺ decoded as code 1) keep
+  // the line from it.
+  const Encoding utf8{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)};
+  EXPECT_EQ(columns("Smith", "Mr Smith and SMITHS", true, utf8), std::vector<int>{3});
+  EXPECT_EQ(columns("Café", "Cafe", true, utf8), std::vector<int>{});
+  EXPECT_EQ(columns("☺A", "x ☺A ☺a", true, utf8), (std::vector<int>{2, 5}));
+  EXPECT_EQ(columns("A", "x ☺A", true, utf8), std::vector<int>{3});
+}
+
+TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
+  const auto cp866 = codePageNamed("cp866");
+  ASSERT_TRUE(cp866);
+  const Encoding russian{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())};
+  // "Москва" typed in UTF-8; the capture's bytes are code page 866's.
+  auto buffer = std::make_unique<MessageBuffer>();
+  buffer->alphabet = russian.alphabet;
+  fill(*buffer).lines[1] = "\x8C\xAE\xE1\xAA\xA2\xA0 \x8C\x8E\x91\x8A\x82\x80";  // Москва МОСКВА
+  buffer->searchLineCount = 1;
+  Settings settings;
+  NameList names{"Москва"};
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  Reader reader;
+  PassCounters counters;
+  testing::QuietHooks hooks;
+  searchUnit(words, settings, *buffer, reader, counters, hooks);
+  EXPECT_EQ(fill(*buffer).hits, (std::vector<Hit>{{1, 1, 6}, {1, 8, 6}}));
+}
+
+// The rule itself, character by character: every place where a word's upper case
+// meets the text's, with no letter on either side and, with the check, no lower-case
+// letter first.
+std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const std::u32string& text, bool check) {
+  std::vector<LineHit> hits;
+  for (size_t p = 0; p < text.size(); ++p)
+    for (size_t k = 0; k < words.size(); ++k) {
+      const std::u32string& w = words[k];
+      if (w.empty() || p + w.size() > text.size()) continue;
+      bool same = true;
+      for (size_t i = 0; i < w.size() && same; ++i) same = simpleUpper(text[p + i]) == w[i];
+      if (!same) continue;
+      if (p > 0 && isUnicodeLetter(text[p - 1])) continue;
+      if (p + w.size() < text.size() && isUnicodeLetter(text[p + w.size()])) continue;
+      if (check && isUnicodeLetter(text[p]) && !isUpperOrTitleLetter(text[p])) continue;
+      hits.push_back({uint32_t(p), uint32_t(k)});
+    }
+  return hits;
+}
+
+TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
+  // Few characters, so that words meet, overlap and touch often, in lines longer than
+  // the 64 cells taken at a time; each encoding's own. Ё and ё lie outside the
+  // page's run of Cyrillic.
+  std::u32string chars;
+  std::mt19937 rng(11);
+  auto text = [&](size_t n) {
+    std::u32string t;
+    for (size_t i = 0; i < n; ++i) t += chars[rng() % chars.size()];
+    return t;
+  };
+  const auto cp866 = codePageNamed("cp866");
+  ASSERT_TRUE(cp866);
+  const std::pair<Encoding, std::u32string> all[] = {
+      {{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)}, U"abAB -.ÄäЖжЁё—1☺"},
+      {{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())}, U"abAB -.ЎўЖжЁё■1№"}};
+  for (const auto& [e, own] : all) {
+    chars = own;
+    int lines = 0;
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::string> names;
+      std::vector<std::u32string> upper;
+      for (int k = 0, n = 1 + int(rng() % 5); k < n; ++k) {
+        std::u32string w = text(1 + rng() % 6);
+        std::string utf8;
+        for (const char32_t c : w) utf8 += utf8Of(c);
+        names.push_back(utf8);
+        for (char32_t& c : w) c = simpleUpper(c);
+        upper.push_back(w);
+      }
+      const UnicodeWords compiled = compileUnicodeWords(names);
+      for (int l = 0; l < 8; ++l) {
+        const std::u32string line = text(rng() % 200);
+        std::string bytes;
+        for (const char32_t c : line) bytes += utf8Of(c);
+        std::u32string originals;
+        const std::optional<std::string> cells = lineIn(bytes, *e.alphabet, originals);
+        ASSERT_TRUE(cells) << e.name;
+        ++lines;
+        for (const bool check : {true, false}) {
+          std::vector<LineHit> got;
+          findUnicodeWordsInLine(compiled, *cells, originals, *e.alphabet, check, got);
+          ASSERT_EQ(got, plainRule(upper, line, check)) << e.name << " round " << round;
+        }
+      }
+    }
+    EXPECT_EQ(lines, 1600) << e.name;
+  }
+}
+
+}  // namespace
+}  // namespace ms
