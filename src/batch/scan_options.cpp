@@ -130,8 +130,8 @@ OPTIONS
         cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
         letters. Another name is refused with exit status 2. Latin-1 and the
         other code pages are only ever read when named.
-        A configuration in UTF-8 is read as such; otherwise it is read as
-        Latin-1 when this option names Latin-1, else as code page 437.
+        A configuration in UTF-8 is read as such; otherwise it is read in
+        Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
         Write messages as glyphs (UTF-8 text as on a terminal, lines ended by
         LF) or as the capture's own bytes. The default is glyphs
