@@ -150,6 +150,11 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
   while (i < line.size()) {
     const auto b = uint8_t(line[i]);
     if (plainByte(b)) {
+      // A byte alone (the blank between two words of Cyrillic) is copied without a run.
+      if (i + 1 == line.size() || !plainByte(uint8_t(line[i + 1]))) {
+        line[out++] = line[i++];
+        continue;
+      }
       const size_t end = plainRun(line, i);
       if (out != i) std::memmove(line.data() + out, line.data() + i, end - i);
       out += end - i;
