@@ -5,7 +5,8 @@
 #     BUILD_DIR  default build-bench (configured Release with MAILSIFT_BENCH)
 #     WORK_DIR   default a scratch directory under TMPDIR (or /tmp), removed at the end
 #   RUNS=n (default 5) timed runs of each command; SKIP_4G=1 leaves out the 4 GB file
-#   (memory at 4 GB); PRESSES=n key presses for bench/pass_keys.sh (default 100).
+#   (memory at 4 GB); PRESSES=n key presses for bench/pass_keys.sh (default 100);
+#   MB=n the size of the captures of bench/encodings.sh (default 200).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-bench}")
@@ -68,15 +69,19 @@ same=yes
 
 echo "the interactive program (bench/pass_keys.sh) ..." >&2
 keys=$(RUNS=3 "$root/bench/pass_keys.sh" "$build" 2>/dev/null | grep -E '^[a-z_0-9]+ -?[0-9]+$' || true)
+echo "the character sets (bench/encodings.sh) ..." >&2
+encodings=$(RUNS=3 "$root/bench/encodings.sh" "$build" "$work/encodings" 2>/dev/null |
+  grep -E '^[a-z_0-9]+ -?[0-9]+$' || true)
 
-python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" <<'EOF'
+python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" "$encodings" <<'EOF'
 import json, sys
-have_rg, mem1, mem4, same, cores, load, keys = sys.argv[1:]
+have_rg, mem1, mem4, same, cores, load, keys, encodings = sys.argv[1:]
 names = ["wc_lines", "reader", "wc", "split", "scan50", "jobs50", "grep50", "scan500", "jobs500", "grep500"]
 if have_rg == "1":
     names += ["rg50", "rg500"]
 t = {n: json.load(open(f"times/{n}.json"))["results"][0]["mean"] for n in names}
 k = dict(line.split() for line in keys.splitlines())
+e = {name: int(ms) for name, ms in (line.split() for line in encodings.splitlines())}
 def cell(a, b):
     return f"{t[a] / t[b]:6.2f}x" if b in t else "     -"
 print(f"{cores} cores, load average {load} (the machine is shared: read ratios, not times)")
@@ -106,6 +111,10 @@ if "pass_ms" in k:
     target(f"key to drawn page, median, busy - idle (ms; {k['busy_median']} - {k['idle_median']})",
            int(k["busy_median"]) - int(k["idle_median"]), 5, " ms")
     target(f"key to drawn page, 95th percentile, busy (idle {k['idle_p95']} ms)", int(k["busy_p95"]), 16, " ms")
+if "accented437_ms" in e:
+    for label, capture in (("mostly ASCII", "accented"), ("Russian", "russian")):
+        for encoding, key in (("utf-8", "8"), ("cp866", "866")):
+            target(f"{label}: --encoding {encoding} / cp437 (1 job)", e[f"{capture}{key}_ms"] / e[f"{capture}437_ms"], 1.5)
 print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target under 64 MiB)")
 print(f"counts with all jobs equal those of one job: {same}")
 EOF

@@ -4,6 +4,13 @@
 //   capture_gen config FILE COUNT            a configuration with those names
 //   capture_gen longline FILE BYTES          one message whose body is a single
 //                                            line of BYTES without any CR
+//   capture_gen accented FILE BYTES          the capture, a word in ten one with
+//                                            accents, in UTF-8
+//   capture_gen russian FILE BYTES           the capture in Russian words and
+//                                            names, in UTF-8
+//   capture_gen config-intl FILE COUNT       a UTF-8 configuration with COUNT
+//                                            names and a few with accents and in
+//                                            Cyrillic
 // Messages: a header line with the first-line marker, From/To/Subj, body lines of
 // word-like text with a few long lines, leading TABs and bare LFs, names from the
 // pool in proper case, in lower case and glued to other letters, a tear line and an
@@ -48,6 +55,28 @@ const char* const kWords[] = {
 };
 constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
 
+// UTF-8.
+const char* const kAccented[] = {"Größe", "über", "café", "naïve", "déjà", "Ångström", "résumé", "Müller",
+                                 "façade", "smörgåsbord", "Jürgen", "français", "Zürich", "señor"};
+constexpr int kAccentedCount = sizeof kAccented / sizeof kAccented[0];
+const char* const kRussian[] = {
+    "сообщение", "сисоп",   "узел",    "почта",   "файл",    "и",       "в",       "на",      "с",
+    "модем",     "скорость", "ночью",  "привет",  "всем",    "спасибо", "программа", "версия", "диск",
+    "архив",     "протокол", "передача", "встреча", "библиотека", "принтер", "неделя", "ответ", "эхо",
+    "сеть",      "область",  "загрузка", "не",     "но",      "или",     "когда",   "где",     "почему",
+    "Москва",    "Петербург", "погода", "выходные"};
+constexpr int kRussianCount = sizeof kRussian / sizeof kRussian[0];
+const char* const kRussianFirst[] = {"Иван", "Мария", "Олег", "Анна", "Пётр", "Ольга", "Сергей", "Наталья"};
+const char* const kRussianLast[] = {"Соколов", "Орлова", "Петров", "Смирнова", "Кузнецов", "Волкова", "Попов"};
+constexpr int kRussianFirstCount = sizeof kRussianFirst / sizeof kRussianFirst[0];
+constexpr int kRussianLastCount = sizeof kRussianLast / sizeof kRussianLast[0];
+const char* const kAccentedNames[] = {"Jürgen Müller", "Renée Françoise", "Björn Åberg", "Søren Kierkegård"};
+
+// What the words of a capture are: the default draws nothing more, so that its bytes
+// stay those of every earlier run.
+enum class Words { ascii, accented, russian };
+Words gWords = Words::ascii;
+
 class Rng {
  public:
   explicit Rng(uint64_t seed) : s_(seed) {}
@@ -69,14 +98,25 @@ std::string poolName(int i) {
 }
 
 void appendWord(std::string& out, Rng& rng, bool capital) {
-  std::string w = kWords[rng.below(kWordCount)];
-  if (capital) w[0] = char(w[0] - 32);
+  std::string w;
+  if (gWords == Words::russian) w = kRussian[rng.below(kRussianCount)];
+  else if (gWords == Words::accented && rng.below(10) == 0) w = kAccented[rng.below(kAccentedCount)];
+  else w = kWords[rng.below(kWordCount)];
+  if (capital && w[0] >= 'a' && w[0] <= 'z') w[0] = char(w[0] - 32);
   out += w;
+}
+
+std::string russianName(int i) {
+  return std::string(kRussianFirst[i % kRussianFirstCount]) + " " + kRussianLast[(i / 3 + i) % kRussianLastCount];
 }
 
 // A name of the pool as a message writes it: mostly proper case, sometimes lower
 // case, sometimes glued to letters (so that it is no whole word).
 void appendName(std::string& out, Rng& rng) {
+  if (gWords == Words::russian) {
+    out += russianName(rng.below(kRussianFirstCount * kRussianLastCount));
+    return;
+  }
   std::string name = poolName(rng.below(kPoolSize));
   const int how = rng.below(10);
   if (how == 0) {
@@ -167,12 +207,16 @@ int longLine(const char* path, uint64_t bytes) {
   return std::fclose(f) == 0 ? 0 : 1;
 }
 
-int names(const char* path, int count, bool config) {
+int names(const char* path, int count, bool config, bool international = false) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return 1;
   std::string s;
   if (config) s = "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\n";
   for (int i = 0; i < count && i < kPoolSize; ++i) s += poolName(i) + (config ? "\r\n" : "\n");
+  if (international) {
+    for (const char* name : kAccentedNames) s += std::string(name) + "\r\n";
+    for (int i = 0; i < 6; ++i) s += russianName(i * 7) + "\r\n";
+  }
   if (!writeAll(f, s)) return 1;
   return std::fclose(f) == 0 ? 0 : 1;
 }
@@ -181,12 +225,17 @@ int names(const char* path, int count, bool config) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: capture_gen capture|names|config|longline FILE N [SEED]\n");
+    std::fprintf(stderr, "usage: capture_gen capture|names|config|longline|accented|russian|config-intl FILE N [SEED]\n");
     return 2;
   }
   const std::string what = argv[1];
   const uint64_t n = std::strtoull(argv[3], nullptr, 10);
   if (what == "capture") return capture(argv[2], n, argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1989);
+  if (what == "accented" || what == "russian") {
+    gWords = what == "accented" ? Words::accented : Words::russian;
+    return capture(argv[2], n, 1993);
+  }
+  if (what == "config-intl") return names(argv[2], int(n), true, true);
   if (what == "longline") return longLine(argv[2], n);
   if (what == "names") return names(argv[2], int(n), false);
   if (what == "config") return names(argv[2], int(n), true);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "state/encoding_choice.h"
+
 namespace ms {
 
 const char* const kCommandLineUsage =
@@ -28,8 +30,9 @@ highlighted and counted.
   -p, --profile N        read every file with message format N (1 to 5), also
                          one whose extension no format lists
       --encoding NAME    the character set of the download files: utf-8,
-                         latin-1 or cp437 (default: UTF-8 when the file's start
-                         is UTF-8, else cp437)
+                         latin-1, cp437 or a code page iconv knows (cp850,
+                         cp852, cp866, koi8-r, windows-1251, ...); default:
+                         UTF-8 when the file's start is UTF-8, else cp437
   -m, --mono             monochrome colours
   -1, --single-page      a single display page
   -h, --help             this text
@@ -167,9 +170,13 @@ class Reading {
         return;
       }
       case Option::encoding:
-        s.encoding = textEncodingNamed(value);
-        if (!s.encoding) fail("--encoding takes utf-8, latin-1 or cp437");
+      {
+        const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
+        if (!named) return fail(unknownEncodingError(value));
+        s.encoding = named->encoding;
+        s.codePage = named->codePage;
         return;
+      }
       case Option::help: result_.action = CommandLineAction::help; return;
       case Option::version: result_.action = CommandLineAction::version; return;
     }

@@ -4,10 +4,12 @@
 // start-up letters of old ("D" monochrome, "Q" one page) in any other bare word.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "state/text_encoding.h"
 
 namespace ms {
@@ -20,6 +22,7 @@ struct StartOptions {
   bool singlePage = false;
   int profile = 0;  // 1 to 5 for every file read; 0: by the file's extension
   std::optional<TextEncoding> encoding;
+  std::shared_ptr<const CodePage> codePage;  // when encoding is codePage
   PathKind startKind = PathKind::none;
   std::string startPath;  // the directory or file given, as given
   std::string letters;    // the bare words that are neither options nor paths, blank-separated

@@ -5,6 +5,7 @@
 #include "app/app_ui.h"
 #include "app/bookmark_step.h"
 #include "platform/files.h"
+#include "scan/cell_alphabet.h"
 #include "scan/text_decoding.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
@@ -100,9 +101,12 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
 
 }  // namespace
 
-void runReadingPass(App& app, const Profile& profile, const ScreenOperations& operations) {
+void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperations& operations) {
   settleSearchWords(app.configuration.nameList, app.settings, app.searchWords);
   auto state = std::make_unique<PassRecords>();
+  // The markers as the lines hold them, once the file's encoding is known: a page
+  // capture holds them in its own bytes.
+  Profile profile = chosenProfile;
   state->info.actionColour = app.palette.blinkingActionText;
   app.menusOnScreen = false;
 
@@ -127,6 +131,8 @@ void runReadingPass(App& app, const Profile& profile, const ScreenOperations& op
     return;
   }
   state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
+  state->buffer.alphabet = alphabetFor(state->reader.encoding, app.settings.codePage.get());
+  profile = profileInCells(chosenProfile, *state->buffer.alphabet);
   // The end marker follows the mode in force whatever happened since it was last set.
   setEndMarker(state->reader, app.settings, profile);
   if (noEchoOn(app.settings)) state->reader.rescanForStart = true;

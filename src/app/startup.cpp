@@ -43,7 +43,10 @@ void startUp(App& app) {
 
   app.phase = phase::startUp;
   app.settings = Settings{};
-  if (app.start.encoding) app.settings.textEncoding = *app.start.encoding;
+  if (app.start.encoding) {
+    app.settings.textEncoding = *app.start.encoding;
+    app.settings.codePage = app.start.codePage;
+  }
   // A failure the user was told of; without a configuration there is nothing to run.
   // The last one is said again on stderr, with the file and the system's reason.
   std::string failure;

@@ -25,7 +25,7 @@ class BatchHooks final : public ReadingHooks {
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)
-      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), reader_.encoding});
+      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet});
     buffer_.fillSlot = displaySlot(buffer_);
     fill(buffer_).slotHasNames = false;
   }
@@ -49,9 +49,18 @@ int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
   return count;
 }
 
+TextEncoding passEncoding(const Settings& settings) {
+  return settings.textEncoding == TextEncoding::detect ? TextEncoding::cp437 : settings.textEncoding;
+}
+
+Profile profileForPass(const Profile& profile, const Settings& settings) {
+  return profileInCells(profile, *alphabetFor(passEncoding(settings), settings.codePage.get()));
+}
+
 FreshPass::FreshPass(const Profile& profile, const Settings& settings) {
   setEndMarker(reader, settings, profile);
-  if (decodes(settings.textEncoding)) reader.encoding = settings.textEncoding;
+  reader.encoding = passEncoding(settings);
+  buffer->alphabet = alphabetFor(reader.encoding, settings.codePage.get());
   reader.rescanForStart = noEchoOn(settings);
 }
 

@@ -21,7 +21,7 @@ struct ShownUnit {
   int64_t messageStart = 0;  // negative: continues an overflowed message
   const Slot& slot;
   int lineCount = 0;  // lines 1 to lineCount of slot.lines
-  TextEncoding encoding = TextEncoding::cp437;  // the file's, for its own bytes
+  const CellAlphabet& alphabet;  // the file's: what its cells stand for, for its own bytes
 };
 
 struct BatchPass {
@@ -37,9 +37,16 @@ using ShownUnitSink = std::function<void(const ShownUnit&)>;
 // Called now and then with the read position and the file length.
 using ProgressSink = std::function<void(int64_t position, int64_t length)>;
 
-// What a pass starts from: a fresh buffer, and a reader with the end marker for the
-// NoEcho mode in `settings`, its encoding, and the scan for a first line when NoEcho
-// is on.
+// The encoding a pass reads in by `settings` (decided already: detect reads as CP437).
+TextEncoding passEncoding(const Settings& settings);
+
+// `profile` with its markers as the lines of a pass in `settings` hold them.
+Profile profileForPass(const Profile& profile, const Settings& settings);
+
+// What a pass starts from: a fresh buffer in the alphabet of the settings' encoding,
+// and a reader with the end marker for the NoEcho mode in `settings`, its encoding,
+// and the scan for a first line when NoEcho is on. `profile` holds its markers as the
+// lines do (profileInCells).
 struct FreshPass {
   std::unique_ptr<MessageBuffer> buffer = std::make_unique<MessageBuffer>();
   Reader reader;
@@ -50,7 +57,8 @@ struct FreshPass {
 // One pass over the open file, as from the start of a pass: a fresh buffer, the end
 // marker for the NoEcho mode in `settings`, and the scan for a first line when NoEcho
 // is on. `settings` may end with a changed noEchoMode, as after an interactive pass.
-// The file is read in settings.textEncoding, decided already (detect reads as CP437).
+// The file is read in settings.textEncoding, decided already (detect reads as CP437);
+// `profile` holds its markers as the lines do (profileInCells).
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
                            const ProgressSink& progress = {});

@@ -115,8 +115,9 @@ int64_t lineHolding(const std::string& hostPath, TextEncoding encoding, const st
 
 }  // namespace
 
-CaptureFigures checkCapture(const std::string& hostPath, const Profile& profile, const Settings& given) {
+CaptureFigures checkCapture(const std::string& hostPath, const Profile& chosen, const Settings& given) {
   CaptureFigures figures;
+  const Profile profile = profileForPass(chosen, given);
   Settings settings = given;
   settings.displayMode = DisplayMode::all;
   settings.specialSearch = false;

@@ -179,18 +179,14 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
   TextFile file;
   file.openHost(path);
   file.seek(piece.begin);
-  auto buffer = std::make_unique<MessageBuffer>();
-  Reader reader;
-  PassCounters counters;
   Settings settings = start;
-  setEndMarker(reader, settings, profile);
-  if (decodes(settings.textEncoding)) reader.encoding = settings.textEncoding;
-  reader.rescanForStart = noEchoOn(settings);
+  FreshPass pass(profile, settings);
   ReadingContext* ctxRef = nullptr;
   PieceHooks hooks(pieces, index, ctxRef);
-  ReadingContext ctx{file, *buffer, reader, counters, settings, profile, words, hooks};
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
   ctxRef = &ctx;
-  if (readingLoop(ctx) == ReadingEnd::endOfFile) piece.end = {counters, reader.overflowCount, 0, 0, settings};
+  if (readingLoop(ctx) == ReadingEnd::endOfFile)
+    piece.end = {pass.counters, pass.reader.overflowCount, 0, 0, settings};
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
-  const Profile& profile = config.profiles[size_t(profileNumber - 1)];
+  const Profile profile = profileForPass(config.profiles[size_t(profileNumber - 1)], settings);
   try {
     // Counts alone can come from pieces of the file read at once; standard input has
     // no name for the pieces to open it by.

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "scan/text_decoding.h"
+#include "state/encoding_choice.h"
 
 namespace ms {
 namespace {
@@ -53,22 +54,28 @@ DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
     does, and writes the messages that hold one of the search words: the names of
     the configuration file, or the text of --special. A word counts only as a
-    whole word, not glued to letters A to Z; with the upper case check its first
-    letter must be written in upper case. The message format is the profile whose
-    extensions hold the file's extension (in any case of letters), unless --profile
-    names one. A file whose extension no profile holds, and the configuration
-    file itself, are skipped with a note on stderr. A FILE of - is standard
-    input, read to its end; it needs --profile.
+    whole word, not glued to letters; with the upper case check its first letter
+    must be written in upper case. In a capture read as code page 437 the
+    letters are A to Z and only they have a case; in any other character set
+    they are Unicode's letters and its simple case mapping. The message format
+    is the profile whose extensions hold the file's extension (in any case of
+    letters), unless --profile names one. A file whose extension no profile
+    holds, and the configuration file itself, are skipped with a note on
+    stderr. A FILE of - is standard input, read to its end; it needs --profile.
 
     Messages are written as the add-to files of mailsift hold them: each line
     ended by CR LF, each message by LF LF LF LF CR LF. Piped or redirected, the
     output carries the capture's own bytes, control bytes included (ESC, BEL,
-    form feeds and the like go out as they stand). On a terminal the characters
-    are shown as their code page 437 glyphs instead, one line a row, so that
-    nothing in a message acts on the terminal; --text chooses either way.
+    form feeds and the like go out as they stand). On a terminal the lines are
+    written as UTF-8 text instead, one line a row: the characters of a capture
+    in Latin-1 or another code page as themselves, those of a capture in UTF-8
+    or code page 437 as their code page 437 glyphs, and control bytes as code
+    page 437 glyphs, so that nothing in a message acts on the terminal; --text
+    chooses either way.
 
     A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
-    is read as such, one character a column; other files as code page 437.
+    is read as such, one character a column; other files as code page 437,
+    unless --encoding names a character set.
 
 OPTIONS
     -c, --config FILE
@@ -116,14 +123,18 @@ OPTIONS
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
         "markersInside").
-    --encoding utf-8|latin-1|cp437
+    --encoding NAME
         Read the download files in this character set instead of telling UTF-8
-        from code page 437 by their bytes. Latin-1 is only ever read when named.
-        A configuration in UTF-8 is read as such; otherwise it is read as
-        Latin-1 when this option names Latin-1, else as code page 437.
+        from code page 437 by their bytes: utf-8, latin-1, cp437, or any
+        single-byte code page the C library's iconv knows, such as cp850,
+        cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
+        letters. Another name is refused with exit status 2. Latin-1 and the
+        other code pages are only ever read when named.
+        A configuration in UTF-8 is read as such; otherwise it is read in
+        Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
-        Write messages as glyphs (UTF-8 text of their code page 437 characters,
-        lines ended by LF) or as the capture's own bytes. The default is glyphs
+        Write messages as glyphs (UTF-8 text as on a terminal, lines ended by
+        LF) or as the capture's own bytes. The default is glyphs
         on a terminal and bytes otherwise.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
@@ -196,9 +207,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kCount: count = true; break;
       case kJson: json = true; break;
       case kEncoding: {
-        const std::optional<TextEncoding> named = textEncodingNamed(value);
-        if (!named) return {{}, "--encoding takes utf-8, latin-1 or cp437"};
-        o.settings.textEncoding = *named;
+        const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
+        if (!named) return {{}, unknownEncodingError(value)};
+        o.settings.textEncoding = named->encoding;
+        o.settings.codePage = named->codePage;
         break;
       }
       case kText:

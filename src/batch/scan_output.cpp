@@ -18,15 +18,37 @@ size_t utf8Length(std::string_view s, size_t i) {
   return n;
 }
 
+constexpr char32_t kNoGlyphShown = 0x25A0;
+
+// A line of a single-byte page as UTF-8: ASCII and its control bytes as code page
+// 437 shows them, so that none acts on a terminal; a C1 control and a byte the page
+// gives no character as the replacement glyph.
+std::string pageLineGlyphs(const std::string& line, const CellAlphabet& alphabet) {
+  std::u32string characters;
+  lineCharacters(line, {}, alphabet, characters);
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto byte = uint8_t(line[i]);
+    const char32_t c = characters[i];
+    if (byte < 0x80) out += cp437ToUtf8(byte);
+    else appendUtf8(out, c == kNoCharacter || (c >= 0x80 && c < 0xA0) ? kNoGlyphShown : c);
+  }
+  return out;
+}
+
 }  // namespace
 
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs) {
   for (int i = 1; i <= unit.lineCount; ++i) {
     const std::string& line = unit.slot.lines[i];
+    const TextEncoding encoding = unit.alphabet.encoding;
     if (glyphs) {
-      out << cp437ToUtf8(line) << '\n';
-    } else if (decodes(unit.encoding)) {
-      out << fileBytesOf(line, unit.slot.originals[size_t(i)], unit.encoding) << "\r\n";
+      // UTF-8 and code page 437 lines hold code page 437 cells.
+      const bool cells437 = encoding == TextEncoding::cp437 || encoding == TextEncoding::utf8;
+      out << (cells437 ? cp437ToUtf8(line) : pageLineGlyphs(line, unit.alphabet)) << '\n';
+    } else if (decodes(encoding)) {
+      out << fileBytesOf(line, unit.slot.originals[size_t(i)]) << "\r\n";
     } else {
       out.write(line.data(), std::streamsize(line.size()));
       out << "\r\n";

@@ -26,7 +26,7 @@ using HitTable = std::vector<Hit>;
 
 struct Slot {
   std::array<std::string, kSlotLines + 1> lines;  // [1] to [240]; [0] unused
-  // Of a file read in UTF-8 or Latin-1: what the cells of each line that can stand
+  // Of a file read in UTF-8: what the cells of each line that can stand
   // for two characters stood for, in order (scan/text_decoding.h). A line without
   // such cells may keep stale ones, never read.
   std::array<std::u32string, kSlotLines + 1> originals;

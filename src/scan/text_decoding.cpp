@@ -67,9 +67,8 @@ char decodedCellOf(char32_t c) {
 
 namespace {
 
-void appendOriginal(std::string& out, char32_t c, TextEncoding encoding) {
+void appendOriginal(std::string& out, char32_t c) {
   if (c >= kRawByte) out += char(c - kRawByte);
-  else if (encoding == TextEncoding::latin1) out += c <= 0xFF ? char(c) : '?';
   else appendUtf8(out, c);
 }
 
@@ -151,6 +150,11 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
   while (i < line.size()) {
     const auto b = uint8_t(line[i]);
     if (plainByte(b)) {
+      // A byte alone (the blank between two words of Cyrillic) is copied without a run.
+      if (i + 1 == line.size() || !plainByte(uint8_t(line[i + 1]))) {
+        line[out++] = line[i++];
+        continue;
+      }
       const size_t end = plainRun(line, i);
       if (out != i) std::memmove(line.data() + out, line.data() + i, end - i);
       out += end - i;
@@ -179,16 +183,16 @@ size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding) {
   return i;
 }
 
-std::string fileBytesOf(std::string_view cells, std::u32string_view originals, TextEncoding encoding) {
+std::string fileBytesOf(std::string_view cells, std::u32string_view originals) {
   std::string out;
   out.reserve(cells.size());
   size_t next = 0;
   for (const char cell : cells) {
     const auto code = uint8_t(cell);
-    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++], encoding);
+    if (keepsOriginal(cell) && next < originals.size()) appendOriginal(out, originals[next++]);
     else if (code < 0x80) out += cell;
-    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown, encoding);
-    else appendOriginal(out, cp437ToUnicode(code), encoding);
+    else if (cell == kReplacementGlyph) appendOriginal(out, kNoGlyphShown);
+    else appendOriginal(out, cp437ToUnicode(code));
   }
   return out;
 }

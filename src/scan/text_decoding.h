@@ -1,7 +1,8 @@
 #pragma once
-// Download files and the configuration in UTF-8 or Latin-1, read as code page 437:
-// every character becomes one byte, its CP437 code, so that columns, wrapping and
-// hits count characters. A character with no CP437 glyph becomes kReplacementGlyph,
+// Download files in UTF-8, and the configuration in UTF-8 or Latin-1, read as code
+// page 437: every character becomes one byte, its CP437 code, so that columns,
+// wrapping and hits count characters. (A download file in Latin-1 or another
+// single-byte page keeps its own bytes: scan/cell_alphabet.h.) A character with no CP437 glyph becomes kReplacementGlyph,
 // and so does one whose glyph is that of a code the reader or the screen acts on
 // (TAB, LF, CR, BEL, the cursor moves). A cell that can stand for two characters
 // (the replacement glyph; a code such as 1, which is both the control byte and
@@ -38,7 +39,8 @@ constexpr bool quietControl(int code) {
 // A cell that keeps an original: the replacement glyph and the quiet control codes.
 inline bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quietControl(uint8_t(cell)); }
 
-inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8 || e == TextEncoding::latin1; }
+// Only UTF-8 captures are decoded: a capture in any single-byte page keeps its bytes.
+inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8; }
 
 // The cell a decoded line holds for character `c`: its code page 437 code, or the
 // replacement glyph when it has none that is safe.
@@ -61,9 +63,10 @@ void decodeLine(std::string& line, TextEncoding encoding, std::u32string* origin
 // How many bytes of `raw` (a line as read) its first `chars` characters take.
 size_t bytesOfChars(std::string_view raw, size_t chars, TextEncoding encoding);
 
-// A decoded line in the file's own bytes. `originals` holds the originals of its
-// cells that keep one, in order; a replacement glyph without one goes out as U+25A0.
-std::string fileBytesOf(std::string_view cells, std::u32string_view originals, TextEncoding encoding);
+// A decoded line of a UTF-8 file in the file's own bytes. `originals` holds the
+// originals of its cells that keep one, in order; a replacement glyph without one
+// goes out as U+25A0.
+std::string fileBytesOf(std::string_view cells, std::u32string_view originals);
 
 // The markers and the names of a configuration read as bytes, as characters: read
 // in UTF-8 when the configuration file looks like it, otherwise in Latin-1 or the

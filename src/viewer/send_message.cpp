@@ -36,7 +36,7 @@ std::string messageBytes(PassView& pv, const Key& key) {
   const TextEncoding encoding = pv.reader.encoding;
   std::string bytes;
   for (int i = 1; i <= lastLine(screenOf(pv).lineCount); ++i) {
-    bytes += decodes(encoding) ? fileBytesOf(slot.lines[i], slot.originals[i], encoding) : slot.lines[i];
+    bytes += decodes(encoding) ? fileBytesOf(slot.lines[i], slot.originals[i]) : slot.lines[i];
     bytes += kLineEnd;
   }
   bytes += endsWithFormFeed(key) ? kFormFeedEnd : kAddEnd;

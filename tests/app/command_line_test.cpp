@@ -33,6 +33,7 @@ std::string described(const StartOptions& o) {
   if (o.encoding == TextEncoding::latin1) add("latin1");
   if (o.encoding == TextEncoding::cp437) add("cp437");
   if (o.encoding == TextEncoding::detect) add("detect");
+  if (o.encoding == TextEncoding::codePage) add("page=" + (o.codePage ? o.codePage->name : "none"));
   if (o.startKind == PathKind::file) add("file=" + o.startPath);
   if (o.startKind == PathKind::directory) add("dir=" + o.startPath);
   if (!o.letters.empty()) add("letters=" + o.letters);
@@ -70,6 +71,11 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       {{"--encoding", "UTF-8"}, A::run, "utf8"},
       {{"--encoding=latin-1"}, A::run, "latin1"},
       {{"--encoding", "cp437"}, A::run, "cp437"},
+      {{"--encoding", "CP866"}, A::run, "page=CP866"},
+      {{"--encoding=koi8-r"}, A::run, "page=koi8-r"},
+      // Another name of a page the words cover reads as the word does.
+      {{"--encoding", "IBM437"}, A::run, "cp437"},
+      {{"--encoding", "ISO_8859-1"}, A::run, "latin1"},
       {{"--", "-odd"}, A::run, "file=-odd"},
       {{"-"}, A::run, "letters=-"},
       {{"-h"}, A::help, ""},
@@ -84,7 +90,10 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       {{"-p", "6"}, A::usageError, "--profile takes a number from 1 to 5"},
       {{"-p", "0"}, A::usageError, "--profile takes a number from 1 to 5"},
       {{"-p", "2x"}, A::usageError, "--profile takes a number from 1 to 5"},
-      {{"--encoding", "ebcdic"}, A::usageError, "--encoding takes utf-8, latin-1 or cp437"},
+      {{"--encoding", "nonesuch"}, A::usageError, "--encoding nonesuch: no such code page; utf-8, latin-1, cp437 or"},
+      // Known to iconv, but no page of one byte a character that keeps ASCII.
+      {{"--encoding", "utf-16"}, A::usageError, "--encoding utf-16: no such code page"},
+      {{"--encoding", "shift_jis"}, A::usageError, "--encoding shift_jis: no such code page"},
       {{"GARDEN.TXT", "msgs"}, A::usageError, "one directory or file to start on"},
   };
   for (const Case& c : cases) {

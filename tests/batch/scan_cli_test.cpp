@@ -79,6 +79,39 @@ TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
   }
 }
 
+// The hits counted by hand in the captures of examples/languages/ (the messages are
+// written out in scripts/make_language_examples.py): with the upper case check a hit
+// that begins in lower case ("ångström", "москва", "café", "řeka") is none; a name
+// inside a longer word ("Dateigröße", "МоскваСеть", "Renée", "Řekami") never is one,
+// the letter beside it being a letter of the capture's language.
+TEST(LanguageExamples, EachCaptureCountedInItsOwnEncoding) {
+  struct Case {
+    const char* file;
+    const char* encoding;  // nullptr: told by the bytes
+    int messages, hits, hitsWithoutCaseCheck;
+  };
+  const Case cases[] = {
+      {"GERMAN.MSG", nullptr, 4, 10, 11},
+      {"FRENCH.TXT", "latin-1", 3, 7, 8},
+      {"RUSSIAN.MSG", "cp866", 4, 5, 6},
+      {"CZECH.MSG", "cp852", 3, 4, 5},
+  };
+  const std::string dir = kExamples + "languages/";
+  for (const Case& c : cases) {
+    for (const bool check : {true, false}) {
+      std::vector<std::string> args = {"-c", dir + "MAILSIFT.DAT", "--count"};
+      if (c.encoding) args.insert(args.end(), {"--encoding", c.encoding});
+      if (!check) args.push_back("--no-upper-case-check");
+      args.push_back(dir + c.file);
+      const CliRun run = runCli(args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
+                             std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n")
+          << "upper case check " << (check ? "on" : "off");
+    }
+  }
+}
+
 class CliFiles : public ::testing::Test {
  protected:
   testing::ListingDir dir;
@@ -123,6 +156,29 @@ TEST_F(CliFiles, TextBytesOrGlyphsWhereverTheOutputGoes) {
   EXPECT_EQ(runCli({"-c", config, "--text", "both", u}).status, 2);
 }
 
+TEST_F(CliFiles, ACodePageCaptureGoesOutAsGlyphsInUtf8OrAsItsOwnBytes) {
+  // Code page 866 "Москва"; Latin-1 "Café" with a C1 control (0x85) and ESC.
+  const std::string moscow = "\x8C\xAE\xE1\xAA\xA2\xA0", cafe = "Caf\xE9 \x85\x1B[2J";
+  dir.write("R.MSG", testing::crlf({"Msg #1 " + moscow, " * Origin: o"}));
+  dir.write("L.MSG", testing::crlf({"Msg #1 " + cafe, " * Origin: o"}));
+  const std::string r = dir.host("R.MSG"), l = dir.host("L.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--all", "--encoding", "cp866", "--text", "glyphs", r}).out,
+            "Msg #1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n * Origin: o\n\n");
+  EXPECT_EQ(runCli({"-c", config, "--all", "--encoding", "cp866", "--text", "bytes", r}).out,
+            testing::crlf({"Msg #1 " + moscow, " * Origin: o"}) + "\n\n\n\n\r\n");
+  // No byte acts on a terminal: the control shows as the replacement glyph, ESC as
+  // its code page 437 glyph.
+  EXPECT_EQ(runCli({"-c", config, "--all", "--encoding", "latin-1", "--text", "glyphs", l}).out,
+            "Msg #1 Caf\xC3\xA9 \xE2\x96\xA0\xE2\x86\x90[2J\n * Origin: o\n\n");
+  EXPECT_EQ(runCli({"-c", config, "--all", "--encoding", "latin-1", l}).out,
+            testing::crlf({"Msg #1 " + cafe, " * Origin: o"}) + "\n\n\n\n\r\n");
+  // The first-line marker "Message n°" of a UTF-8 configuration, found as the
+  // capture's byte 0xB0.
+  const std::string french = kExamples + "languages/FRENCH.TXT";
+  const CliRun run = runCli({"-c", kExamples + "languages/MAILSIFT.DAT", "--count", "--encoding", "latin-1", french});
+  EXPECT_EQ(run.out.substr(0, run.out.find(" messages")), french + ": 3");
+}
+
 TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
   dir.write("UTF8.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "J\xC3\xBCrgen"}));
   dir.write("L.MSG", testing::crlf({"Msg #1 J\xFCrgen", " * Origin: o"}));
@@ -141,7 +197,11 @@ TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
   // Written back as read: Latin-1 bytes, not UTF-8.
   EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "latin-1", latin1}).out,
             "Msg #1 J\xFCrgen\r\n * Origin: o\r\n\n\n\n\n\r\n");
-  EXPECT_EQ(runCli({"-c", utf8Config, "--encoding", "ebcdic", latin1}).status, 2);
+  const CliRun unknown = runCli({"-c", utf8Config, "--encoding", "nonesuch", latin1});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("--encoding nonesuch: no such code page; utf-8, latin-1, cp437 or a single-byte"),
+            std::string::npos)
+      << unknown.err;
   // Hits in characters, starts in bytes.
   const std::string first = testing::crlf({"Msg #1 J\xC3\xBCrgen", " * Origin: o"});
   dir.write("J.MSG", first + testing::crlf({"Msg #2 \xC3\xA4 J\xC3\xBCrgen", " * Origin: o"}));

@@ -21,6 +21,7 @@
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
 #include "config/configuration.h"
+#include "state/encoding_choice.h"
 #include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
@@ -220,7 +221,7 @@ TEST(ScanJobs, ABadJobCountIsAUsageError) {
 
 // One file in many small pieces: their starts fall inside overflowed messages, on
 // Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
-// those of one pass, in code page 437 and in UTF-8.
+// those of one pass, in code page 437, in UTF-8 and in code page 866.
 TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
   testing::ScratchDir dir("pieces");
   const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
@@ -228,11 +229,12 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
   profile.firstLineMarker = "Msg #";
   profile.lastLineMarker = " * Origin:";
   NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};  // the last as its glyphs
-  for (TextEncoding encoding : {TextEncoding::cp437, TextEncoding::utf8}) {
+  for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
     for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
       for (bool wrap : {true, false}) {
         Settings settings;
-        settings.textEncoding = encoding;
+        settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
+        settings.codePage = encodingChoiceNamed(encoding)->codePage;
         settings.noEchoMode = noEcho;
         settings.lineWrapCheck = wrap;
         SearchWords words;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The generated example captures in examples/ are what scripts/make_examples.py
-# writes (those of examples/formats/, scripts/make_format_examples.py): it runs into a
+# writes (those of examples/formats/, scripts/make_format_examples.py; of
+# examples/languages/, scripts/make_language_examples.py): it runs into a
 # scratch directory, and every file it wrote must be byte-identical to the committed
 # one. After a change to a generator, run it without arguments to write its folder anew.
 # Usage: examples_match.sh SOURCE-DIR [GENERATOR FOLDER]. Exits 77 (skipped) without python3.

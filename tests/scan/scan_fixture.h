@@ -103,6 +103,7 @@ inline PassResult runPass(const std::string& bytes, PassSetup setup = {}) {
   result.reader.rescanForStart = noEchoOn(setup.settings);
   // As mailsift-scan reads: the encoding named, never detect.
   if (setup.settings.textEncoding != TextEncoding::detect) result.reader.encoding = setup.settings.textEncoding;
+  buffer->alphabet = alphabetFor(result.reader.encoding, setup.settings.codePage.get());
   RecordingHooks hooks(*buffer, result.reader);
   ReadingContext ctx{file, *buffer, result.reader, result.counters, setup.settings, setup.profile, words, hooks};
   readingLoop(ctx);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "support/listing_dir.h"
 
 namespace ms {
@@ -67,8 +69,6 @@ TEST(TextDecoding, EachCharacterOneCellAndBackToItsOwnBytes) {
       {TextEncoding::utf8, "\xE2\x96\xA0", glyph, U"\u25A0"},                     // the glyph itself
       {TextEncoding::utf8, "a\xFF" "b\xC3", "a" + glyph + "b" + glyph, {kRawByte + 0xFF, kRawByte + 0xC3}},
       {TextEncoding::utf8, "\x1B[2J\x07", "\x1B[2J\x07", U"\x1B"},              // controls stay bytes
-      {TextEncoding::latin1, "J\xFCrgen \xC0", "J\x81rgen " + glyph, U"\u00C0"},
-      {TextEncoding::latin1, "\x85\xA4", glyph + glyph, U"\u0085\u00A4"},
   };
   for (const Case& c : cases) {
     std::string line = c.bytes;
@@ -76,11 +76,61 @@ TEST(TextDecoding, EachCharacterOneCellAndBackToItsOwnBytes) {
     decodeLine(line, c.encoding, &originals);
     EXPECT_EQ(line, c.cells) << c.bytes;
     EXPECT_EQ(originals, c.originals) << c.bytes;
-    EXPECT_EQ(fileBytesOf(line, originals, c.encoding), c.bytes);
+    EXPECT_EQ(fileBytesOf(line, originals), c.bytes);
     EXPECT_EQ(bytesOfChars(c.bytes, c.cells.size(), c.encoding), c.bytes.size()) << c.bytes;
   }
   EXPECT_EQ(bytesOfChars("M\xC3\xBCller", 2, TextEncoding::utf8), 3u);
-  EXPECT_EQ(bytesOfChars("M\xFCller", 2, TextEncoding::latin1), 2u);
+}
+
+// decodeLine as it was before it skipped runs of ASCII a word at a time: one
+// character after another.
+std::string decodedCharByChar(const std::string& bytes, std::u32string& originals) {
+  std::string cells;
+  originals.clear();
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = uint8_t(bytes[i]);
+    char32_t c = b;
+    size_t n = 1;
+    if (b >= 0x80) {
+      n = size_t(utf8SequenceLength(b));
+      if (n == 0 || utf8WellFormedBytes(bytes, i) != n) {
+        c = kRawByte + b;
+        n = 1;
+      } else {
+        c = b & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(bytes[i + k]) & 0x3F);
+      }
+    }
+    const char cell = decodedCellOf(c);
+    if (keepsOriginal(cell)) originals.push_back(c);
+    cells += cell;
+    i += n;
+  }
+  return cells;
+}
+
+TEST(TextDecoding, TheSameCellsAndOriginalsAsOneCharacterAtATime) {
+  // Runs of plain ASCII of every length around the eight a step takes, broken by
+  // what stops a run: controls that keep an original and those that do not, DEL,
+  // the glyph 0xFE, sequences of two to four bytes, cut ones and stray bytes.
+  const std::vector<std::string> pieces = {
+      "a", "Tobias ", "0123456", "\t", "\x01", "\x1b", "\x07", "\x1f", "\x7f", "\xfe", "\xc3\xbc",
+      "\xd0\x9c", "\xe2\x80\x94", "\xe2\x98\xba", "\xf0\x9f\x98\x80", "\xc3", "\xe2\x80", "\x80",
+      "\xff", "\xed\xa0\x80", "\xc0\xaf", std::string(1, '\0')};
+  std::mt19937 random(20);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int n = int(random() % 12); n > 0; --n) {
+      const std::string& piece = pieces[random() % pieces.size()];
+      bytes += random() % 3 == 0 ? std::string(random() % 20, 'x') : piece;
+    }
+    std::u32string expectedOriginals, originals;
+    const std::string expected = decodedCharByChar(bytes, expectedOriginals);
+    std::string line = bytes;
+    decodeLine(line, TextEncoding::utf8, &originals);
+    ASSERT_EQ(line, expected) << ::testing::PrintToString(bytes);
+    ASSERT_EQ(originals, expectedOriginals) << ::testing::PrintToString(bytes);
+  }
 }
 
 TEST(TextDecoding, AConfigurationInUtf8HasItsNamesAndMarkersDecoded) {
