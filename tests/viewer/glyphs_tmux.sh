@@ -1,7 +1,8 @@
 #!/bin/sh
 # A UTF-8 capture read in an 80x25 tmux pane: "—", "✓", "Ω" and Cyrillic show as
 # themselves, one cell each, and a special search typed in Cyrillic after I finds its
-# word and highlights it.
+# word and highlights it. Then the same text in code page 866, read by --encoding
+# cp866: a Cyrillic name of the UTF-8 configuration found and highlighted there.
 # Usage: glyphs_tmux.sh PATH-TO-MAILSIFT. Exits 77 (skipped) without tmux or the
 # program.
 set -u
@@ -33,7 +34,25 @@ line=$(screen | grep -F "— ✓ Ω")
 [ "$line" = "— ✓ Ω | Привет, Жук ждёт |" ] || fail "the characters are not shown as themselves: '$line'"
 # The hit in attributes of its own: a change of them right before and right after it.
 esc=$(printf '\033')
-t capture-pane -e -p -t t | grep -F "Привет" | grep -q "${esc}\[[0-9;]*mЖук${esc}\[[0-9;]*m ждёт" ||
-  fail "the hit is not highlighted: $(t capture-pane -e -p -t t | grep -F "Привет" | od -c | head -5)"
+highlighted() {  # the word $1 on the row holding $2
+  t capture-pane -e -p -t t | grep -F "$2" | grep -q "${esc}\[[0-9;]*m$1\(${esc}\[[0-9;]*m\)\{1,\}[ ,.|]"
+}
+highlighted Жук Привет || fail "the hit is not highlighted: $(t capture-pane -e -p -t t | grep -F "Привет" | od -c | head -5)"
+exit_by_question
+
+# Code page 866 has no check mark or omega: the same text with the characters it has.
+command -v iconv >/dev/null 2>&1 || { echo "no iconv: the code page part skipped"; tmux_pane_result; }
+printf 'msg\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nМосква\r\n' >"$work/MAILSIFT.DAT"
+printf 'Msg #1 of 1\r\nFrom: Иван Петров\r\n\r\nВ Москве тепло. Москва ■ столица.\r\n * Origin: Test\r\n' |
+  iconv -f UTF-8 -t CP866 >"$work/RUSSIAN.MSG" || fail "iconv could not write code page 866"
+start_program "$work" --encoding cp866 RUSSIAN.MSG || exit 1
+wait_for "<Enter> for SET-UP"
+send Enter
+wait_for "Set Up Menu for:  RUSSIAN.MSG"
+send Enter
+wait_for "Msg #1 of 1"
+screen | grep -qF "В Москве тепло. Москва ■ столица." || fail "code page 866 is not shown as itself: $(screen | sed -n 3p)"
+highlighted Москва столица || fail "the name is not highlighted in code page 866: $(t capture-pane -e -p -t t | grep -F столица)"
+t capture-pane -e -p -t t | grep -F столица | grep -q "${esc}\[[0-9;]*mМоскве" && fail "Москве was taken for the name"
 exit_by_question
 tmux_pane_result
