@@ -20,7 +20,7 @@ void classify(CellAlphabet& a) {
     if (isUnicodeLetter(c)) bits |= kLetterCell;
     if (isUpperOrTitleLetter(c)) bits |= kUpperOrTitleCell;
     if (b >= 0x80) bits |= kCharacterCell;
-    if (a.encoding == TextEncoding::utf8 && keepsOriginal(char(b))) bits = kCharacterCell;
+    if (a.encoding == TextEncoding::utf8 && keepsOriginal(char(b))) bits = kCharacterCell | kOriginalCell;
     a.classes[size_t(b)] = bits;
   }
 }

@@ -41,9 +41,11 @@ struct CellAlphabet {
 // Class bits of a cell.
 inline constexpr uint8_t kLetterCell = 1;        // a Unicode letter
 inline constexpr uint8_t kUpperOrTitleCell = 2;  // an upper-case or title-case letter
-// Not ASCII as it stands: a line holding one is searched as characters. In UTF-8 the
-// cells that keep an original carry only this bit: their original decides.
+// Not ASCII as it stands: a line holding one is searched as characters.
 inline constexpr uint8_t kCharacterCell = 4;
+// In UTF-8, a cell that keeps an original (with kCharacterCell alone beside it): its
+// original decides what it is.
+inline constexpr uint8_t kOriginalCell = 8;
 
 // The alphabet of a file read in `encoding` (decided, not detect); `page` is the
 // table when that is codePage.

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <map>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -19,11 +21,20 @@
 namespace ms {
 namespace {
 
-constexpr size_t kFilterBits = 4096;
+constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
 
-bool filterHas(const UnicodeWords& w, char32_t c) {
-  const size_t bit = size_t(c) % kFilterBits;
-  return (w.firstFilter[bit / 64] >> (bit % 64)) & 1;
+inline size_t pairBit(char32_t first, char32_t second) {
+  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
+}
+inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
+inline void setBit(std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= uint64_t(1) << (bit % 64); }
+
+// Whether a word may begin at p, by its first two characters.
+template <class Source>
+inline bool mayBegin(const UnicodeWords& w, const Source& t, size_t p) {
+  const char32_t first = t.upper(p);
+  if (p + 1 < t.size() && bitSet(w.pairFilter, pairBit(first, t.upper(p + 1)))) return true;
+  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
 }
 
 uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c) {
@@ -72,28 +83,35 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
   }
 }
 
-// Whether every cell of the line reads the same under the byte matcher's rule: 16
-// cells at a time, the table only where one of them is high, a low control (those a
-// decoded cell may stand in for lie below 28) or DEL.
-bool asciiAlone(std::string_view cells, const CellAlphabet& a) {
+// How a line is searched: as bytes when every cell reads the same under the byte
+// matcher's rule; as cells through the alphabet's tables when none keeps an original;
+// else character by character.
+enum class LineKind { ascii, cells, characters };
+
+// The class bits of every cell that is not plain ASCII, together: 16 cells at a time,
+// the table only where one of them is high, a low control (those a decoded cell may
+// stand in for lie below 28) or DEL.
+LineKind kindOf(std::string_view cells, const CellAlphabet& a) {
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
-  auto tableSays = [&](size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k)
-      if (a.classes[s[k]] & kCharacterCell) return false;
-    return true;
-  };
+  uint8_t bits = 0;
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi8(28), del = _mm_set1_epi8(0x7F);
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     // Signed, a high byte is below 28 too.
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del))) && !tableSays(i, i + 16))
-      return false;
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del)))) {
+      for (size_t k = i; k < i + 16; ++k) bits |= a.classes[s[k]];
+      // Nothing after can change it: a page has no originals.
+      if (bits & kOriginalCell) return LineKind::characters;
+      if ((bits & kCharacterCell) && a.encoding != TextEncoding::utf8) return LineKind::cells;
+    }
   }
 #endif
-  return tableSays(i, n);
+  for (; i < n; ++i) bits |= a.classes[s[i]];
+  if (!(bits & kCharacterCell)) return LineKind::ascii;
+  return bits & kOriginalCell ? LineKind::characters : LineKind::cells;
 }
 
 // Records every word that begins at p: the trie walked on the upper-cased characters
@@ -140,7 +158,7 @@ void findInView(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, s
     while (tried) {
       const size_t p = o + size_t(std::countr_zero(tried));
       tried &= tried - 1;
-      if (filterHas(w, v.upper[p])) walkFrom(w, t, p, out);
+      if (mayBegin(w, t, p)) walkFrom(w, t, p, out);
     }
     carry = letters >> 63;
   }
@@ -155,52 +173,93 @@ struct CellSource {
   uint8_t classes(size_t i) const { return a.classes[uint8_t(cells[i])]; }
 };
 
+// A set of bytes as two tables, by low nibble, of the bits of the high nibbles 0-7
+// and 8-15 in it: a shuffle each looks up sixteen bytes at once.
+struct ByteSet {
+  std::array<bool, 256> has{};
+  alignas(16) uint8_t lowHalf[16] = {};
+  alignas(16) uint8_t highHalf[16] = {};
+
+  void add(uint8_t b) {
+    has[b] = true;
+    (b < 0x80 ? lowHalf : highHalf)[b & 15] |= uint8_t(1u << ((b >> 4) & 7));
+  }
+};
+
 // The cells a word can begin with, in this alphabet and with the check on or off:
 // worked out once for each, and kept while the same words and alphabet are searched.
-const std::array<bool, 256>& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
+const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
   struct Kept {
     uint64_t words = 0;
     uint64_t alphabet = 0;
-    std::array<std::array<bool, 256>, 2> starts{};
+    std::array<ByteSet, 2> starts{};
   };
   thread_local Kept kept;
   if (kept.words != w.id || kept.alphabet != a.id) {
     kept.words = w.id;
     kept.alphabet = a.id;
+    kept.starts = {};
     for (int b = 0; b < 256; ++b) {
-      const bool begins = filterHas(w, a.upper[size_t(b)]) && childOf(w, 0, a.upper[size_t(b)]) != 0;
-      const bool lowerLetter = (a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) == kLetterCell;
-      kept.starts[0][size_t(b)] = begins;
-      kept.starts[1][size_t(b)] = begins && !lowerLetter;
+      if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
+      kept.starts[0].add(uint8_t(b));
+      if ((a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) != kLetterCell) kept.starts[1].add(uint8_t(b));
     }
   }
   return kept.starts[upperCaseCheck];
 }
 
+// Bits of the bytes of s[0, 16) in the set.
+using StartsOf16 = uint32_t (*)(const ByteSet&, const uint8_t*);
+
+uint32_t startsOf16ByTable(const ByteSet& set, const uint8_t* s) {
+  uint32_t bits = 0;
+  for (int k = 0; k < 16; ++k) bits |= uint32_t(set.has[s[k]]) << k;
+  return bits;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) uint32_t startsOf16ByShuffle(const ByteSet& set, const uint8_t* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i low = _mm_and_si128(v, nibble);
+  const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+  const __m128i inLow = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(set.lowHalf)), low);
+  const __m128i inHigh = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(set.highHalf)), low);
+  const __m128i upperHalf = _mm_cmpgt_epi8(high, _mm_set1_epi8(7));
+  const __m128i row = _mm_or_si128(_mm_andnot_si128(upperHalf, inLow), _mm_and_si128(upperHalf, inHigh));
+  const __m128i bit = _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
+  const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
+  return uint32_t(~_mm_movemask_epi8(missing)) & 0xFFFF;
+}
+#endif
+
+StartsOf16 startsOf16() {
+  static const StartsOf16 chosen = [] {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3")) return &startsOf16ByShuffle;
+#endif
+    return &startsOf16ByTable;
+  }();
+  return chosen;
+}
+
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
                  std::vector<LineHit>& out) {
-  const std::array<bool, 256>& starts = startingCells(w, a, upperCaseCheck);
+  const ByteSet& starts = startingCells(w, a, upperCaseCheck);
   const CellSource t{cells, a};
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
-  uint64_t carry = 0;  // the cell before the window is a letter
-  // 64 cells at a time: the letters and the cells a word can begin with as bits, with
-  // no branch on either; a word is tried only where such a cell follows no letter.
-  for (size_t o = 0; o < n; o += 64) {
-    const size_t end = std::min(n - o, size_t(64));
-    uint64_t letters = 0, begins = 0;
-    for (size_t k = 0; k < end; ++k) {
-      const uint8_t cell = s[o + k];
-      letters |= uint64_t(a.classes[cell] & kLetterCell) << k;
-      begins |= uint64_t(starts[cell]) << k;
-    }
-    uint64_t tried = begins & ~((letters << 1) | carry);
-    while (tried) {
-      walkFrom(w, t, o + size_t(std::countr_zero(tried)), out);
-      tried &= tried - 1;
-    }
-    carry = letters >> 63;
-  }
+  auto tryAt = [&](size_t p) {
+    if ((p == 0 || !(a.classes[s[p - 1]] & kLetterCell)) && mayBegin(w, t, p)) walkFrom(w, t, p, out);
+  };
+  // The cells a word can begin with, sixteen at a time; they are few, and only at
+  // them is the cell before looked at.
+  const StartsOf16 find = startsOf16();
+  size_t o = 0;
+  for (; o + 16 <= n; o += 16)
+    for (uint32_t bits = find(starts, s + o); bits; bits &= bits - 1) tryAt(o + size_t(std::countr_zero(bits)));
+  for (; o < n; ++o)
+    if (starts.has[s[o]]) tryAt(o);
 }
 
 }  // namespace
@@ -221,12 +280,13 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
   // Built as maps, then laid out node by node.
   std::vector<std::map<char32_t, uint32_t>> children(1);
   std::vector<std::vector<uint32_t>> ends(1);
-  w.firstFilter.assign(kFilterBits / 64, 0);
+  w.pairFilter.assign(kPairBits / 64, 0);
+  w.singleFilter.assign(kSingleBits / 64, 0);
   for (uint32_t k = 0; k < w.words.size(); ++k) {
     const std::u32string& word = w.words[k];
     if (word.empty()) continue;
-    const size_t bit = size_t(word[0]) % kFilterBits;
-    w.firstFilter[bit / 64] |= uint64_t(1) << (bit % 64);
+    if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
+    else setBit(w.pairFilter, pairBit(word[0], word[1]));
     uint32_t node = 0;
     for (const char32_t c : word) {
       auto [it, added] = children[node].try_emplace(c, uint32_t(children.size()));
@@ -251,13 +311,15 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
 
 void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::u32string_view originals,
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
-  if (asciiAlone(cells, alphabet)) {
-    findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
-    return;
-  }
-  if (alphabet.encoding != TextEncoding::utf8) {
-    findInCells(w, cells, alphabet, upperCaseCheck, out);
-    return;
+  switch (kindOf(cells, alphabet)) {
+    case LineKind::ascii:
+      findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
+      return;
+    case LineKind::cells:
+      findInCells(w, cells, alphabet, upperCaseCheck, out);
+      return;
+    case LineKind::characters:
+      break;
   }
   thread_local LineView view;
   viewOf(cells, originals, alphabet, view);

@@ -34,9 +34,11 @@ struct UnicodeWords {
   std::vector<Edge> edges;
   std::vector<uint32_t> outputStart;
   std::vector<uint32_t> outputs;
-  // Bit (first character mod 4096) of every word: most places a word can begin are
-  // passed over on it.
-  std::vector<uint64_t> firstFilter;
+  // Bits of a hash of the first two characters of every word of two or more, and of
+  // the first character of every word of one: most places a word can begin are passed
+  // over on them, before the trie.
+  std::vector<uint64_t> pairFilter;
+  std::vector<uint64_t> singleFilter;
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
