@@ -88,30 +88,49 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
 // else character by character.
 enum class LineKind { ascii, cells, characters };
 
-// The class bits of every cell that is not plain ASCII, together: 16 cells at a time,
-// the table only where one of them is high, a low control (those a decoded cell may
-// stand in for lie below 28) or DEL.
+#if defined(__SSE2__)
+// 0xFF in each byte of v from lo to hi.
+inline __m128i inRange(__m128i v, char lo, char hi) {
+  const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(lo));
+  return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(char(hi - lo))), shifted);
+}
+#endif
+
+// Which way a line is searched, from its bytes: a high byte makes it more than ASCII;
+// in UTF-8 a cell that keeps an original (the replacement glyph, the quiet control
+// codes) makes it characters. Sixteen cells at a time, no table.
 LineKind kindOf(std::string_view cells, const CellAlphabet& a) {
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
-  uint8_t bits = 0;
-  size_t i = 0;
+  const bool decoded = a.encoding == TextEncoding::utf8;
+  bool high = false;
 #if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(28), del = _mm_set1_epi8(0x7F);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    // Signed, a high byte is below 28 too.
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, del)))) {
-      for (size_t k = i; k < i + 16; ++k) bits |= a.classes[s[k]];
-      // Nothing after can change it: a page has no originals.
-      if (bits & kOriginalCell) return LineKind::characters;
-      if ((bits & kCharacterCell) && a.encoding != TextEncoding::utf8) return LineKind::cells;
+  if (n >= 16) {
+    // The last sixteen overlap the ones before rather than leave a tail.
+    for (size_t i = 0;; i = std::min(i + 16, n - 16)) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(v) != 0) {
+        if (!decoded) return LineKind::cells;  // a page keeps no originals
+        high = true;
+      }
+      if (decoded) {
+        const __m128i kept = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kReplacementGlyph)), inRange(v, 1, 6)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(8)), inRange(v, 14, 27)),
+                         _mm_cmpeq_epi8(v, _mm_set1_epi8(127))));
+        if (_mm_movemask_epi8(kept)) return LineKind::characters;
+      }
+      if (i + 16 == n) break;
     }
+    return high ? LineKind::cells : LineKind::ascii;
   }
 #endif
-  for (; i < n; ++i) bits |= a.classes[s[i]];
-  if (!(bits & kCharacterCell)) return LineKind::ascii;
-  return bits & kOriginalCell ? LineKind::characters : LineKind::cells;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t bits = a.classes[s[i]];
+    if (bits & kOriginalCell) return LineKind::characters;
+    high = high || (bits & kCharacterCell);
+  }
+  return high ? LineKind::cells : LineKind::ascii;
 }
 
 // Records every word that begins at p: the trie walked on the upper-cased characters
