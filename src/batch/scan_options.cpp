@@ -68,8 +68,9 @@ DESCRIPTION
     output carries the capture's own bytes, control bytes included (ESC, BEL,
     form feeds and the like go out as they stand). On a terminal the lines are
     written as UTF-8 text instead, one line a row: the characters of a capture
-    in Latin-1 or another code page as themselves, those of a capture in UTF-8
-    or code page 437 as their code page 437 glyphs, and control bytes as code
+    in UTF-8, Latin-1 or another code page as themselves (of UTF-8, those a
+    terminal draws in one column; wide and combining ones as a black square),
+    those of a capture in code page 437 as its glyphs, and control bytes as code
     page 437 glyphs, so that nothing in a message acts on the terminal; --text
     chooses either way.
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -37,6 +38,23 @@ std::string pageLineGlyphs(const std::string& line, const CellAlphabet& alphabet
   return out;
 }
 
+// A decoded UTF-8 line as UTF-8: each cell as its code page 437 glyph, but a cell that
+// stands for a character code page 437 lacks as that character, when a terminal
+// draws it in one column (as the screen does); the replacement glyph otherwise.
+std::string utf8LineGlyphs(const std::string& line, const std::u32string& originals) {
+  std::string out;
+  out.reserve(line.size());
+  size_t next = 0;
+  for (const char cell : line) {
+    const char32_t original = keepsOriginal(cell) && next < originals.size() ? originals[next++] : 0;
+    if (cell == kReplacementGlyph && original >= 0x80 && original < kRawByte && drawnInOneColumn(original))
+      appendUtf8(out, original);
+    else
+      out += cp437ToUtf8(uint8_t(cell));
+  }
+  return out;
+}
+
 }  // namespace
 
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs) {
@@ -44,9 +62,9 @@ void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs) {
     const std::string& line = unit.slot.lines[i];
     const TextEncoding encoding = unit.alphabet.encoding;
     if (glyphs) {
-      // UTF-8 and code page 437 lines hold code page 437 cells.
-      const bool cells437 = encoding == TextEncoding::cp437 || encoding == TextEncoding::utf8;
-      out << (cells437 ? cp437ToUtf8(line) : pageLineGlyphs(line, unit.alphabet)) << '\n';
+      if (encoding == TextEncoding::cp437) out << cp437ToUtf8(line) << '\n';
+      else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(line, unit.slot.originals[size_t(i)]) << '\n';
+      else out << pageLineGlyphs(line, unit.alphabet) << '\n';
     } else if (decodes(encoding)) {
       out << fileBytesOf(line, unit.slot.originals[size_t(i)]) << "\r\n";
     } else {

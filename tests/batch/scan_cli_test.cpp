@@ -141,16 +141,18 @@ TEST_F(CliFiles, OnATerminalNoByteOfAMessageActsAsAControl) {
 }
 
 TEST_F(CliFiles, TextBytesOrGlyphsWhereverTheOutputGoes) {
-  // UTF-8 with characters that have no glyph (the euro sign) or share one with a
-  // control byte (U+263A and byte 1), the line cut by the wrapping at 80 columns.
+  // UTF-8 with characters that have no code page 437 glyph (the euro sign, shown as
+  // itself; a wide one, shown as the replacement glyph) or share one with a control
+  // byte (U+263A and byte 1), the line cut by the wrapping at 80 columns.
   const std::string head = std::string(70, 'x') + " Tobias ", tail = "\xE2\x82\xAC\xE2\x98\xBA\x01 M\xC3\xBCller";
-  dir.write("U.MSG", testing::crlf({"Msg #1 \xE2\x82\xAC", head + tail, " * Origin: \x1b"}));
+  dir.write("U.MSG", testing::crlf({"Msg #1 \xE2\x82\xAC \xE6\xBC\xA2", head + tail, " * Origin: \x1b"}));
   const std::string u = dir.host("U.MSG");
-  const std::string bytes = testing::crlf({"Msg #1 \xE2\x82\xAC", head, tail, " * Origin: \x1b"}) + "\n\n\n\n\r\n";
+  const std::string bytes =
+      testing::crlf({"Msg #1 \xE2\x82\xAC \xE6\xBC\xA2", head, tail, " * Origin: \x1b"}) + "\n\n\n\n\r\n";
   EXPECT_EQ(runCli({"-c", config, u}).out, bytes);
   EXPECT_EQ(runCli({"-c", config, "--text", "bytes", u}, {true, false}).out, bytes);
   const std::string glyphs =
-      "Msg #1 \xE2\x96\xA0\n" + head + "\n\xE2\x96\xA0\xE2\x98\xBA\xE2\x98\xBA M\xC3\xBCller\n * Origin: \xE2\x86\x90\n\n";
+      "Msg #1 \xE2\x82\xAC \xE2\x96\xA0\n" + head + "\n\xE2\x82\xAC\xE2\x98\xBA\xE2\x98\xBA M\xC3\xBCller\n * Origin: \xE2\x86\x90\n\n";
   EXPECT_EQ(runCli({"-c", config, u}, {true, false}).out, glyphs);
   EXPECT_EQ(runCli({"-c", config, "--text", "glyphs", u}).out, glyphs);
   EXPECT_EQ(runCli({"-c", config, "--text", "both", u}).status, 2);
