@@ -46,11 +46,4 @@ std::shared_ptr<const CodePage> codePageNamed(std::string_view name) {
   return page;
 }
 
-std::optional<char> byteInCodePage(const CodePage& page, char32_t c) {
-  if (c == 0) return char(0);
-  for (int b = 0; b < 256; ++b)
-    if (page.characters[size_t(b)] == c) return char(b);
-  return std::nullopt;
-}
-
 }  // namespace ms

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,5 @@ struct CodePage {
 // The page iconv knows by `name`; nothing when it knows none, or when the name is of
 // no single-byte page that keeps ASCII as it is (UTF-16, EBCDIC, ...).
 std::shared_ptr<const CodePage> codePageNamed(std::string_view name);
-
-// The byte of `c` in the page; nothing when the page has none.
-std::optional<char> byteInCodePage(const CodePage& page, char32_t c);
 
 }  // namespace ms

@@ -50,16 +50,13 @@ std::optional<std::string> lineIn(const std::string& text, const CellAlphabet& a
   return cellsOfCharacters(utf8Characters(text), a);
 }
 
-// 0-based columns of the hits of `word` in `text`.
-std::optional<std::vector<int>> columns(const std::string& word, const std::string& text, bool check,
-                                        const Encoding& e) {
+// The hits of the name `word` (UTF-8, as the configuration gives it) in one line of
+// cells of `alphabet`.
+HitTable hitsIn(const std::string& word, const std::string& cells, const std::u32string& originals,
+                const std::shared_ptr<const CellAlphabet>& alphabet, bool check) {
   auto buffer = std::make_unique<MessageBuffer>();
-  buffer->alphabet = e.alphabet;
-  std::u32string originals;
-  const std::optional<std::string> line = lineIn(text, *e.alphabet, originals);
-  std::u32string unused;
-  if (!line || !lineIn(word, *e.alphabet, unused)) return std::nullopt;
-  fill(*buffer).lines[1] = *line;
+  buffer->alphabet = alphabet;
+  fill(*buffer).lines[1] = cells;
   fill(*buffer).originals[1] = originals;
   buffer->searchLineCount = 1;
   Settings settings;
@@ -71,8 +68,18 @@ std::optional<std::vector<int>> columns(const std::string& word, const std::stri
   PassCounters counters;
   testing::QuietHooks hooks;
   searchUnit(words, settings, *buffer, reader, counters, hooks);
+  return fill(*buffer).hits;
+}
+
+// 0-based columns of the hits of `word` in `text`.
+std::optional<std::vector<int>> columns(const std::string& word, const std::string& text, bool check,
+                                        const Encoding& e) {
+  std::u32string originals;
+  const std::optional<std::string> line = lineIn(text, *e.alphabet, originals);
+  std::u32string unused;
+  if (!line || !lineIn(word, *e.alphabet, unused)) return std::nullopt;
   std::vector<int> out;
-  for (const Hit& h : fill(*buffer).hits) {
+  for (const Hit& h : hitsIn(word, *line, originals, e.alphabet, check)) {
     EXPECT_EQ(h.length, int(utf8Characters(word).size())) << word;
     out.push_back(h.column - 1);
   }
@@ -155,20 +162,9 @@ TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
   const auto cp866 = codePageNamed("cp866");
   ASSERT_TRUE(cp866);
   const Encoding russian{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())};
-  // "Москва" typed in UTF-8; the capture's bytes are code page 866's.
-  auto buffer = std::make_unique<MessageBuffer>();
-  buffer->alphabet = russian.alphabet;
-  fill(*buffer).lines[1] = "\x8C\xAE\xE1\xAA\xA2\xA0 \x8C\x8E\x91\x8A\x82\x80";  // Москва МОСКВА
-  buffer->searchLineCount = 1;
-  Settings settings;
-  NameList names{"Москва"};
-  SearchWords words;
-  settleSearchWords(names, settings, words);
-  Reader reader;
-  PassCounters counters;
-  testing::QuietHooks hooks;
-  searchUnit(words, settings, *buffer, reader, counters, hooks);
-  EXPECT_EQ(fill(*buffer).hits, (std::vector<Hit>{{1, 1, 6}, {1, 8, 6}}));
+  // "Москва" typed in UTF-8; the capture's bytes are code page 866's: Москва МОСКВА.
+  const std::string line = "\x8C\xAE\xE1\xAA\xA2\xA0 \x8C\x8E\x91\x8A\x82\x80";
+  EXPECT_EQ(hitsIn("Москва", line, {}, russian.alphabet, true), (HitTable{{1, 1, 6}, {1, 8, 6}}));
 }
 
 // The rule itself, character by character: every place where a word's upper case
