@@ -37,6 +37,18 @@ fail() {
 # The tmux of the program's own server.
 t() { tmux -S "$socket" "$@"; }
 
+# A fresh server with session t running the command $1, 80x25. The server killed
+# just before may still be going away, and a new session then fails: tried again a
+# few times before it counts as a failure.
+new_session() {
+  for _ in 1 2 3 4 5; do
+    t kill-server 2>/dev/null
+    t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 "$1" 2>/dev/null && return 0
+    pause 0.2
+  done
+  return 1
+}
+
 # Starts the program in directory $1 as the only pane of a fresh session, with the
 # arguments after $1 (none holding a single quote) and the variable settings in
 # $launch_env when set; its exit status goes to $work/status, its stderr to
@@ -46,10 +58,8 @@ start_program() {
   shift
   arguments=""
   for a in "$@"; do arguments="$arguments '$a'"; done
-  t kill-server 2>/dev/null
   rm -f "$work/status" "$work/.stderr"
-  t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "cd '$directory' && ${launch_env:-} '$program'$arguments 2>'$work/.stderr'; echo \$? >'$work/status'" ||
+  new_session "cd '$directory' && ${launch_env:-} '$program'$arguments 2>'$work/.stderr'; echo \$? >'$work/status'" ||
     { fail "tmux did not start"; return 1; }
 }
 

@@ -25,10 +25,8 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null; [ -s "$lp_pids" ] && kill $(cat
 # $work/stty afterwards. The pane's shell shares the program's process group, so it
 # catches the Ctrl-C typed to the program (the program itself starts with the default).
 start_kept() {
-  t kill-server 2>/dev/null
   rm -f "$work/status" "$work/stty" "$work/.stderr" "$lp_pids"
-  t -f "$work/tmux.conf" new-session -d -s t -x 80 -y 25 \
-    "trap : INT; cd '$work' && PATH='$work/bin':\$PATH FAKE_LP_PIDS='$lp_pids' ${launch_env:-} '$program' 2>'$work/.stderr';
+  new_session "trap : INT; cd '$work' && PATH='$work/bin':\$PATH FAKE_LP_PIDS='$lp_pids' ${launch_env:-} '$program' 2>'$work/.stderr';
      echo \$? >'$work/status'; stty -a >'$work/stty'; sleep 600" ||
     { fail "tmux did not start"; return 1; }
 }
