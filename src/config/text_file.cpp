@@ -243,6 +243,7 @@ struct TextFile::Impl {
   const uint32_t* listNext = nullptr;
   const uint32_t* listEnd = nullptr;
   size_t listCur = SIZE_MAX;
+  uint64_t listsMade = 0;  // tells a quick mark whether its list is still the one
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
@@ -358,12 +359,16 @@ struct TextFile::Impl {
   bool newList() {
     if (cur >= bufLen) return false;
     const size_t last = std::min(bufLen / 64, cur / 64 + kListWords - 1);
+    ++listsMade;
     listNext = list;
     listEnd = listStops(stops, cur, last, list);
     listCur = cur;
     return listNext != listEnd;
   }
-  void dropList() { listNext = listEnd; }
+  void dropList() {
+    listNext = listEnd;
+    ++listsMade;
+  }
 
   // The file stands as after a cut read while the hook runs, so that a hook that
   // throws leaves it so.
@@ -503,6 +508,25 @@ bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
   if (f && f->quickLine(out, maxKeep)) [[likely]]
     return true;
   return readLineSlowly(out, maxKeep);
+}
+
+bool TextFile::readQuickLine(std::string_view& out, size_t maxKeep) {
+  return impl_ && impl_->quickLine(out, maxKeep);
+}
+
+TextFile::QuickMark TextFile::quickMark() const {
+  if (!impl_) return {};
+  const Impl& f = *impl_;
+  return {f.offset() + 1, f.listCur == f.cur ? f.listNext : nullptr, f.listsMade};
+}
+
+void TextFile::backToQuickMark(const QuickMark& mark) {
+  seek(mark.position);
+  Impl& f = *impl_;
+  if (mark.stopsAhead && mark.stopsListed == f.listsMade) {
+    f.listNext = static_cast<const uint32_t*>(mark.stopsAhead);
+    f.listCur = f.cur;
+  }
 }
 
 __attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, size_t maxKeep) {

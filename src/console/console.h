@@ -32,6 +32,10 @@ inline std::optional<Key> pollKey(Console& c) {
 // that many at once (see Frontend::takeQuietPoll).
 inline int quietPollsLeft(const Console& c) { return c.screen.pendingBeeps == 0 ? c.frontend->quietPollsLeft() : 0; }
 inline void passQuietPolls(Console& c, int polls) { c.frontend->passQuietPolls(polls); }
+// See Frontend::passPollsWithoutKey; never while bells wait to be sounded.
+inline bool passPollsWithoutKey(Console& c, int polls) {
+  return c.screen.pendingBeeps == 0 && c.frontend->passPollsWithoutKey(c.screen, polls);
+}
 // Waits for a key.
 Key waitKey(Console& c);
 // The short beep, whatever the sound setting.

@@ -36,6 +36,14 @@ class Frontend {
   }
   int quietPollsLeft() const { return static_cast<int>(quietPolls_); }
   void passQuietPolls(int polls) { quietPolls_ -= std::min(quietPolls_, static_cast<unsigned>(std::max(polls, 0))); }
+  // Takes `polls` polls at once, as that many pollKey calls that hand out no key:
+  // true when none would have; false when a key is waiting (the polls before it are
+  // taken, and pollKey hands it out next). Here: the quiet polls alone.
+  virtual bool passPollsWithoutKey(const TextScreen&, int polls) {
+    if (polls > quietPollsLeft()) return false;
+    passQuietPolls(polls);
+    return true;
+  }
 
  protected:
   void setQuietPolls(unsigned polls) { quietPolls_ = polls; }
