@@ -75,8 +75,8 @@ void writeCells(std::ostream& out, std::string_view cells, std::u32string_view o
 
 // A line with its hits (`hits` to `end`, all of the line) between `start` and kHitEnd.
 // Each part of the line takes the originals of its own cells, so that a character
-// after a hit is written as what it was. A hit that overlaps the one before is marked
-// from where that one ended.
+// after a hit is written as what it was. Hits that overlap (a name inside a longer
+// one) are marked as one.
 void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool glyphs, const Hit* hits,
                      const Hit* end, const std::string& start) {
   const std::string_view cells = unit.slot.lines[size_t(line)];
@@ -90,16 +90,26 @@ void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool gl
     originalsUsed += taken;
     written = to;
   };
-  for (const Hit* h = hits; h != end; ++h) {
-    if (h->column < 1 || h->length < 1) continue;
-    const size_t from = std::max(written, size_t(h->column - 1));
-    const size_t to = std::min(cells.size(), size_t(h->column - 1) + size_t(h->length));
-    if (to <= from) continue;
+  const auto writeMarked = [&](size_t from, size_t to) {
+    if (to <= from) return;
     writeUpTo(from);
     out << start;
     writeUpTo(to);
     out << kHitEnd;
+  };
+  size_t markFrom = 0, markTo = 0;  // the cells marked next
+  for (const Hit* h = hits; h != end; ++h) {
+    if (h->column < 1 || h->length < 1 || size_t(h->column) > cells.size()) continue;
+    const size_t from = size_t(h->column - 1), to = std::min(cells.size(), from + size_t(h->length));
+    if (from < markTo) {
+      markTo = std::max(markTo, to);
+      continue;
+    }
+    writeMarked(markFrom, markTo);
+    markFrom = from;
+    markTo = to;
   }
+  writeMarked(markFrom, markTo);
   writeUpTo(cells.size());
 }
 
