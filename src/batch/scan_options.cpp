@@ -141,7 +141,7 @@ OPTIONS
         on a terminal and bytes otherwise.
     --color auto|always|never
         Mark each hit in the messages written as grep --color marks a match:
-        ESC [ 01;31 m ESC [ K before it (bold red), ESC [ m ESC [ K after it;
+        ESC[01;31mESC[K before it (bold red), ESC[mESC[K after it;
         MAILSIFT_COLORS, when it holds nothing but digits and semicolons (as
         01;32), gives other SGR parameters. The default, auto, marks hits on a
         terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
