@@ -14,11 +14,7 @@ stop_when_missing=1  # each step starts where the one before left the bar
 
 data="$work/data"
 mkdir "$data"
-{
-  printf 'MSG\r\nMsg #\r\n\r\n * Origin:\r\n^\r\n'
-  for i in $(seq 20); do printf 'ADD%s\r\n' "$i"; done
-  printf '~~\r\nAnn Ward\r\n'
-} >"$data/MAILSIFT.DAT"
+printf 'MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nAnn Ward\r\n' >"$data/MAILSIFT.DAT"
 awk 'BEGIN { for (i = 0; i < 5000; i++) printf "%c%c%03d.MSG\n", 65 + int(i / 200), 65 + int(i % 200 / 20), i % 20 }' |
   (cd "$data" && xargs touch -d '2024-07-04 13:07')
 [ "$(ls "$data" | grep -c '\.MSG$')" = 5000 ] || { fail "the 5,000 captures were not made"; exit 1; }
