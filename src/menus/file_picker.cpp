@@ -153,8 +153,8 @@ bool isAsciiLetter(const Key& key) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-// The keys beyond Up, Down, Enter and Esc; the keypad digits stand for the page keys
-// and the ends as 2 and 8 stand for the arrows. False for a key of no use here.
+// The keys for long lists; the keypad digits stand for the page keys and the ends as
+// 2 and 8 stand for the arrows. False for every other key.
 bool moveForKey(Selection& sel, TypedRun& run, const Key& key) {
   if (isAsciiLetter(key)) {
     const char letter = static_cast<char>(key.character());
