@@ -2,6 +2,7 @@
 // The console services every screen goes through: the text screen model, keys,
 // beep and tunes, typed input, the video mode and the command line.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ std::string readTypedLine(Console& c, std::string_view prompt = {});
 // terminal draws in one column, and echoes them as themselves.
 std::string readTypedText(Console& c, std::string_view prompt = {});
 int videoModeByte(const Console& c);
+inline std::chrono::steady_clock::time_point timeNow(const Console& c) { return c.frontend->now(); }
 // Shows the model on the terminal now.
 void renderNow(Console& c);
 

@@ -3,6 +3,7 @@
 // show the model. The ncurses front end serves users; the tests have a headless one.
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "console/keys.h"
@@ -24,6 +25,9 @@ class Frontend {
   virtual void bell() = 0;
   // 7 for a display without colours, otherwise 3.
   virtual int videoModeByte() const = 0;
+  // The time now, for keys whose meaning depends on the pause before them (letters
+  // typed in a quick run).
+  virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 
   // Polls that may pass without a call to pollKey: none is due to look at the
   // terminal or to draw, and no key is waiting. The front end sets how many; the
