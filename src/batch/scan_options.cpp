@@ -11,7 +11,7 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest, kMbox };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -24,6 +24,7 @@ const option kLongOptions[] = {
     {"count", no_argument, nullptr, kCount},
     {"jobs", required_argument, nullptr, 'j'},
     {"json", no_argument, nullptr, kJson},
+    {"mbox", no_argument, nullptr, kMbox},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
@@ -170,7 +171,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   ScanOptions o;
   o.settings.noEchoMode = NoEchoMode::off;
-  bool count = false, json = false;
+  bool count = false, json = false, mbox = false;
   optind = 0;  // start afresh: the parse may run more than once in a process
   opterr = 0;
   const int argc = int(argv.size()) - 1;
@@ -207,6 +208,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;
+      case kMbox: mbox = true; break;
       case kEncoding: {
         const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
         if (!named) return {{}, unknownEncodingError(value)};
@@ -226,7 +228,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       default: return {{}, "unknown option " + std::string(argv[optind - 1])};
     }
   }
-  o.output = count ? (json ? ScanOutput::countJson : ScanOutput::count) : (json ? ScanOutput::json : ScanOutput::messages);
+  if (mbox && (count || json)) return {{}, "--mbox goes with neither --count nor --json"};
+  o.output = mbox    ? ScanOutput::mbox
+             : count ? (json ? ScanOutput::countJson : ScanOutput::count)
+                     : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
   if (!o.help && !o.version && !o.check && o.files.empty()) return {{}, "no download file given"};
   return {o, ""};

@@ -16,6 +16,15 @@ namespace ms {
 // in UTF-8 and lines end in LF, so no byte of a message acts as a control sequence.
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs);
 
+// Who reads the glyphs: a terminal (a character it draws in more or less than one
+// column becomes the replacement glyph) or a mail reader (every character that is
+// text stays itself).
+enum class GlyphReader { terminal, mail };
+// Line i of the unit as UTF-8 glyphs: the characters of its encoding as themselves,
+// code page 437's and every control byte as code page 437's glyphs, so that no byte
+// acts as a control code.
+std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader);
+
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit);
 void writeCounts(std::ostream& out, std::string_view file, const PassCounters& counters, bool json);
 
