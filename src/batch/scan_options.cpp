@@ -110,6 +110,23 @@ OPTIONS
         position where it begins, negative for the continuation of a message
         split at 238 lines), "lines" and "hits" as [line, column, length]. With
         --count, one object a file with "messagesProcessed" and "namesFound".
+    --mbox
+        Write the messages as one mbox (mboxrd: a line that begins with any
+        number of ">" and "From " gets one ">" more), with LF line ends, each
+        message ended by an empty line. Each message gets a "From " line and a
+        Date header from the date its header lines hold (12-05-91 14:22, 05 Dec
+        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm and the like; whether
+        12-05-91 is in May or December is told by the capture's first 64 KiB),
+        else from the capture's modification time; From, To and Subject from
+        labels such as "From:", "From    :", "To:", "Subj:", "Subject :" and
+        "Re:" in its first eight lines (up to the first empty line after one);
+        X-Mailsift-Source with the file and the byte where the message begins;
+        and its lines in UTF-8 (MIME-Version, Content-Type text/plain with
+        charset utf-8, 8bit), converted as --text glyphs converts them but with
+        every character of a UTF-8 capture as itself, wide ones too; control
+        bytes become code page 437 glyphs. Text that is not ASCII goes into the
+        headers as RFC 2047 encoded words. Goes with neither --count nor --json;
+        --text does not change it.
     --check
         Check the configuration instead of reading for search words, and each
         FILE named against it: one finding a line, "FILE:LINE: what is wrong;

@@ -4,10 +4,10 @@
 # expected) or also by mutt in a tmux pane ("mutt": the same number of messages with
 # the same From, Subject and Date as Python reads).
 # $1: python or mutt; $2: mailsift-scan; $3: the source tree.
+command -v python3 >/dev/null 2>&1 || { echo "no python3: skipped"; exit 77; }
 mode=$1
 scan=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source_dir=$(cd "$3" && pwd)
-command -v python3 >/dev/null 2>&1 || { echo "no python3: skipped"; exit 77; }
 if [ "$mode" = mutt ]; then
   command -v tmux >/dev/null 2>&1 || { echo "no tmux: skipped"; exit 77; }
   command -v mutt >/dev/null 2>&1 || { echo "no mutt: skipped"; exit 77; }
