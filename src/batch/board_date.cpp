@@ -140,9 +140,8 @@ bool monthNameThenDay(Cursor& c, CivilTime& t) {
   return readYear(c, t);
 }
 
-// A time after the date: 14:22, 14:22:10, 2:22pm, 2:22 PM. Left unread when none is there.
-void readTime(Cursor& at, CivilTime& t) {
-  Cursor c = at;
+// A time after the date: 14:22, 14:22:10, 2:22pm, 2:22 PM; midnight when none is there.
+void readTime(Cursor c, CivilTime& t) {
   c.take(',');
   c.skipBlanks();
   const std::optional<int> hour = c.number(1, 2);
@@ -163,8 +162,8 @@ void readTime(Cursor& at, CivilTime& t) {
   if (half == "am" || half == "pm") {
     if (h < 1 || h > 12) return;
     h = h % 12 + (half == "pm" ? 12 : 0);
-  } else if (!half.empty()) {
-    if (isLetter(c.peek())) return;  // glued letters: no time
+  } else if (isLetter(c.peek())) {
+    return;  // letters glued on: no time
   }
   if (h > 23 || *minute > 59 || second > 59) return;
   t.hour = h, t.minute = *minute, t.second = second;
