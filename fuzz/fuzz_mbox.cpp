@@ -12,6 +12,7 @@
 #include "batch/mbox_output.h"
 #include "config/text_file.h"
 #include "fuzz_file.h"
+#include "marked_input.h"
 #include "platform/utf8.h"
 #include "state/encoding_choice.h"
 
@@ -57,15 +58,10 @@ void checkMbox(std::string_view mbox, int64_t units) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  const uint8_t flags = data[0];
-  std::string_view in(reinterpret_cast<const char*>(data + 1), size - 1);
-  Profile profile;
-  for (std::string* marker : {&profile.firstLineMarker, &profile.lastLineMarker}) {
-    const size_t end = in.find('\n');
-    *marker = in.substr(0, std::min<size_t>(end, 12));
-    in.remove_prefix(end == std::string_view::npos ? in.size() : end + 1);
-  }
+  const std::optional<fuzz::MarkedInput> marked = fuzz::markedInput(data, size);
+  if (!marked) return 0;
+  const uint8_t flags = marked->flags;
+  const std::string_view in = marked->rest;
   static const char* const kEncodings[] = {"cp437", "utf-8", "latin-1", "cp866"};
   const std::optional<EncodingChoice> encoding = encodingChoiceNamed(kEncodings[flags & 3]);
   Settings settings;
@@ -77,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SearchWords words;
   NameList names;
   settleSearchWords(names, settings, words);
-  const Profile cells = profileForPass(profile, settings);
+  const Profile cells = profileForPass(marked->profile, settings);
 
   fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
   TextFile file;
