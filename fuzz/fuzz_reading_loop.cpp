@@ -9,19 +9,12 @@
 #include "batch/batch_scan.h"
 #include "config/text_file.h"
 #include "fuzz_file.h"
+#include "marked_input.h"
 #include "platform/ascii.h"
 
 using namespace ms;
 
 namespace {
-
-// The next field of the input: up to a LF, at most `most` bytes.
-std::string_view takeField(std::string_view& in, size_t most) {
-  const size_t end = in.find('\n');
-  const std::string_view field = in.substr(0, std::min(end, most));
-  in.remove_prefix(end == std::string_view::npos ? in.size() : end + 1);
-  return field;
-}
 
 void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, int64_t fileSize) {
   fuzz::require(u.lineCount >= 1 && u.lineCount <= kSlotLines, "a unit of more than 240 lines");
@@ -45,14 +38,13 @@ void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  const uint8_t flags = data[0];
-  std::string_view in(reinterpret_cast<const char*>(data + 1), size - 1);
-  Profile profile;
-  profile.firstLineMarker = takeField(in, 12);
-  profile.lastLineMarker = takeField(in, 12);
+  std::optional<fuzz::MarkedInput> marked = fuzz::markedInput(data, size);
+  if (!marked) return 0;
+  const uint8_t flags = marked->flags;
+  std::string_view in = marked->rest;
+  const Profile& profile = marked->profile;
   NameList names;
-  std::string_view nameField = takeField(in, 200);
+  std::string_view nameField = fuzz::takeField(in, 200);
   while (!nameField.empty() && names.size() < 16) {
     const size_t comma = nameField.find(',');
     names.emplace_back(nameField.substr(0, comma));

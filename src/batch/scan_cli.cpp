@@ -10,6 +10,7 @@
 
 #include "batch/batch_scan.h"
 #include "batch/check_run.h"
+#include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_options.h"
@@ -154,6 +155,19 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       writeUnitJson(out, path, u);
       requireWritten(out);
     };
+  std::optional<MboxWriter> mbox;
+  if (o.output == ScanOutput::mbox) {
+    try {
+      mbox.emplace(mboxWriterFor(out, path, file));
+    } catch (const DosError& e) {
+      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+      return FileResult::failed;
+    }
+    shown = [&](const ShownUnit& u) {
+      mbox->write(u);
+      requireWritten(out);
+    };
+  }
   std::optional<Progress> progress;
   ProgressSink progressSink;
   if (showProgress && terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {

@@ -12,7 +12,7 @@ namespace ms {
 namespace {
 
 enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor };
+               kColor, kMbox };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -25,6 +25,7 @@ const option kLongOptions[] = {
     {"count", no_argument, nullptr, kCount},
     {"jobs", required_argument, nullptr, 'j'},
     {"json", no_argument, nullptr, kJson},
+    {"mbox", no_argument, nullptr, kMbox},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
@@ -111,6 +112,23 @@ OPTIONS
         position where it begins, negative for the continuation of a message
         split at 238 lines), "lines" and "hits" as [line, column, length]. With
         --count, one object a file with "messagesProcessed" and "namesFound".
+    --mbox
+        Write the messages as one mbox (mboxrd: a line that begins with any
+        number of ">" and "From " gets one ">" more), with LF line ends, each
+        message ended by an empty line. Each message gets a "From " line and a
+        Date header from the date its header lines hold (12-05-91 14:22, 05 Dec
+        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm and the like; whether
+        12-05-91 is in May or December is told by the capture's first 64 KiB),
+        else from the capture's modification time; From, To and Subject from
+        labels such as "From:", "From    :", "To:", "Subj:", "Subject :" and
+        "Re:" in its first eight lines (up to the first empty line after one);
+        X-Mailsift-Source with the file and the byte where the message begins;
+        and its lines in UTF-8 (MIME-Version, Content-Type text/plain with
+        charset utf-8, 8bit), converted as --text glyphs converts them but with
+        every character of a UTF-8 capture as itself, wide ones too; control
+        bytes become code page 437 glyphs. Text that is not ASCII goes into the
+        headers as RFC 2047 encoded words. Goes with neither --count nor --json;
+        --text does not change it.
     --check
         Check the configuration instead of reading for search words, and each
         FILE named against it: one finding a line, "FILE:LINE: what is wrong;
@@ -180,7 +198,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   ScanOptions o;
   o.settings.noEchoMode = NoEchoMode::off;
-  bool count = false, json = false;
+  bool count = false, json = false, mbox = false;
   optind = 0;  // start afresh: the parse may run more than once in a process
   opterr = 0;
   const int argc = int(argv.size()) - 1;
@@ -217,6 +235,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;
+      case kMbox: mbox = true; break;
       case kEncoding: {
         const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
         if (!named) return {{}, unknownEncodingError(value)};
@@ -240,7 +259,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       default: return {{}, "unknown option " + std::string(argv[optind - 1])};
     }
   }
-  o.output = count ? (json ? ScanOutput::countJson : ScanOutput::count) : (json ? ScanOutput::json : ScanOutput::messages);
+  if (mbox && (count || json)) return {{}, "--mbox goes with neither --count nor --json"};
+  o.output = mbox    ? ScanOutput::mbox
+             : count ? (json ? ScanOutput::countJson : ScanOutput::count)
+                     : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
   if (!o.help && !o.version && !o.check && o.files.empty()) return {{}, "no download file given"};
   return {o, ""};

@@ -40,16 +40,23 @@ std::string pageLineGlyphs(std::string_view line, const CellAlphabet& alphabet) 
   return out;
 }
 
+// A character a mail reader shows as text: no C1 control, no line or paragraph
+// separator (which some readers take for the end of a line).
+bool mailText(char32_t c) { return c >= 0xA0 && c != 0x2028 && c != 0x2029; }
+
 // A decoded UTF-8 line as UTF-8: each cell as its code page 437 glyph, but a cell that
 // stands for a character code page 437 lacks as that character, when a terminal
-// draws it in one column (as the screen does); the replacement glyph otherwise.
-std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals) {
+// draws it in one column (as the screen does), or for a mail reader when it is text;
+// the replacement glyph otherwise.
+std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals, GlyphReader reader) {
   std::string out;
   out.reserve(line.size());
   size_t next = 0;
   for (const char cell : line) {
     const char32_t original = keepsOriginal(cell) && next < originals.size() ? originals[next++] : 0;
-    if (cell == kReplacementGlyph && original >= 0x80 && original < kRawByte && drawnInOneColumn(original))
+    const bool shown = original >= 0x80 && original < kRawByte &&
+                       (reader == GlyphReader::terminal ? drawnInOneColumn(original) : mailText(original));
+    if (cell == kReplacementGlyph && shown)
       appendUtf8(out, original);
     else
       out += cp437ToUtf8(uint8_t(cell));
@@ -64,7 +71,7 @@ void writeCells(std::ostream& out, std::string_view cells, std::u32string_view o
   const TextEncoding encoding = alphabet.encoding;
   if (glyphs) {
     if (encoding == TextEncoding::cp437) out << cp437ToUtf8(cells);
-    else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(cells, originals);
+    else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(cells, originals, GlyphReader::terminal);
     else out << pageLineGlyphs(cells, alphabet);
   } else if (decodes(encoding)) {
     out << fileBytesOf(cells, originals);
@@ -114,6 +121,15 @@ void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool gl
 }
 
 }  // namespace
+
+std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader) {
+  const std::string& line = unit.slot.lines[i];
+  switch (unit.alphabet.encoding) {
+    case TextEncoding::cp437: return cp437ToUtf8(line);
+    case TextEncoding::utf8: return utf8LineGlyphs(line, unit.slot.originals[size_t(i)], reader);
+    default: return pageLineGlyphs(line, unit.alphabet);
+  }
+}
 
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors) {
   const HitTable& hits = unit.slot.hits;

@@ -17,6 +17,15 @@ namespace ms {
 // With `hitColors` (SGR parameters) each hit is marked in them (batch/hit_colors.h).
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors = {});
 
+// Who reads the glyphs: a terminal (a character it draws in more or less than one
+// column becomes the replacement glyph) or a mail reader (every character that is
+// text stays itself).
+enum class GlyphReader { terminal, mail };
+// Line i of the unit as UTF-8 glyphs: the characters of its encoding as themselves,
+// code page 437's and every control byte as code page 437's glyphs, so that no byte
+// acts as a control code.
+std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader);
+
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit);
 void writeCounts(std::ostream& out, std::string_view file, const PassCounters& counters, bool json);
 

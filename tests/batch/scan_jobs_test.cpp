@@ -87,7 +87,8 @@ TEST(ScanJobs, EveryModeWritesWhatOneJobWrites) {
   files.insert(files.begin() + 5, dir / "MISSING.MSG");  // a failure keeps its place
   for (const char* noEcho : {"off", "on"}) {
     for (const std::vector<std::string>& mode :
-         {std::vector<std::string>{"--all"}, {"--json"}, {"--count"}, {"--count", "--json"}}) {
+         {std::vector<std::string>{"--all"}, {"--json"}, {"--count"}, {"--count", "--json"}, {"--mbox"},
+          {"--all", "--mbox"}}) {
       std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT", "--noecho", noEcho};
       args.insert(args.end(), mode.begin(), mode.end());
       args.insert(args.end(), files.begin(), files.end());
@@ -100,10 +101,13 @@ TEST(ScanJobs, EveryModeWritesWhatOneJobWrites) {
       if (mode[0] == "--all") {
         ASSERT_NE(expected.find("OVERFLOW...continued"), std::string::npos);
       }
+      if (mode.back() == "--mbox") {
+        ASSERT_NE(expected.find("\nFrom mailsift-scan "), std::string::npos);
+      }
       for (const char* jobs : {"2", "7", "16"}) {
         std::vector<std::string> many = args;
         many.insert(many.begin(), {"-j", jobs});
-        EXPECT_TRUE(run(many) == expected) << "jobs " << jobs << " noecho " << noEcho << " " << mode[0];
+        EXPECT_TRUE(run(many) == expected) << "jobs " << jobs << " noecho " << noEcho << " " << mode.back();
       }
     }
   }

@@ -1,0 +1,280 @@
+#include "batch/board_date.h"
+
+#include <array>
+#include <cstdio>
+
+namespace ms {
+namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"january", "february", "march",     "april",   "may",      "june",
+                                                 "july",    "august",   "september", "october", "november", "december"};
+constexpr std::array<const char*, 7> kWeekdays = {"sunday",   "monday", "tuesday", "wednesday",
+                                                  "thursday", "friday", "saturday"};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAlnum(char c) { return isDigit(c) || isLetter(c); }
+bool isDateSeparator(char c) { return c == '-' || c == '/' || c == '.'; }
+
+// Reads text from a position on, one piece at a time; a failed read leaves it where it was.
+class Cursor {
+ public:
+  Cursor(std::string_view text, size_t at) : text_(text), at_(at) {}
+  size_t at() const { return at_; }
+  char peek(size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }
+  bool take(char c) {
+    if (peek() != c) return false;
+    ++at_;
+    return true;
+  }
+  void skipBlanks() {
+    while (peek() == ' ' || peek() == '\t') ++at_;
+  }
+  // Digits, from `least` to `most` of them, and not one more.
+  std::optional<int> number(size_t least, size_t most, size_t* digits = nullptr) {
+    size_t n = 0;
+    int value = 0;
+    while (n < most && isDigit(peek(n))) value = value * 10 + (peek(n++) - '0');
+    if (n < least || isDigit(peek(n))) return std::nullopt;
+    at_ += n;
+    if (digits) *digits = n;
+    return value;
+  }
+  // A word of ASCII letters, lower-cased.
+  std::string word() {
+    std::string w;
+    while (isLetter(peek())) w += char(text_[at_++] | 0x20);
+    return w;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_;
+};
+
+// The number of the month a word names ("Dec", "December", "Sept"), or 0.
+int monthNamed(const std::string& w) {
+  if (w.size() < 3) return 0;
+  for (size_t m = 0; m < kMonths.size(); ++m)
+    if (std::string_view(kMonths[m]).starts_with(w)) return int(m) + 1;
+  return 0;
+}
+
+bool isWeekday(const std::string& w) {
+  if (w.size() < 3) return false;
+  for (const char* d : kWeekdays)
+    if (std::string_view(d).starts_with(w)) return true;
+  return false;
+}
+
+int fullYear(int year, size_t digits) { return digits == 2 ? (year < 70 ? 2000 + year : 1900 + year) : year; }
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysIn(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
+}
+
+bool realDate(const CivilTime& t) {
+  return t.year >= 1900 && t.year <= 2999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+         t.day <= daysIn(t.year, t.month);
+}
+
+// A year that ends the date: two or four digits, nothing glued after them.
+bool readYear(Cursor& c, CivilTime& t) {
+  size_t digits = 0;
+  const std::optional<int> y = c.number(2, 4, &digits);
+  if (!y || digits == 3 || isLetter(c.peek())) return false;
+  t.year = fullYear(*y, digits);
+  return true;
+}
+
+// D-D-Y, D/D/Y, D.D.Y or Y-M-D.
+bool allNumbers(Cursor& c, DateOrder order, CivilTime& t) {
+  size_t digits = 0;
+  const std::optional<int> first = c.number(1, 4, &digits);
+  const char separator = c.peek();
+  if (!first || digits == 3 || !isDateSeparator(separator) || !c.take(separator)) return false;
+  if (digits == 4) {
+    const std::optional<int> month = c.number(1, 2);
+    if (!month || !c.take(separator)) return false;
+    const std::optional<int> day = c.number(1, 2);
+    if (!day || isLetter(c.peek())) return false;
+    t.year = *first, t.month = *month, t.day = *day;
+    return true;
+  }
+  const std::optional<int> second = c.number(1, 2);
+  if (!second || !c.take(separator) || !readYear(c, t)) return false;
+  const bool dayFirst = *first > 12 || (*second <= 12 && (separator == '.' || order == DateOrder::dayFirst));
+  t.day = dayFirst ? *first : *second;
+  t.month = dayFirst ? *second : *first;
+  return true;
+}
+
+// "5 Dec 91", "05-Dec-1991", "5. December 1991".
+bool dayThenMonthName(Cursor& c, CivilTime& t) {
+  const std::optional<int> day = c.number(1, 2);
+  if (!day) return false;
+  c.take('.');
+  if (!c.take('-')) c.skipBlanks();
+  const int month = monthNamed(c.word());
+  if (month == 0) return false;
+  c.take('.');
+  if (!c.take('-')) c.skipBlanks();
+  t.day = *day, t.month = month;
+  return readYear(c, t);
+}
+
+// "Dec 5, 1991", "Dec 05 91".
+bool monthNameThenDay(Cursor& c, CivilTime& t) {
+  const int month = monthNamed(c.word());
+  if (month == 0) return false;
+  c.take('.');
+  c.skipBlanks();
+  const std::optional<int> day = c.number(1, 2);
+  if (!day) return false;
+  c.take(',');
+  c.skipBlanks();
+  t.day = *day, t.month = month;
+  return readYear(c, t);
+}
+
+// A time after the date: 14:22, 14:22:10, 2:22pm, 2:22 PM; midnight when none is there.
+void readTime(Cursor c, CivilTime& t) {
+  c.take(',');
+  c.skipBlanks();
+  const std::optional<int> hour = c.number(1, 2);
+  if (!hour || !c.take(':')) return;
+  const std::optional<int> minute = c.number(2, 2);
+  if (!minute) return;
+  int second = 0;
+  if (c.peek() == ':' && isDigit(c.peek(1))) {
+    c.take(':');
+    const std::optional<int> s = c.number(2, 2);
+    if (!s) return;
+    second = *s;
+  }
+  int h = *hour;
+  Cursor after = c;
+  after.skipBlanks();
+  const std::string half = after.word();
+  if (half == "am" || half == "pm") {
+    if (h < 1 || h > 12) return;
+    h = h % 12 + (half == "pm" ? 12 : 0);
+  } else if (isLetter(c.peek())) {
+    return;  // letters glued on: no time
+  }
+  if (h > 23 || *minute > 59 || second > 59) return;
+  t.hour = h, t.minute = *minute, t.second = second;
+}
+
+std::optional<CivilTime> dateAt(std::string_view text, size_t at, DateOrder order) {
+  Cursor c(text, at);
+  if (isLetter(c.peek())) {
+    Cursor w = c;
+    if (isWeekday(w.word())) {
+      w.take(',');
+      w.take('.');
+      w.skipBlanks();
+      c = w;
+    }
+  }
+  for (int form = 0; form < 3; ++form) {
+    Cursor tried = c;
+    CivilTime t;
+    const bool read = form == 0 ? allNumbers(tried, order, t)
+                      : form == 1 ? dayThenMonthName(tried, t)
+                                  : monthNameThenDay(tried, t);
+    // Nothing glued on: "1.2.17" of an address is no date.
+    if (read && !(isDateSeparator(tried.peek()) && isDigit(tried.peek(1))) && realDate(t)) {
+      readTime(tried, t);
+      return t;
+    }
+  }
+  return std::nullopt;
+}
+
+int64_t daysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+const char* weekdayAbbreviation(const CivilTime& t) {
+  static constexpr const char* kShort[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+  const int64_t days = daysFromCivil(t.year, t.month, t.day);
+  return kShort[((days % 7) + 7) % 7];
+}
+
+const char* monthAbbreviation(const CivilTime& t) {
+  static constexpr const char* kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return kShort[t.month - 1];
+}
+
+}  // namespace
+
+DateOrder dateOrderIn(std::string_view text) {
+  int dayFirst = 0, monthFirst = 0;
+  // Days from one date to the next, read either way: a capture's messages follow one
+  // another by days, not by months.
+  int64_t stepsDayFirst = 0, stepsMonthFirst = 0;
+  std::optional<int64_t> lastDayFirst, lastMonthFirst;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isDigit(text[i]) || (i > 0 && (isAlnum(text[i - 1]) || isDateSeparator(text[i - 1])))) continue;
+    Cursor c(text, i);
+    const std::optional<int> first = c.number(1, 2);
+    const char separator = c.peek();
+    if (!first || !isDateSeparator(separator) || !c.take(separator)) continue;
+    const std::optional<int> second = c.number(1, 2);
+    CivilTime year;
+    if (!second || !c.take(separator) || !readYear(c, year)) continue;
+    const CivilTime asDayFirst{year.year, *second, *first}, asMonthFirst{year.year, *first, *second};
+    const bool dayFirstReal = realDate(asDayFirst), monthFirstReal = realDate(asMonthFirst);
+    if (separator == '.' || (dayFirstReal && !monthFirstReal)) ++dayFirst;
+    else if (monthFirstReal && !dayFirstReal) ++monthFirst;
+    else if (dayFirstReal && monthFirstReal) {
+      const int64_t d = daysFromCivil(year.year, *second, *first), m = daysFromCivil(year.year, *first, *second);
+      if (lastDayFirst) stepsDayFirst += d > *lastDayFirst ? d - *lastDayFirst : *lastDayFirst - d;
+      if (lastMonthFirst) stepsMonthFirst += m > *lastMonthFirst ? m - *lastMonthFirst : *lastMonthFirst - m;
+      lastDayFirst = d, lastMonthFirst = m;
+    }
+  }
+  if (dayFirst != monthFirst) return dayFirst > monthFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
+  return stepsDayFirst < stepsMonthFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
+}
+
+std::optional<CivilTime> parseBoardDate(std::string_view text, DateOrder order) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isAlnum(text[i])) continue;
+    if (i > 0 && (isAlnum(text[i - 1]) || isDateSeparator(text[i - 1]) || text[i - 1] == ':')) continue;
+    if (const std::optional<CivilTime> t = dateAt(text, i, order)) return t;
+  }
+  return std::nullopt;
+}
+
+CivilTime civilTimeOfUtc(std::time_t moment) {
+  std::tm parts{};
+  gmtime_r(&moment, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+std::string mailDate(const CivilTime& t, std::string_view zone) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d ", weekdayAbbreviation(t), t.day,
+                monthAbbreviation(t), t.year, t.hour, t.minute, t.second);
+  return text + std::string(zone);
+}
+
+std::string fromLineDate(const CivilTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", weekdayAbbreviation(t), monthAbbreviation(t),
+                t.day, t.hour, t.minute, t.second, t.year);
+  return text;
+}
+
+}  // namespace ms

@@ -1,0 +1,133 @@
+#include "batch/mbox_output.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <vector>
+
+#include "batch/scan_output.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "scan/text_decoding.h"
+
+namespace ms {
+namespace {
+
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The UTF-8 bytes of one encoded word at most: 52 characters of base64, a word of 64.
+constexpr size_t kEncodedWordBytes = 39;
+
+std::string base64(std::string_view bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? uint8_t(bytes[i + k]) : 0);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// Printable ASCII that a header may carry as it stands.
+bool headerSafeAscii(std::string_view text) {
+  for (const char c : text)
+    if (uint8_t(c) < 0x20 || uint8_t(c) > 0x7E) return false;
+  return text.find("=?") == std::string_view::npos;  // would read as an encoded word
+}
+
+// Well-formed UTF-8 with no control character: what an encoded word may carry.
+std::string cleanText(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : utf8Characters(utf8)) appendUtf8(out, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U' ' : c);
+  return out;
+}
+
+std::string encodedWords(std::string_view utf8) {
+  const std::string text = cleanText(utf8);
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = at;
+    for (;;) {
+      size_t next = end;
+      if (next >= text.size() || !nextUtf8Character(text, next) || next - at > kEncodedWordBytes) break;
+      end = next;
+    }
+    if (!out.empty()) out += "\n ";
+    out += "=?utf-8?b?" + base64(std::string_view(text).substr(at, end - at)) + "?=";
+    at = end;
+  }
+  return out;
+}
+
+bool needsQuoting(std::string_view name) {
+  return name.find_first_of("()<>[]:;@\\,.\"") != std::string_view::npos;
+}
+
+std::string quoted(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void writeHeader(std::ostream& out, std::string_view name, const std::string& value) {
+  if (!value.empty()) out << name << ": " << value << '\n';
+}
+
+}  // namespace
+
+std::string mboxrdQuoted(std::string_view line) {
+  const size_t quotes = line.find_first_not_of('>');
+  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) return ">" + std::string(line);
+  return std::string(line);
+}
+
+std::string headerText(std::string_view utf8) { return headerSafeAscii(utf8) ? std::string(utf8) : encodedWords(utf8); }
+
+std::string mailboxOfName(std::string_view utf8) {
+  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + " <>";
+  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + " <>";
+}
+
+MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
+    : out_(out), source_(source), fallback_(fallback), order_(order) {}
+
+void MboxWriter::write(const ShownUnit& unit) {
+  std::vector<std::string> lines;
+  lines.reserve(size_t(unit.lineCount));
+  for (int i = 1; i <= unit.lineCount; ++i) lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+  // A continuation's lines begin with the notice, not with header lines.
+  const MessageHeaders headers = findMessageHeaders(lines, order_);
+  const CivilTime when = headers.date.value_or(fallback_);
+  out_ << "From mailsift-scan " << fromLineDate(when) << '\n';
+  writeHeader(out_, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
+  writeHeader(out_, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
+  writeHeader(out_, "Subject", headerText(headers.subject));
+  writeHeader(out_, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
+  const bool continuation = unit.messageStart < 0;
+  writeHeader(out_, "X-Mailsift-Source",
+              headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
+                  (continuation ? ", continued" : ""));
+  out_ << "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
+  for (const std::string& line : lines) out_ << mboxrdQuoted(line) << '\n';
+  out_ << '\n';
+}
+
+MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {
+  std::string head;
+  std::string_view line;
+  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
+    head.append(line);
+    head += '\n';
+  }
+  file.seek(1);
+  struct stat status {};
+  const std::time_t modified =
+      path != "-" && ::stat(path.c_str(), &status) == 0 ? status.st_mtime : std::time(nullptr);
+  return MboxWriter(out, path, civilTimeOfUtc(modified), dateOrderIn(head));
+}
+
+}  // namespace ms

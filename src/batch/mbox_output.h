@@ -1,0 +1,51 @@
+#pragma once
+// mailsift-scan --mbox: the qualifying messages as one mbox (mboxrd), each with a
+// From line, the headers its first lines name, where it comes from, and its lines as
+// UTF-8 text.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "batch/batch_scan.h"
+#include "batch/board_date.h"
+#include "batch/message_headers.h"
+#include "config/text_file.h"
+
+namespace ms {
+
+// mboxrd: a line that is any number of '>' and then "From " gets one '>' more, so that
+// a reader takes no body line for the start of a message and can undo the quoting.
+std::string mboxrdQuoted(std::string_view line);
+
+// UTF-8 text as a header's value: printable ASCII as it is, other text as RFC 2047
+// encoded words (folded onto lines of their own). Never holds a CR or LF but in
+// folding, which is LF and a blank.
+std::string headerText(std::string_view utf8);
+
+// A name as a From or To header gives it: the name as a phrase with no address ("Hank
+// Ostrow <>"), quoted or encoded when it must be.
+std::string mailboxOfName(std::string_view utf8);
+
+// The messages of one capture. `source` (its path's bytes) names it in
+// X-Mailsift-Source; a message whose lines hold no date gets `fallback` (the
+// capture's modification time, UTC).
+class MboxWriter {
+ public:
+  MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order);
+  void write(const ShownUnit& unit);
+
+ private:
+  std::ostream& out_;
+  std::string source_;
+  CivilTime fallback_;
+  DateOrder order_;
+};
+
+// The writer of the capture `path`, open in `file` at its start (and left there): the
+// order of its dates as its first 64 KiB tell it, its modification time (standard
+// input's: now) for the messages without a date.
+MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file);
+
+}  // namespace ms

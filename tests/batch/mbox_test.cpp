@@ -1,0 +1,212 @@
+// mailsift-scan --mbox: the dates boards write, the header lines of a message, the
+// mboxrd quoting and the header encoding, and a whole run written byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/board_date.h"
+#include "batch/mbox_output.h"
+#include "batch/message_headers.h"
+#include "batch/scan_cli.h"
+#include "support/scratch_dir.h"
+
+namespace ms {
+namespace {
+
+std::string shown(const std::optional<CivilTime>& t) {
+  if (!t) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t->year, t->month, t->day, t->hour, t->minute,
+                t->second);
+  return text;
+}
+
+TEST(BoardDate, ReadsTheFormsBoardsWrite) {
+  struct Case {
+    const char* text;
+    DateOrder order;
+    const char* expected;
+  };
+  const DateOrder m = DateOrder::monthFirst, d = DateOrder::dayFirst;
+  const Case cases[] = {
+      {"12-05-91 14:22", m, "1991-12-05 14:22:00"},
+      {"12-05-91 14:22", d, "1991-05-12 14:22:00"},
+      {"05 Dec 91 14:22:10", m, "1991-12-05 14:22:10"},
+      {"05-02-90  08:15", m, "1990-05-02 08:15:00"},
+      {"21-09-93 23:12", m, "1993-09-21 23:12:00"},  // 21 is no month, whatever the order
+      {"04/16/90 1:02pm", d, "1990-04-16 13:02:00"},  // nor is 16
+      {"12:30 am 1-2-03", m, "2003-01-02 00:00:00"},  // a time before the date is not its own
+      {"5.12.1991 9:05", m, "1991-12-05 09:05:00"},   // dots: day first
+      {"1991-12-05 14:22:10", m, "1991-12-05 14:22:10"},
+      {"Thu, 5 Dec 1991 14:22:10 -0500", m, "1991-12-05 14:22:10"},
+      {"Thursday 05-Dec-91 2:22 PM", m, "1991-12-05 14:22:00"},
+      {"December 5, 1991", m, "1991-12-05 00:00:00"},
+      {"Sept 30 02 12:00pm", m, "2002-09-30 12:00:00"},
+      {"12-01-69", m, "2069-12-01 00:00:00"},  // two-digit years: 00 to 69 this century
+      {"12-01-70", m, "1970-12-01 00:00:00"},
+      {"29-02-92", m, "1992-02-29 00:00:00"},
+      {"Msg #1 of 240  Date: 04-02-90 12:26", m, "1990-04-02 12:26:00"},
+      {"04-02-90 25:61", m, "1990-04-02 00:00:00"},  // no real time: the date alone
+      {"29-02-91", m, "none"},                     // no leap year
+      {"31-04-90", m, "none"},
+      {"13-13-90", m, "none"},
+      {"00-10-90", m, "none"},
+      {"Msg #12 of 240", m, "none"},
+      {"Connected to 192.0.2.17...", m, "none"},
+      {"call 555-12-345", m, "none"},  // three-digit year
+      {"version 1.2.17b", m, "none"},
+      {"May the force", m, "none"},
+      {"", m, "none"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(parseBoardDate(c.text, c.order)), c.expected) << c.text;
+}
+
+TEST(BoardDate, TellsTheOrderOfACapturesDates) {
+  struct Case {
+    const char* text;
+    DateOrder expected;
+  };
+  const Case cases[] = {
+      {"Date: 12-01-89\nDate: 12-13-89\n", DateOrder::monthFirst},
+      {"Date: 21-09-93\nDate: 22-09-93\n", DateOrder::dayFirst},
+      {"Date: 03-11-91\nDate: 04-11-91\nDate: 05-11-91\n", DateOrder::dayFirst},  // days apart, not months
+      {"Date: 04-02-90\nDate: 04-03-90\nDate: 04-04-90\n", DateOrder::monthFirst},
+      {"Datum: 03.11.91\n", DateOrder::dayFirst},
+      {"Date: 13-01-90\n05-14-90\n05-15-90\n", DateOrder::monthFirst},  // the greater evidence
+      {"no dates at all", DateOrder::monthFirst},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dateOrderIn(c.text), c.expected) << c.text;
+}
+
+TEST(BoardDate, WritesMailDatesAndFromLineDates) {
+  const CivilTime t{1990, 4, 2, 9, 5, 7};
+  EXPECT_EQ(mailDate(t, "-0000"), "Mon, 02 Apr 1990 09:05:07 -0000");
+  EXPECT_EQ(fromLineDate(t), "Mon Apr  2 09:05:07 1990");
+  EXPECT_EQ(fromLineDate({2000, 2, 29, 23, 59, 59}), "Tue Feb 29 23:59:59 2000");
+  EXPECT_EQ(mailDate(civilTimeOfUtc(0), "+0000"), "Thu, 01 Jan 1970 00:00:00 +0000");
+}
+
+struct HeaderCase {
+  std::vector<std::string> lines;
+  std::string from, to, subject, date;
+};
+
+TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
+  const HeaderCase cases[] = {
+      {{"Msg #1 of 240  Date: 04-02-90 12:26", "From: Hank Ostrow", "To: Arlo Penrose", "Subj: Modem troubles", "",
+        "From: not a header, the body"},
+       "Hank Ostrow", "Arlo Penrose", "Modem troubles", "1990-04-02 12:26:00"},
+      {{"From    : Bj\xC3\xB6rn \xC3\x85" "berg", "To      : Lena Voss", "Subject : Re: Modem", "Date    : 05-02-90  08:15"},
+       "Bj\xC3\xB6rn \xC3\x85" "berg", "Lena Voss", "Re: Modem", "1990-05-02 08:15:00"},
+      {{" Msg #: 1 of 36   Area: Net Chat", " Date : 04-02-90 10:31", " From : Hank Ostrow", " To   : Ottis Crane",
+        " Subj : Upload ratios", "------"},
+       "Hank Ostrow", "Ottis Crane", "Upload ratios", "1990-04-02 10:31:00"},
+      // Two on a line, and a date label of its own.
+      {{"From: Rufus Delacroix   To: Pia Santangelo", "Subject: File area", "Posted: 05-02-90", ""},
+       "Rufus Delacroix", "Pia Santangelo", "File area", "1990-05-02 00:00:00"},
+      // Re: stands for the subject only where no Subj: does.
+      {{"==== Message 1 of 28 ====", "From Ottis Crane to Pia Santangelo", "Re: User meeting", ""},
+       "", "", "User meeting", "none"},
+      {{"Msg 3", "Re: old one", "Subj: new one"}, "", "", "new one", "none"},
+      // French labels; the date unlabelled on the first line.
+      {{"Message n\xC2\xB0" "1 de 3 -- 12-02-92 21:10", "De : Ren\xC3\xA9", "\xC3\x80 : Tous", "Objet : Le Caf\xC3\xA9"},
+       "Ren\xC3\xA9", "Tous", "Le Caf\xC3\xA9", "1992-12-02 21:10:00"},
+      // A label must begin the line or follow two blanks; an empty value is none.
+      {{"Welcome, I said to: nobody", "From:", "Subj: x"}, "", "", "x", "none"},
+      // Past the header lines (eight, or the first empty line after a label) nothing counts.
+      {{"a", "b", "c", "d", "e", "f", "g", "h", "From: too late"}, "", "", "", "none"},
+      {{"From: A", "", "Subject: too late", "Date: 01-02-90"}, "A", "", "", "none"},
+  };
+  for (const HeaderCase& c : cases) {
+    const MessageHeaders h = findMessageHeaders(c.lines, DateOrder::monthFirst);
+    EXPECT_EQ(h.from, c.from) << c.lines[0];
+    EXPECT_EQ(h.to, c.to) << c.lines[0];
+    EXPECT_EQ(h.subject, c.subject) << c.lines[0];
+    EXPECT_EQ(shown(h.date), c.date) << c.lines[0];
+  }
+}
+
+TEST(Mbox, QuotesFromLinesTheMboxrdWay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"From here on", ">From here on"},  {">From here", ">>From here"}, {">>>From x", ">>>>From x"},
+      {"From", "From"},                   {"From:", "From:"},           {" From here", " From here"},
+      {">", ">"},                         {"", ""},                     {"> From", "> From"},
+      {"FROM here", "FROM here"},
+  };
+  for (const auto& [line, expected] : cases) EXPECT_EQ(mboxrdQuoted(line), expected) << line;
+}
+
+TEST(Mbox, EncodesHeaderTextThatIsNotPlainAscii) {
+  EXPECT_EQ(headerText("Modem troubles"), "Modem troubles");
+  EXPECT_EQ(headerText("J\xC3\xBCrgen Wei\xC3\x9F"), "=?utf-8?b?SsO8cmdlbiBXZWnDnw==?=");
+  EXPECT_EQ(headerText("a =?x?q?y?= b"), "=?utf-8?b?YSA9P3g/cT95Pz0gYg==?=");  // not read as a word of its own
+  EXPECT_EQ(mailboxOfName("Hank Ostrow"), "Hank Ostrow <>");
+  EXPECT_EQ(mailboxOfName("Crane, Ottis \"Sysop\""), "\"Crane, Ottis \\\"Sysop\\\"\" <>");
+  EXPECT_EQ(mailboxOfName("J\xC3\xBCrgen"), "=?utf-8?b?SsO8cmdlbg==?= <>");
+  // Long text: encoded words of at most 75 characters, each on a line of its own,
+  // cut between characters; a CR or LF in the text never ends the header.
+  std::string cyrillic;
+  for (int i = 0; i < 80; ++i) cyrillic += "\xD0\x96";  // Ж, two bytes
+  cyrillic += "\r\nBcc: x";
+  const std::string encoded = headerText(cyrillic);
+  std::istringstream lines(encoded);
+  std::string line;
+  int words = 0;
+  for (; std::getline(lines, line); ++words) {
+    if (words > 0) {
+      ASSERT_EQ(line[0], ' ') << encoded;
+    }
+    EXPECT_LE(line.size(), 76u) << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+    EXPECT_EQ(line.substr(words > 0 ? 1 : 0, 10), "=?utf-8?b?");
+  }
+  EXPECT_GE(words, 4);
+}
+
+// A capture in code page 437 with a body line that begins "From ", control bytes and
+// a message without a date: the whole mbox, byte for byte.
+TEST(Mbox, WritesEachMessageWithItsHeadersAndItsLinesInUtf8) {
+  testing::ScratchDir dir("mbox");
+  const std::string config = dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla\r\n");
+  const std::string capture = dir.write(
+      "T.MSG",
+      "Msg #1 of 2  Date: 05 Dec 91 14:22:10\r\nFrom: Marla \x8E" "berg\r\nSubj: Caf\x82\r\n\r\n"
+      "From the desk of Marla\r\n>From here\r\n\x1b[2J\x07 bell\r\n * Origin: here\r\n"
+      "Msg #2 of 2\r\nTo: All\r\nno date, Marla\r\n * Origin: here\r\n");
+  utimbuf times{};
+  times.actime = times.modtime = 661000000;  // Wed, 12 Dec 1990 11:06:40 UTC
+  ASSERT_EQ(utime(capture.c_str(), &times), 0);
+  std::ostringstream out, err;
+  ASSERT_EQ(runScanCli({"mailsift-scan", "-c", config, "--mbox", capture}, out, err, {}, "9.9"), 0) << err.str();
+  const std::string mime = "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
+  EXPECT_EQ(out.str(),
+            "From mailsift-scan Thu Dec  5 14:22:10 1991\n"
+            "From: =?utf-8?b?TWFybGEgw4RiZXJn?= <>\n"
+            "Subject: =?utf-8?b?Q2Fmw6k=?=\n"
+            "Date: Thu, 05 Dec 1991 14:22:10 -0000\n"
+            "X-Mailsift-Source: " + capture + " at byte 1\n" + mime +
+            "Msg #1 of 2  Date: 05 Dec 91 14:22:10\nFrom: Marla \xC3\x84" "berg\nSubj: Caf\xC3\xA9\n\n"
+            ">From the desk of Marla\n>>From here\n\xE2\x86\x90[2J\xE2\x80\xA2 bell\n * Origin: here\n\n"
+            "From mailsift-scan Wed Dec 12 11:06:40 1990\n"
+            "To: All <>\n"
+            "Date: Wed, 12 Dec 1990 11:06:40 +0000\n"
+            "X-Mailsift-Source: " + capture + " at byte 138\n" + mime +
+            "Msg #2 of 2\nTo: All\nno date, Marla\n * Origin: here\n\n");
+}
+
+TEST(Mbox, GoesWithNeitherCountsNorJson) {
+  for (const char* other : {"--count", "--json"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runScanCli({"mailsift-scan", "--mbox", other, "A.MSG"}, out, err, {}, "9.9"), 2) << other;
+    EXPECT_NE(err.str().find("--mbox goes with neither"), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace ms
