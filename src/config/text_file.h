@@ -73,6 +73,11 @@ class TextFile {
   // stay valid together and lie one after another in the block, each line end between
   // them, until a read that is not of this kind.
   bool readQuickLine(std::string_view& out, size_t maxKeep = SIZE_MAX);
+  // Up to `most` such reads at once, with no limit on a line's length: how many.
+  size_t readQuickLines(std::string_view* out, size_t most);
+  // Of the `read` lines the last readQuickLines gave, keeps the first `kept` (at least
+  // one) and puts the others back, to be read again.
+  void putBackQuickLines(const std::string_view* lines, size_t read, size_t kept);
   // Where quick reads may come back to: the position, and the stops already found
   // ahead of it, so that going back costs no second look for them.
   struct QuickMark {

@@ -135,40 +135,21 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
   }
 }
 
-}  // namespace
-
-void allowSkimmedUnits(bool allowed) { gSkimsAllowed.store(allowed, std::memory_order_relaxed); }
-
-bool skimUnit(ReadingContext& ctx) {
-  if (!mayBeSkimmed(ctx)) return false;
+// The walked unit searched, and placed in the fill slot as the line-by-line path
+// would place it: `line` is its marker line, slot line n. False when the walk cannot
+// vouch for the result after all.
+bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char* spanBegin, std::string_view line,
+                      int n) {
   TextFile& file = ctx.file;
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
-  const TextFile::QuickMark from = file.quickMark();
-  auto giveUp = [&] {
-    file.backToQuickMark(from);
-    return false;
-  };
-  thread_local PlacedLines placed;
-  Walk walk{placed, r.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
-  std::string_view line;
-  const char* spanBegin = nullptr;
-  int n = 2;
-  for (;; ++n) {
-    if (n >= kOverflowLine) return giveUp();
-    if (!file.readQuickLine(line, walk.wrapOn ? keepFor(n) : SIZE_MAX)) return giveUp();
-    if (!spanBegin) spanBegin = line.data();
-    const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
-    if (p == Placed::giveUp) return giveUp();
-    if (p == Placed::marker) break;
-  }
   // A UTF-8 line is its own cells only when it is plain ASCII: the search asks that
   // of the lines it searches, the marker line is asked here.
-  if (decodes(r.encoding) && !plainAscii(line)) return giveUp();
+  if (decodes(r.encoding) && !plainAscii(line)) return false;
   // Lines 2 to n - 1 are searched; the marker line is the unit's last (NoEcho off)
   // or the next unit's first (NoEcho on), and is not.
   const int searched = n - 1;
-  const std::string_view span(spanBegin, size_t(line.end() - spanBegin));
+  const std::string_view span(spanBegin, size_t(line.data() + line.size() - spanBegin));
   const std::string_view rest = span.substr(0, placed.start[n]);
   thread_local std::vector<LineHit> found;
   thread_local HitTable restHits;
@@ -177,10 +158,10 @@ bool skimUnit(ReadingContext& ctx) {
   const bool upperCaseCheck = ctx.settings.upperCaseCheck;
   if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found) ||
       !placeHits(found, placed, ctx.words, *b.alphabet, restHits))
-    return giveUp();
+    return false;
   // The line-by-line path polls once after the lines and once a line searched; a unit
   // is read so only where every one of those polls would have found no key.
-  if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return giveUp();
+  if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return false;
 
   Slot& slot = fill(b);
   slot.hits.clear();
@@ -201,6 +182,53 @@ bool skimUnit(ReadingContext& ctx) {
   }
   b.searchLineCount = searched;
   return true;
+}
+
+}  // namespace
+
+void allowSkimmedUnits(bool allowed) { gSkimsAllowed.store(allowed, std::memory_order_relaxed); }
+
+bool skimUnit(ReadingContext& ctx) {
+  if (!mayBeSkimmed(ctx)) return false;
+  TextFile& file = ctx.file;
+  const TextFile::QuickMark from = file.quickMark();
+  auto giveUp = [&] {
+    file.backToQuickMark(from);
+    return false;
+  };
+  thread_local PlacedLines placed;
+  Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
+  constexpr size_t kBatch = 32;
+  thread_local std::array<std::string_view, kBatch> batch;
+  const char* spanBegin = nullptr;
+  // Most lines are short and begin with neither a TAB, a line end nor the marker's
+  // first character: the wrapping leaves them as they are and none is the marker.
+  const std::string& marker = ctx.reader.endMarker;
+  const int markerFirst = marker.empty() ? -1 : static_cast<unsigned char>(marker[0]);
+  for (int n = 2;;) {
+    const size_t got = file.readQuickLines(batch.data(), kBatch);
+    if (got == 0) return giveUp();
+    if (!spanBegin) spanBegin = batch[0].data();
+    for (size_t i = 0; i < got; ++i, ++n) {
+      const std::string_view line = batch[i];
+      if (n >= kOverflowLine) return giveUp();
+      const int first = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
+      if (line.size() <= kWrap && first != '\t' && first != '\n' && first != '\r' && first != markerFirst &&
+          markerFirst >= 0) {
+        placed.start[n] = uint32_t(line.data() - spanBegin);
+        placed.length[n] = uint32_t(line.size());
+        placed.tab[n] = false;
+        continue;
+      }
+      if (walk.wrapOn && line.size() > keepFor(n)) return giveUp();
+      const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
+      if (p == Placed::giveUp) return giveUp();
+      if (p == Placed::marker) {
+        file.putBackQuickLines(batch.data(), got, i + 1);
+        return searchWalkedUnit(ctx, placed, spanBegin, line, n) || giveUp();
+      }
+    }
+  }
 }
 
 }  // namespace ms::reading

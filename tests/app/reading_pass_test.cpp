@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "scan/bookmark_file.h"
+#include "scan/reader_steps.h"
 
 namespace ms {
 namespace {
@@ -432,6 +433,54 @@ TEST_F(ReadingPassTest, DAndEBeforeTheFirstMessageIsShownStillFindMessages) {
     EXPECT_EQ(shown[1], shown[0] + 1);
     EXPECT_EQ(shown[2], shown[0]);
   }
+}
+
+// Units passed over where they lie in the file's block take the polls of the lines
+// they would have been read in: keys that come while they go by act where they act
+// on the line-by-line path, so every screen the pass shows is the same. U, pressed
+// part way, lets the lower-case names of the later messages count.
+TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne) {
+  std::string bytes = message(1, true);
+  for (int i = 2; i <= 120; ++i) {
+    std::string m = message(i, i % 17 == 0, 1 + i % 9);
+    if (i % 11 == 0) m.insert(m.find(" * Origin"), "greetings to ann ward\r\n");
+    bytes += m;
+  }
+  dir.write("MSGS.TXT", bytes);
+  struct Seen {
+    std::vector<std::string> rows;
+    bool upperCaseCheck = true;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto run = [&](bool skims) {
+    reading::allowSkimmedUnits(skims);
+    HeadlessApp app;
+    app.app.palette = loadPalette(false);
+    app.app.configuration.nameList = {"Ann Ward", "Bo Lind"};
+    app.app.phase = phase::filePicked;
+    app.app.settings.noEchoMode = NoEchoMode::off;
+    Seen seen;
+    ScreenOperations looking;
+    looking.showHelp = [&seen](PassView& pv) {
+      const TextScreen& screen = pv.view.ui.console.screen;
+      seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
+    };
+    for (long at : {7L, 40L, 95L}) app.keys->pushKey(chr('H'), at);
+    app.keys->pushKey(chr('U'), 130);
+    app.keys->pushKey(chr('H'), 20);
+    for (int n = 0; n < 12; ++n) app.keys->pushKey(chr('N'), kNever);
+    for (const Key& k : testing::keysOf("My")) app.keys->pushKey(k, kNever);
+    app.endStatusOf([&](App& a) { runPassOnFile(a, "MSGS.TXT", profile, looking); });
+    for (const TextScreen& screen : app.keys->atWaits)
+      seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
+    seen.upperCaseCheck = app.app.settings.upperCaseCheck;
+    reading::allowSkimmedUnits(true);
+    return seen;
+  };
+  const Seen lineByLine = run(false);
+  EXPECT_FALSE(lineByLine.upperCaseCheck);
+  EXPECT_GT(lineByLine.rows.size(), 4u + 12u);  // the looks, and the waits of N
+  EXPECT_EQ(run(true), lineByLine);
 }
 
 }  // namespace

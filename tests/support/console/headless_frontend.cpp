@@ -28,6 +28,15 @@ std::optional<Key> HeadlessFrontend::pollKey(const TextScreen&) {
   return take();
 }
 
+bool HeadlessFrontend::passPollsWithoutKey(const TextScreen&, int count) {
+  if (!script_.empty()) {
+    if (script_.front().afterPolls < count) return false;
+    script_.front().afterPolls -= count;
+  }
+  polls += count;
+  return true;
+}
+
 Key HeadlessFrontend::waitKey(const TextScreen&) {
   ++waits;
   if (script_.empty()) throw ScriptExhausted();

@@ -33,6 +33,8 @@ class HeadlessFrontend : public Frontend {
   void clearScript() { script_.clear(); }
 
   std::optional<Key> pollKey(const TextScreen& screen) override;
+  // As that many polls, when the script has no key due within them.
+  bool passPollsWithoutKey(const TextScreen& screen, int polls) override;
   Key waitKey(const TextScreen& screen) override;
   void render(const TextScreen&) override {}
   void bell() override { ++bells; }
