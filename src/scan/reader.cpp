@@ -9,7 +9,8 @@ namespace reading {
 
 bool skipStop(ReadingContext& ctx, std::string* lastStored) {
   TextFile& file = ctx.file;
-  if (file.position() < file.length()) {
+  // A file still written has no true end: a Ctrl-Z read last waits for what follows.
+  if (file.position() < file.length() || file.awaitBytesAfterPosition()) {
     // A Ctrl-Z with more text after it: it only ends the line in front of it.
     file.seek(file.position() + 1);
     if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
