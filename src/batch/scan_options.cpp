@@ -175,7 +175,9 @@ EXIT STATUS
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.
     2   a usage error (a --profile the configuration does not have among
-        them), or the configuration is missing or badly formed.
+        them), or the configuration is missing or badly formed; --follow with
+        more than one file.
+    130 --follow ended by Ctrl-C (143 by SIGTERM).
 )";
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
