@@ -24,11 +24,14 @@ FollowedFile::FollowedFile(TextFile& file, std::string path, ChangeWait& changes
 FollowedFile::~FollowedFile() { file_.setEndHook({}); }
 
 void FollowedFile::waitAtEnd(int64_t bytesRead) {
-  for (;;) {
+  for (bool waited = false;; waited = true) {
     const FileIdentity open = file_.identity();
     if (open.size < bytesRead) throw FollowedFileChanged{FileChange::truncated};
     // What the old file still has is read before a new one under its name.
-    if (open.size > bytesRead) return;
+    if (open.size > bytesRead) {
+      if (waited) changes_.resumed();
+      return;
+    }
     // No file under the name: the old one may still grow, or a new one come.
     const std::optional<FileIdentity> named = identityOfPath(path_);
     if (named && !named->sameFileAs(open)) throw FollowedFileChanged{FileChange::replaced};
@@ -36,15 +39,17 @@ void FollowedFile::waitAtEnd(int64_t bytesRead) {
   }
 }
 
+bool lineEndsToldBy(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string start(kLineEndProbe, '\0');
+  in.read(start.data(), std::streamsize(start.size()));
+  start.resize(size_t(in.gcount()));
+  return start.size() == kLineEndProbe || start.find_first_of("\r\n") != std::string::npos;
+}
+
 void waitForLineEnds(const std::string& path, ChangeWait& changes) {
-  for (;;) {
-    std::ifstream in(path, std::ios::binary);
-    std::string start(kLineEndProbe, '\0');
-    in.read(start.data(), std::streamsize(start.size()));
-    start.resize(size_t(in.gcount()));
-    if (start.size() == kLineEndProbe || start.find_first_of("\r\n") != std::string::npos) return;
+  while (!lineEndsToldBy(path))
     if (!changes.wait()) throw FollowStopped{};
-  }
 }
 
 }  // namespace ms

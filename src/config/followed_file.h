@@ -41,6 +41,9 @@ class FollowedFile {
   ChangeWait& changes_;
 };
 
+// Whether the file `path` names holds a line end, or as much as its line ends are
+// told from (see TextFile).
+bool lineEndsToldBy(const std::string& path);
 // Waits until the file `path` names holds a line end, or as much as the line ends of
 // a file are told from (see TextFile): an empty capture just begun tells nothing yet.
 // Throws FollowStopped when `changes` says to end.

@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ms {
@@ -21,13 +22,15 @@ FileWatch::FileWatch(const std::string& path, int stopFd) : stopFd_(stopFd) {
   ::inotify_add_watch(inotify_.get(), directory.c_str(), IN_CREATE | IN_MOVED_TO);
 }
 
-bool FileWatch::wait() {
+bool FileWatch::wait() { return waitAtMost(watching() ? kLookEvery : kPollEvery); }
+
+bool FileWatch::waitAtMost(std::chrono::milliseconds most) {
   pollfd fds[2];
   nfds_t count = 0;
   if (watching()) fds[count++] = {inotify_.get(), POLLIN, 0};
   const nfds_t stopAt = count;
   if (stopFd_ >= 0) fds[count++] = {stopFd_, POLLIN, 0};
-  const auto timeout = watching() ? kLookEvery : kPollEvery;
+  const auto timeout = std::min(most, watching() ? kLookEvery : kPollEvery);
   // A signal that cuts the wait short is one more wait for nothing: the next one
   // finds the stop, when it was one.
   if (::poll(fds, count, int(timeout.count())) <= 0) return true;

@@ -17,6 +17,8 @@ class ChangeWait {
   virtual ~ChangeWait() = default;
   // Returns true once the file may have changed, false when the follow is to end.
   virtual bool wait() = 0;
+  // The file had more to read after one wait or more: the waiting is over.
+  virtual void resumed() {}
 };
 
 class FileWatch final : public ChangeWait {
@@ -30,6 +32,8 @@ class FileWatch final : public ChangeWait {
   // when `stopFd` (if not -1) becomes readable.
   FileWatch(const std::string& path, int stopFd);
   bool wait() override;
+  // The same, over at the latest after `most`, for a waiter with keys to look at too.
+  bool waitAtMost(std::chrono::milliseconds most);
   // Whether inotify watches the file (else each wait is the poll's sleep).
   bool watching() const { return fileWatch_ >= 0; }
 

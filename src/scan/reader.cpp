@@ -140,12 +140,6 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   return result;
 }
 
-// A key inside a long line that gives up the unit: thrown from the file's read, out
-// of the steps, to the top of the loop.
-struct LeftInLine {
-  PassRequest request;
-};
-
 // Polls inside a line that runs on over many blocks, as between lines, for the
 // loop's lifetime; a pass without a keyboard has none.
 class LongLinePolls {
