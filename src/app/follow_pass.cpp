@@ -43,6 +43,8 @@ void FollowedPass::startOver(ReadingContext& ctx) {
   fresh.rescanForStart = noEchoOn(ctx.settings);
   fresh.overflowCount = r.overflowCount;
   r = std::move(fresh);
+  // The messages shown were read from the old file: none is read again from this one.
+  screenOf(pv_).readHistory.fill(0);
 }
 
 ReadingEnd FollowedPass::readingLoop(ReadingContext& ctx) {

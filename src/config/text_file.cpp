@@ -600,7 +600,7 @@ void TextFile::setEndHook(std::function<void(int64_t)> hook) {
 bool TextFile::awaitBytesAfterPosition() {
   requireOpen(*this);
   Impl& f = *impl_;
-  if (!f.endHook) return false;
+  if (!f.endHook || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
   while (f.length <= f.offset() + 1) f.waitAtEnd(f.offset() + 1);
   return true;
 }

@@ -87,8 +87,8 @@ class TextFile {
   // a LF that comes after the CR that ended a line goes with that line end. An empty
   // hook lets the end end the file.
   void setEndHook(std::function<void(int64_t bytesRead)> hook);
-  // With an end hook, waits until the file holds a byte past the read position
-  // (a Ctrl-Z read last is then inside the file) and says true; false at once without.
+  // At a Ctrl-Z with an end hook: waits until the file holds a byte past it (it is
+  // then inside the file) and says true; false at once otherwise.
   bool awaitBytesAfterPosition();
   // The device, inode and size of the open file now.
   FileIdentity identity() const;
