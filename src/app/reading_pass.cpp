@@ -89,7 +89,9 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   app.phase = phase::lastMessage;
   setAction(pv.info, action::lastMessage, p.blinkingActionText);
   redrawInfoLine(pv);
-  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount);
+  std::optional<SearchInForce> noneShown;
+  if (screenOf(pv).lineCount == 0) noneShown = SearchInForce{app.settings.upperCaseCheck, app.settings.specialSearch};
+  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown);
   for (;;) {
     const Key key = waitKey(ui);
     if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {

@@ -19,6 +19,7 @@ class BatchHooks final : public ReadingHooks {
   }
   PassRequest poll() override { return PassRequest::stay; }
   bool hasKeyboard() override { return false; }
+  bool showsLines() override { return static_cast<bool>(shown_); }
   void continuationStarted() override {}
   void unitSearched() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }

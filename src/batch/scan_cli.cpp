@@ -168,10 +168,11 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     return FileResult::failed;
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
+  const std::string hitColors = hitColorsFor(o.color, terminal.stdoutIsTerminal, terminal.colors);
   ShownUnitSink shown;
   if (o.output == ScanOutput::messages)
     shown = [&](const ShownUnit& u) {
-      writeMessage(out, u, glyphs);
+      writeMessage(out, u, glyphs, hitColors);
       requireWritten(out);
     };
   else if (o.output == ScanOutput::json)

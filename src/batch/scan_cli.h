@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/hit_colors.h"
+
 namespace ms {
 
 struct ScanTerminal {
@@ -16,6 +18,7 @@ struct ScanTerminal {
   bool stderrIsTerminal = false;  // a progress line for large files
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
   int inputFd = 0;  // what "-" reads; -1: standard input is closed
+  ColorEnvironment colors = {};  // whether hits are coloured on the terminal, and how
 };
 
 // Exit status: 0 every file was read or skipped as no download file (the configuration

@@ -11,7 +11,8 @@
 namespace ms {
 namespace {
 
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest, kFollow };
+enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
+               kColor, kFollow };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -28,6 +29,7 @@ const option kLongOptions[] = {
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
     {"suggest", no_argument, nullptr, kSuggest},
+    {"color", required_argument, nullptr, kColor},
     {"follow", no_argument, nullptr, kFollow},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -139,6 +141,14 @@ OPTIONS
         Write messages as glyphs (UTF-8 text as on a terminal, lines ended by
         LF) or as the capture's own bytes. The default is glyphs
         on a terminal and bytes otherwise.
+    --color auto|always|never
+        Mark each hit in the messages written as grep --color marks a match:
+        ESC[01;31mESC[K before it (bold red), ESC[mESC[K after it;
+        MAILSIFT_COLORS, when it holds nothing but digits and semicolons (as
+        01;32), gives other SGR parameters. The default, auto, marks hits on a
+        terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
+        always marks them wherever the output goes, NO_COLOR notwithstanding.
+        Counts and JSON are never coloured.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
         paste into MAILSIFT.DAT, the best first, each with what a reading pass
@@ -234,6 +244,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kText:
         if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
         o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
+        break;
+      case kColor:
+        if (value != "auto" && value != "always" && value != "never") return {{}, "--color takes auto, always or never"};
+        o.color = value == "always" ? ScanColor::always : value == "never" ? ScanColor::never : ScanColor::byTerminal;
         break;
       case kCheck: o.check = true; break;
       case kSuggest: o.suggest = true; break;

@@ -12,6 +12,8 @@ namespace ms {
 enum class ScanOutput { messages, count, json, countJson };
 // How messages are written: as glyphs (for a terminal) or in the file's own bytes.
 enum class ScanText { byTerminal, glyphs, bytes };
+// Whether hits are coloured: by default on a terminal that shows colour (batch/hit_colors.h).
+enum class ScanColor { byTerminal, always, never };
 
 struct ScanOptions {
   std::string configFile;    // empty: MAILSIFT.DAT, else MAILDRAW.DAT
@@ -19,6 +21,7 @@ struct ScanOptions {
   Settings settings;         // display, NoEcho (off, as for the first file picked), checks, encoding
   ScanOutput output = ScanOutput::messages;
   ScanText text = ScanText::byTerminal;
+  ScanColor color = ScanColor::byTerminal;
   unsigned jobs = 0;         // files read at once; 0: one a core
   bool check = false;        // check the configuration (and the files) instead of scanning
   bool help = false;

@@ -1,7 +1,9 @@
 #include "batch/scan_output.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "batch/hit_colors.h"
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
 #include "scan/text_decoding.h"
@@ -24,7 +26,7 @@ constexpr char32_t kNoGlyphShown = 0x25A0;
 // A line of a single-byte page as UTF-8: ASCII and its control bytes as code page
 // 437 shows them, so that none acts on a terminal; a C1 control and a byte the page
 // gives no character as the replacement glyph.
-std::string pageLineGlyphs(const std::string& line, const CellAlphabet& alphabet) {
+std::string pageLineGlyphs(std::string_view line, const CellAlphabet& alphabet) {
   std::u32string characters;
   lineCharacters(line, {}, alphabet, characters);
   std::string out;
@@ -41,7 +43,7 @@ std::string pageLineGlyphs(const std::string& line, const CellAlphabet& alphabet
 // A decoded UTF-8 line as UTF-8: each cell as its code page 437 glyph, but a cell that
 // stands for a character code page 437 lacks as that character, when a terminal
 // draws it in one column (as the screen does); the replacement glyph otherwise.
-std::string utf8LineGlyphs(const std::string& line, const std::u32string& originals) {
+std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals) {
   std::string out;
   out.reserve(line.size());
   size_t next = 0;
@@ -55,22 +57,77 @@ std::string utf8LineGlyphs(const std::string& line, const std::u32string& origin
   return out;
 }
 
+// Cells of a line, with the originals they take (of a UTF-8 capture), as written: as
+// glyphs or in the file's own bytes.
+void writeCells(std::ostream& out, std::string_view cells, std::u32string_view originals,
+                const CellAlphabet& alphabet, bool glyphs) {
+  const TextEncoding encoding = alphabet.encoding;
+  if (glyphs) {
+    if (encoding == TextEncoding::cp437) out << cp437ToUtf8(cells);
+    else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(cells, originals);
+    else out << pageLineGlyphs(cells, alphabet);
+  } else if (decodes(encoding)) {
+    out << fileBytesOf(cells, originals);
+  } else {
+    out.write(cells.data(), std::streamsize(cells.size()));
+  }
+}
+
+// A line with its hits (`hits` to `end`, all of the line) between `start` and kHitEnd.
+// Each part of the line takes the originals of its own cells, so that a character
+// after a hit is written as what it was. Hits that overlap (a name inside a longer
+// one) are marked as one.
+void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool glyphs, const Hit* hits,
+                     const Hit* end, const std::string& start) {
+  const std::string_view cells = unit.slot.lines[size_t(line)];
+  const std::u32string_view originals = unit.slot.originals[size_t(line)];
+  const bool takesOriginals = decodes(unit.alphabet.encoding);
+  size_t written = 0, originalsUsed = 0;
+  const auto writeUpTo = [&](size_t to) {
+    const std::string_view part = cells.substr(written, to - written);
+    const size_t taken = takesOriginals ? size_t(std::count_if(part.begin(), part.end(), keepsOriginal)) : 0;
+    writeCells(out, part, originals.substr(std::min(originalsUsed, originals.size()), taken), unit.alphabet, glyphs);
+    originalsUsed += taken;
+    written = to;
+  };
+  const auto writeMarked = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    writeUpTo(from);
+    out << start;
+    writeUpTo(to);
+    out << kHitEnd;
+  };
+  size_t markFrom = 0, markTo = 0;  // the cells marked next
+  for (const Hit* h = hits; h != end; ++h) {
+    if (h->column < 1 || h->length < 1 || size_t(h->column) > cells.size()) continue;
+    const size_t from = size_t(h->column - 1), to = std::min(cells.size(), from + size_t(h->length));
+    if (from < markTo) {
+      markTo = std::max(markTo, to);
+      continue;
+    }
+    writeMarked(markFrom, markTo);
+    markFrom = from;
+    markTo = to;
+  }
+  writeMarked(markFrom, markTo);
+  writeUpTo(cells.size());
+}
+
 }  // namespace
 
-void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs) {
+void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors) {
+  const HitTable& hits = unit.slot.hits;
+  const std::string start = hitColors.empty() || hits.empty() ? "" : hitStart(hitColors);
+  size_t next = 0;  // the first hit on this line or a later one
   for (int i = 1; i <= unit.lineCount; ++i) {
-    const std::string& line = unit.slot.lines[i];
-    const TextEncoding encoding = unit.alphabet.encoding;
-    if (glyphs) {
-      if (encoding == TextEncoding::cp437) out << cp437ToUtf8(line) << '\n';
-      else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(line, unit.slot.originals[size_t(i)]) << '\n';
-      else out << pageLineGlyphs(line, unit.alphabet) << '\n';
-    } else if (decodes(encoding)) {
-      out << fileBytesOf(line, unit.slot.originals[size_t(i)]) << "\r\n";
-    } else {
-      out.write(line.data(), std::streamsize(line.size()));
-      out << "\r\n";
-    }
+    while (next < hits.size() && hits[next].line < i) ++next;
+    size_t last = next;
+    while (last < hits.size() && hits[last].line == i) ++last;
+    if (start.empty() || last == next)
+      writeCells(out, unit.slot.lines[size_t(i)], unit.slot.originals[size_t(i)], unit.alphabet, glyphs);
+    else
+      writeMarkedLine(out, unit, i, glyphs, hits.data() + next, hits.data() + last, start);
+    out << (glyphs ? "\n" : "\r\n");
   }
   out << (glyphs ? "\n" : "\n\n\n\n\r\n");
 }

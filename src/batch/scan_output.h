@@ -14,7 +14,8 @@ namespace ms {
 // The lines in the file's own bytes with CR LF, then LF LF LF LF CR LF: the add-to
 // files' form. As glyphs (for a terminal) every character is its code page 437 glyph
 // in UTF-8 and lines end in LF, so no byte of a message acts as a control sequence.
-void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs);
+// With `hitColors` (SGR parameters) each hit is marked in them (batch/hit_colors.h).
+void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors = {});
 
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit);
 void writeCounts(std::ostream& out, std::string_view file, const PassCounters& counters, bool json);

@@ -243,12 +243,13 @@ struct TextFile::Impl {
   const uint32_t* listNext = nullptr;
   const uint32_t* listEnd = nullptr;
   size_t listCur = SIZE_MAX;
+  uint64_t listsMade = 0;  // tells a quick mark whether its list is still the one
   int64_t lastLineStart = 0;  // 1-based
   bool unixLineEnds = false;
   bool truncated = false;
   std::function<void()> longLineHook;
   std::function<void(int64_t)> endHook;
-  bool lateLf = false;  // see takeLateLf
+  int64_t lateLfAt = -1;  // see takeLateLf
 
   void allocate() {
     if (buf) return;
@@ -335,12 +336,12 @@ struct TextFile::Impl {
 
   bool haveByte() { return cur < bufLen || refill(); }
 
-  // The CR that ended the last line was the last byte there was: a LF that came after
-  // it since is part of that line end.
+  // A CR that ended a line was the last byte there was, and a line read from right
+  // after it now: a LF that came after the CR since is part of that line end.
   void takeLateLf() {
-    if (!lateLf) return;
+    if (lateLfAt != offset()) return;
+    lateLfAt = -1;
     if (haveByte() && buf[cur] == kLf) ++cur;
-    lateLf = false;
   }
 
   bool atEndOrCtrlZ() { return !haveByte() || buf[cur] == kCtrlZ; }
@@ -380,12 +381,16 @@ struct TextFile::Impl {
   bool newList() {
     if (cur >= bufLen) return false;
     const size_t last = std::min(bufLen / 64, cur / 64 + kListWords - 1);
+    ++listsMade;
     listNext = list;
     listEnd = listStops(stops, cur, last, list);
     listCur = cur;
     return listNext != listEnd;
   }
-  void dropList() { listNext = listEnd; }
+  void dropList() {
+    listNext = listEnd;
+    ++listsMade;
+  }
 
   // The file stands as after a cut read while the hook runs, so that a hook that
   // throws leaves it so.
@@ -445,7 +450,7 @@ struct TextFile::Impl {
         if (cur < bufLen || refill(false)) {
           if (buf[cur] == kLf) ++cur;
         } else {
-          lateLf = true;
+          lateLfAt = offset();
         }
       }
       break;
@@ -499,7 +504,8 @@ void TextFile::close() {
   f.bufStart = f.length = f.textLineBegin = f.lastLineStart = 0;
   f.bufLen = f.cur = 0;
   f.byteBeforeBuf = 0;
-  f.unixLineEnds = f.truncated = f.lateLf = false;
+  f.unixLineEnds = f.truncated = false;
+  f.lateLfAt = -1;
   f.atLineStart = true;
 }
 
@@ -532,6 +538,25 @@ bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
   if (f && f->quickLine(out, maxKeep)) [[likely]]
     return true;
   return readLineSlowly(out, maxKeep);
+}
+
+bool TextFile::readQuickLine(std::string_view& out, size_t maxKeep) {
+  return impl_ && impl_->quickLine(out, maxKeep);
+}
+
+TextFile::QuickMark TextFile::quickMark() const {
+  if (!impl_) return {};
+  const Impl& f = *impl_;
+  return {f.offset() + 1, f.listCur == f.cur ? f.listNext : nullptr, f.listsMade};
+}
+
+void TextFile::backToQuickMark(const QuickMark& mark) {
+  seek(mark.position);
+  Impl& f = *impl_;
+  if (mark.stopsAhead && mark.stopsListed == f.listsMade) {
+    f.listNext = static_cast<const uint32_t*>(mark.stopsAhead);
+    f.listCur = f.cur;
+  }
 }
 
 __attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, size_t maxKeep) {
@@ -581,7 +606,7 @@ void TextFile::seek(int64_t position) {
   }
   f.textLineBegin = target;
   f.atLineStart = true;
-  f.truncated = f.lateLf = false;
+  f.truncated = false;
 }
 
 int64_t TextFile::length() const { return isOpen() ? impl_->length : 0; }

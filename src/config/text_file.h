@@ -69,6 +69,22 @@ class TextFile {
   // until the next call that reads or moves the file (a read, skipRestOfLine,
   // atEndOrCtrlZ, seek, close).
   bool readLineView(std::string_view& out, size_t maxKeep = SIZE_MAX);
+  // readLineView for a line that lies whole in the reading block, is no longer than
+  // maxKeep, holds no NUL and ends in a line end that is not kept; anything else is
+  // false and leaves the file as it stood. The views of such reads, one after another,
+  // stay valid together and lie one after another in the block, each line end between
+  // them, until a read that is not of this kind.
+  bool readQuickLine(std::string_view& out, size_t maxKeep = SIZE_MAX);
+  // Where quick reads may come back to: the position, and the stops already found
+  // ahead of it, so that going back costs no second look for them.
+  struct QuickMark {
+    int64_t position = 0;
+    const void* stopsAhead = nullptr;
+    uint64_t stopsListed = 0;
+  };
+  QuickMark quickMark() const;
+  // Back to `mark`, taken before quick reads alone (anything else read since: as seek).
+  void backToQuickMark(const QuickMark& mark);
   bool truncated() const;
   void skipRestOfLine();
 

@@ -2,6 +2,7 @@
 // The console services every screen goes through: the text screen model, keys,
 // beep and tunes, typed input, the video mode and the command line.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ inline std::optional<Key> pollKey(Console& c) {
 // that many at once (see Frontend::takeQuietPoll).
 inline int quietPollsLeft(const Console& c) { return c.screen.pendingBeeps == 0 ? c.frontend->quietPollsLeft() : 0; }
 inline void passQuietPolls(Console& c, int polls) { c.frontend->passQuietPolls(polls); }
+// See Frontend::passPollsWithoutKey; never while bells wait to be sounded.
+inline bool passPollsWithoutKey(Console& c, int polls) {
+  return c.screen.pendingBeeps == 0 && c.frontend->passPollsWithoutKey(c.screen, polls);
+}
 // Waits for a key.
 Key waitKey(Console& c);
 // The short beep, whatever the sound setting.
@@ -46,6 +51,7 @@ std::string readTypedLine(Console& c, std::string_view prompt = {});
 // terminal draws in one column, and echoes them as themselves.
 std::string readTypedText(Console& c, std::string_view prompt = {});
 int videoModeByte(const Console& c);
+inline std::chrono::steady_clock::time_point timeNow(const Console& c) { return c.frontend->now(); }
 // Shows the model on the terminal now.
 void renderNow(Console& c);
 

@@ -3,6 +3,7 @@
 // show the model. The ncurses front end serves users; the tests have a headless one.
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "console/keys.h"
@@ -24,6 +25,9 @@ class Frontend {
   virtual void bell() = 0;
   // 7 for a display without colours, otherwise 3.
   virtual int videoModeByte() const = 0;
+  // The time now, for keys whose meaning depends on the pause before them (letters
+  // typed in a quick run).
+  virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 
   // Polls that may pass without a call to pollKey: none is due to look at the
   // terminal or to draw, and no key is waiting. The front end sets how many; the
@@ -36,6 +40,14 @@ class Frontend {
   }
   int quietPollsLeft() const { return static_cast<int>(quietPolls_); }
   void passQuietPolls(int polls) { quietPolls_ -= std::min(quietPolls_, static_cast<unsigned>(std::max(polls, 0))); }
+  // Takes `polls` polls at once, as that many pollKey calls that hand out no key:
+  // true when none would have; false when a key is waiting (the polls before it are
+  // taken, and pollKey hands it out next). Here: the quiet polls alone.
+  virtual bool passPollsWithoutKey(const TextScreen&, int polls) {
+    if (polls > quietPollsLeft()) return false;
+    passQuietPolls(polls);
+    return true;
+  }
 
  protected:
   void setQuietPolls(unsigned polls) { quietPolls_ = polls; }

@@ -166,19 +166,24 @@ class TerminalFrontend final : public Frontend {
   }
 
   std::optional<Key> pollKey(const TextScreen& s) override {
-    // The key handed out last has been acted on by now: its change is drawn at once,
-    // not when the throttle next allows (that is only for the running counts).
-    if (keyGiven_) {
-      keyGiven_ = false;
-      if (needsDraw(s)) draw(s);
-    }
-    long long now = coarseNowNs();
-    if (now - lastReadNs_ >= kReadEveryNs) {
-      lastReadNs_ = now;
-      readInput(s, 0);
-      if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
-    }
+    look(s);
     return popKey();
+  }
+
+  bool passPollsWithoutKey(const TextScreen& s, int polls) override {
+    while (polls > 0) {
+      const int quiet = quietPollsLeft();
+      if (polls <= quiet) {
+        passQuietPolls(polls);
+        return true;
+      }
+      passQuietPolls(quiet);
+      polls -= quiet + 1;  // the quiet ones, and the one that looks
+      look(s);
+      if (!keys_.empty()) return false;
+      setQuietPolls(kPollsPerClockLook - 1);
+    }
+    return true;
   }
 
   Key waitKey(const TextScreen& s) override {
@@ -210,6 +215,22 @@ class TerminalFrontend final : public Frontend {
 
  private:
   bool needsDraw(const TextScreen& s) const { return !shownValid_ || s.generation != shownGeneration_; }
+
+  // What a poll does before it hands out a key: draws the change the key handed out
+  // last made (at once, not when the throttle next allows, which is only for the
+  // running counts), and reads the terminal and draws when they are due.
+  void look(const TextScreen& s) {
+    if (keyGiven_) {
+      keyGiven_ = false;
+      if (needsDraw(s)) draw(s);
+    }
+    long long now = coarseNowNs();
+    if (now - lastReadNs_ >= kReadEveryNs) {
+      lastReadNs_ = now;
+      readInput(s, 0);
+      if (needsDraw(s) && now - lastDrawNs_ >= kDrawEveryNs) draw(s);
+    }
+  }
 
   std::optional<Key> popKey() {
     if (keys_.empty()) {

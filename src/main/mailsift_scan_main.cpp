@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   ms::FdOutput output(STDOUT_FILENO);
   std::ostream out(&output);
   ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
+  terminal.colors = ms::colorEnvironmentOf(std::getenv("TERM"), std::getenv("NO_COLOR"), std::getenv("MAILSIFT_COLORS"));
   // Looked at before anything is opened: a closed standard input would hand its number
   // to the first file the tool opens, and "-" would read that.
   if (::fcntl(STDIN_FILENO, F_GETFD) == -1) terminal.inputFd = -1;

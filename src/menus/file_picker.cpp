@@ -1,11 +1,14 @@
 #include "menus/file_picker.h"
 
+#include <algorithm>
+
 #include "state/download_marks.h"
 #include "viewer/error_messages.h"
 
 #include "state/phase.h"
 #include "menus/file_menu.h"
 #include "menus/menu_box.h"
+#include "menus/name_jump.h"
 #include "viewer/prompts.h"
 
 namespace ms {
@@ -117,7 +120,57 @@ struct Selection {
     drawLine(kFirstRow, selectedIndex, true);
     for (int k = 1; k < kWindowRows; ++k) drawLine(kFirstRow + k, selectedIndex + k, false);
   }
+
+  // The keys for long lists: a window at a time, the ends, a name's first letters.
+  int windowTop() const { return selectedIndex - (selectedRow - kFirstRow); }
+  int lastWindowTop() const { return std::max(1, count() - kWindowRows + 1); }
+
+  // The window from line `top` with the bar on line `index`; a beep when the bar
+  // would not move.
+  void showWindow(int top, int index) {
+    if (index == selectedIndex) return beep(ui.console);
+    selectedIndex = index;
+    selectedRow = kFirstRow + index - top;
+    for (int k = 0; k < std::min(count(), kWindowRows); ++k) drawLine(kFirstRow + k, top + k, top + k == index);
+  }
+  void pageDown() {
+    showWindow(std::min(windowTop() + kWindowRows, lastWindowTop()), std::min(selectedIndex + kWindowRows, count()));
+  }
+  void pageUp() { showWindow(std::max(windowTop() - kWindowRows, 1), std::max(selectedIndex - kWindowRows, 1)); }
+  void home() { showWindow(1, 1); }
+  void end() { showWindow(lastWindowTop(), count()); }
+  // A line out of the window comes to its top, so the names after it show too.
+  void jumpTo(int index) {
+    if (index == selectedIndex) return;
+    const int top = windowTop();
+    const bool inWindow = index >= top && index < top + kWindowRows;
+    showWindow(inWindow ? top : std::min(index, lastWindowTop()), index);
+  }
 };
+
+bool isAsciiLetter(const Key& key) {
+  const char32_t ch = key.character();
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+// The keys for long lists; the keypad digits stand for the page keys and the ends as
+// 2 and 8 stand for the arrows. False for every other key.
+bool moveForKey(Selection& sel, TypedRun& run, const Key& key) {
+  if (isAsciiLetter(key)) {
+    const char letter = static_cast<char>(key.character());
+    std::optional<int> line = lineForLetter(sel.files, sel.selectedIndex, run, letter, timeNow(sel.ui.console));
+    if (line) sel.jumpTo(*line);
+    else beep(sel.ui.console);
+    return true;
+  }
+  endRun(run);
+  if (key == Key::named(NamedKey::pgDn) || key == Key::character('3')) sel.pageDown();
+  else if (key == Key::named(NamedKey::pgUp) || key == Key::character('9')) sel.pageUp();
+  else if (key == Key::named(NamedKey::home) || key == Key::character('7')) sel.home();
+  else if (key == Key::named(NamedKey::end) || key == Key::character('1')) sel.end();
+  else return false;
+  return true;
+}
 
 void takePick(Selection& sel, DownloadNames& names) {
   sel.giveRowBack();
@@ -150,6 +203,7 @@ void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, cons
 
   setColours(ui, p.accent, p.boxText);
   Selection sel{ui, listing.files};
+  TypedRun run;
   if (listing.files.empty()) {
     writeAt(ui, 13, 29, "No download files found!", p.accent, p.boxText);
     writeAt(ui, 14, 29, "Press a key to continue...", p.accent, p.boxText);
@@ -165,6 +219,7 @@ void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, cons
       sel.giveRowBack();
       return closePicker(ui, names);
     }
+    if (moveForKey(sel, run, key)) continue;
     if (key == Key::named(NamedKey::down) || key == Key::character('2')) sel.down();
     else if (key == Key::named(NamedKey::up) || key == Key::character('8')) sel.up();
     else if (key == Key::named(NamedKey::enter)) return takePick(sel, names);

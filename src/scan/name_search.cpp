@@ -6,6 +6,7 @@
 #include "scan/reader.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
+#include "scan/text_decoding.h"
 #include "scan/unicode_words.h"
 #include "scan/word_matcher.h"
 
@@ -48,21 +49,27 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   for (const std::string& word : words.words) cells.push_back(cp437WordOf(word));
   words.compiled = std::make_shared<const CompiledWords>(compileWords(cells));
   words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words));
+  words.searchableAcrossLines = std::none_of(words.words.begin(), words.words.end(), [](const std::string& w) {
+    return w.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos || w.starts_with(' ') ||
+           w.ends_with(' ') || w.starts_with('\t');
+  });
+}
+
+size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last) {
+  if (!words.compiled) return 0;
+  Slot& slot = fill(buffer);
+  const CellAlphabet& alphabet = *buffer.alphabet;
+  if (followsUnicode(alphabet) && words.unicode)
+    return findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, upperCaseCheck);
+  return findWordsInLines(*words.compiled, slot.lines.data(), first, last, upperCaseCheck, slot.hits);
 }
 
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                        Reader& reader, PassCounters& counters, ReadingHooks& hooks) {
-  Slot& slot = fill(buffer);
-  slot.hits.clear();
+  fill(buffer).hits.clear();
   reader.unitHitCount = 0;
   if (!words.compiled) return PassRequest::stay;
-  const CompiledWords& compiled = *words.compiled;
-  const CellAlphabet& alphabet = *buffer.alphabet;
-  const bool unicode = followsUnicode(alphabet) && words.unicode;
-  auto findIn = [&](int first, int last) {
-    return unicode ? findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, settings.upperCaseCheck)
-                   : findWordsInLines(compiled, slot.lines.data(), first, last, settings.upperCaseCheck, slot.hits);
-  };
+  auto findIn = [&](int first, int last) { return findInLines(words, settings.upperCaseCheck, buffer, first, last); };
   auto record = [&](size_t found) {
     reader.unitHitCount += int64_t(found);
     counters.namesFound += int64_t(found);
@@ -82,6 +89,26 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
     if (abandonsUnit(asked)) return asked;
   }
   return PassRequest::stay;
+}
+
+bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const CellAlphabet& alphabet,
+                          std::string_view text, std::vector<LineHit>& out) {
+  if (!words.compiled || !words.searchableAcrossLines) return false;
+  if (!followsUnicode(alphabet) || !words.unicode) {
+    findWordsInLine(*words.compiled, text, upperCaseCheck, out);
+  } else if (decodes(alphabet.encoding)) {
+    // Anything but plain ASCII is decoded, and its cells are not the file's bytes.
+    if (!plainAscii(text)) return false;
+    findWordsInLine(words.unicode->asciiWords, text, upperCaseCheck, out);
+  } else {
+    findUnicodeWordsInLine(*words.unicode, text, {}, alphabet, upperCaseCheck, out);
+  }
+  return true;
+}
+
+int hitLength(const SearchWords& words, const CellAlphabet& alphabet, uint32_t word) {
+  if (followsUnicode(alphabet) && words.unicode) return int(words.unicode->words[word].size());
+  return int(words.compiled->words[word].size());
 }
 
 }  // namespace ms

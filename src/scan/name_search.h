@@ -7,16 +7,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/settings.h"
 #include "config/configuration.h"
 #include "scan/message_buffer.h"
 #include "scan/reading_hooks.h"
+#include "scan/word_matcher.h"
 
 namespace ms {
 
-struct CompiledWords;  // the automaton over the upper-cased words (scan/word_matcher.h)
 struct UnicodeWords;   // the same by Unicode's letters and case (scan/unicode_words.h)
 struct Reader;
 struct PassCounters;
@@ -34,6 +35,11 @@ struct SearchWords {
   // page 437 lacks matches nothing there); `unicode` every other.
   std::shared_ptr<const CompiledWords> compiled;
   std::shared_ptr<const UnicodeWords> unicode;
+  // No word holds a CR, LF or NUL, begins with a blank or TAB or ends with a blank:
+  // a hit then lies within a line, whether or not its leading TAB is expanded, and
+  // within a piece of a wrapped line unless it runs over the cut; lines may then be
+  // searched together as the bytes that hold them.
+  bool searchableAcrossLines = false;
 };
 
 inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }
@@ -50,5 +56,20 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
 // (a re-read, leaving the pass) ends the search and is returned, otherwise `stay`.
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                 Reader& reader, PassCounters& counters, ReadingHooks& hooks);
+
+// The hits of lines first to last of the fill slot, appended to its HitTable in line
+// and column order; returns how many.
+size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last);
+
+// The hits of `text`, the file's bytes of whole lines with their line ends, as the
+// lines hold them (a TAB where a line holds five blanks for it is no matter: both are
+// blanks to a word that begins with a letter or a sign). Columns are byte offsets into
+// `text`, in order. False where that cannot be told so: words that hold a line end or
+// begin with a blank, UTF-8 text of more than plain ASCII.
+bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const CellAlphabet& alphabet,
+                          std::string_view text, std::vector<LineHit>& out);
+
+// The length in cells of a hit of word `word`.
+int hitLength(const SearchWords& words, const CellAlphabet& alphabet, uint32_t word);
 
 }  // namespace ms

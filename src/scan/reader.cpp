@@ -168,6 +168,12 @@ Prepared prepareUnit(ReadingContext& ctx, PassRequest& asked) {
   ReadingHooks& hooks = ctx.hooks;
   const UnitStart start = startUnit(ctx, asked);
   if (start == UnitStart::started && !r.atEnd) {
+    if (reading::skimUnit(ctx)) {
+      ++ctx.counters.messagesProcessed;
+      if (r.unitHitCount > 0) fill(b).slotHasNames = true;
+      hooks.unitSearched();
+      return fill(b).slotHasNames ? Prepared::ready : Prepared::passedOver;
+    }
     reading::readUnitLines(ctx);
     asked = hooks.poll();
     if (!abandonsUnit(asked)) {

@@ -25,6 +25,13 @@ class ReadingHooks {
   // then go through as many lines in one step.
   virtual int quietPolls() { return 0; }
   virtual void passQuietPolls(int) {}
+  // Takes `polls` polls at once where none of them would find a key: true, and they
+  // count as made (looks at the terminal that fall due among them included); false
+  // when a key is waiting, which the next poll then finds.
+  virtual bool passPollsWithoutKey(int) { return false; }
+  // False when a unit shown goes nowhere its lines are read (counts alone): the
+  // reader may then leave them uncopied.
+  virtual bool showsLines() { return true; }
   // A continuation unit started: redraw the information line.
   virtual void continuationStarted() = 0;
   // A unit was read and searched; called for every such unit. The hook plays the

@@ -58,6 +58,15 @@ const std::array<uint8_t, kGlyphsBelow>& cellTable() {
 
 }  // namespace
 
+bool plainAscii(std::string_view text) {
+  uint64_t outside = 0;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    outside |= uint64_t(c < 0x20 || c >= 0x7F) & uint64_t(c != '\t' && c != '\r' && c != '\n');
+  }
+  return outside == 0;
+}
+
 char decodedCellOf(char32_t c) {
   if (c < 0x80) return char(c);
   if (c >= kGlyphsBelow) return kReplacementGlyph;

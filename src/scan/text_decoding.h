@@ -42,6 +42,10 @@ inline bool keepsOriginal(char cell) { return cell == kReplacementGlyph || quiet
 // Only UTF-8 captures are decoded: a capture in any single-byte page keeps its bytes.
 inline bool decodes(TextEncoding e) { return e == TextEncoding::utf8; }
 
+// Printable ASCII, TAB, CR and LF only: text that a UTF-8 line holds as the very
+// cells its bytes are, with no original kept.
+bool plainAscii(std::string_view text);
+
 // The cell a decoded line holds for character `c`: its code page 437 code, or the
 // replacement glyph when it has none that is safe.
 char decodedCellOf(char32_t c);

@@ -9,20 +9,7 @@
 namespace ms::reading {
 namespace {
 
-constexpr int kOverflowLine = kUnitTextLines + 1;  // 239
 constexpr char kLf = 10, kCr = 13, kTab = 9;
-
-bool beginsWith(std::string_view line, std::string_view marker) {
-  if (marker.empty()) return true;
-  return line.size() >= marker.size() && line[0] == marker[0] &&
-         std::memcmp(line.data(), marker.data(), marker.size()) == 0;
-}
-
-// The most of a line that lines n to 238 can hold after wrapping, and a little more:
-// a longer line overflows the unit before its end is needed, and the rest is read
-// again from the file by the continuation. So a line without any CR costs no more
-// memory, and no more time a unit, than a unit can show.
-size_t keepFor(int n) { return size_t(kWrapColumn) * size_t(kSlotLines - n) + 16; }
 
 // A line being repaired: the text still to place is text[at, end); characters before
 // `at` are placed already. Text offset x is offset x - shift of the line as read
@@ -141,13 +128,6 @@ Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
     ctx.buffer.fillLineCount = n;
     return Placed::done;
   }
-}
-
-// With LF line ends a CR is a character like any other, so a line it begins is whole.
-bool needsRepair(const std::string& line, bool unixLineEnds) {
-  if (line.empty()) return false;
-  const char first = line[0];
-  return first == kLf || (first == kCr && !unixLineEnds) || first == kTab || line.size() > size_t(kWrapColumn);
 }
 
 }  // namespace

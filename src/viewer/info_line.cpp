@@ -111,10 +111,20 @@ void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay) {
   if (!rereadUnderWay) line.actionColour = p.actionText;
 }
 
-void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount) {
+std::string_view noHitHint(const SearchInForce& search) {
+  // Each covers the key list up to column 44, as the FIRST LINE hint does.
+  if (search.specialSearch && search.upperCaseCheck) return "...No Hit: Special/Upper Case!";
+  if (search.specialSearch) return "...No Hit: Special Search!    ";
+  if (search.upperCaseCheck) return "...No Hit: Upper Case Check!  ";
+  return "...No SEARCH WORDS Found!     ";
+}
+
+void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount,
+                     std::optional<SearchInForce> noneShown) {
   std::string_view hint;
   if (messagesProcessed == 0) hint = "...Check FIRST LINE Parameter!";
   else if (messagesProcessed - 1 <= overflowCount) hint = "...Check LAST LINE Parameter!";
+  else if (noneShown) hint = noHitHint(*noneShown);
   drawBottomRow(s, markOnLine(kEndWarningColumn, hint, {p.blinkingActionText, p.infoLineBackground}, p));
 }
 

@@ -4,6 +4,7 @@
 // content and written by the owner of row 25 (bottom_row.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,18 @@ void drawInfoLine(TextScreen& s, const Palette& p, const InfoLine& line, const I
 void updateProcessedCount(TextScreen& s, const Palette& p, const InfoLine& line, const InfoFigures& f);
 // " Searching..."; steady unless a re-read was asked for (then the colour stays).
 void setSearching(InfoLine& line, const Palette& p, bool rereadUnderWay);
+// The search of a pass that read messages but showed none, for the hint that says so.
+struct SearchInForce {
+  bool upperCaseCheck = false;
+  bool specialSearch = false;
+};
+// The hint for it, 30 columns: it names the upper case check and the special search
+// when they are in force, as they may be why nothing was found.
+std::string_view noHitHint(const SearchInForce& search);
 // The hints at the last message: no message start found, or nearly every message ran
-// over its unit.
-void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount);
+// over its unit, or (given `noneShown`) no message held a search word.
+void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount,
+                     std::optional<SearchInForce> noneShown = std::nullopt);
 // The blinking diamond in column 2, over the second blank of a device action.
 void showDeviceMark(TextScreen& s, const Palette& p);
 // "Cleaning up!" from column 2 over the action message, in its colour.

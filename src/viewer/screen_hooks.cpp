@@ -54,6 +54,8 @@ int ScreenHooks::quietPolls() { return quietPollsLeft(uiOf(pv_).console); }
 
 void ScreenHooks::passQuietPolls(int polls) { ms::passQuietPolls(uiOf(pv_).console, polls); }
 
+bool ScreenHooks::passPollsWithoutKey(int polls) { return ms::passPollsWithoutKey(uiOf(pv_).console, polls); }
+
 void ScreenHooks::continuationStarted() {
   redrawInfoLine(pv_);
   countStale_ = false;

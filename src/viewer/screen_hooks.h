@@ -18,6 +18,7 @@ class ScreenHooks : public ReadingHooks {
   PassRequest poll() override;
   int quietPolls() override;
   void passQuietPolls(int polls) override;
+  bool passPollsWithoutKey(int polls) override;
   void continuationStarted() override;
   void unitSearched() override;
   PassRequest waitForNextRequest() override;

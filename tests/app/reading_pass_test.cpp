@@ -204,6 +204,58 @@ TEST_F(ReadingPassTest, EndOfPassHints) {
   }
 }
 
+// A pass that read messages but showed none says why at the last message, naming the
+// upper case check and the special search when they are in force; a pass that showed
+// one says nothing.
+TEST_F(ReadingPassTest, APassThatFindsNothingSaysSo) {
+  // Three messages; the second mentions the name only in lower case.
+  std::string lowerCaseName = message(2, true);
+  lowerCaseName.replace(lowerCaseName.find("Greetings to Ann Ward"), 21, "greetings to ann ward");
+  const std::string lowerCaseOnly = message(1, false) + lowerCaseName + message(3, false);
+  const std::string noName = message(1, false) + message(2, false) + message(3, false);
+  struct Case {
+    const std::string& bytes;
+    bool upperCaseCheck, specialSearch;
+    DisplayMode display;
+    const char* keys;  // up to the last message
+    const char* hint;  // columns 15 to 44; none: the key area shows
+  };
+  const Case cases[] = {
+      {noName, false, false, DisplayMode::searchWords, "", "...No SEARCH WORDS Found!     "},
+      {lowerCaseOnly, true, false, DisplayMode::searchWords, "", "...No Hit: Upper Case Check!  "},
+      {lowerCaseOnly, false, true, DisplayMode::searchWords, "", "...No Hit: Special Search!    "},
+      {lowerCaseOnly, true, true, DisplayMode::searchWords, "", "...No Hit: Special/Upper Case!"},
+      {lowerCaseOnly, false, false, DisplayMode::searchWords, "", nullptr},  // the lower-case name counts
+      {noName, true, false, DisplayMode::all, "NN", nullptr},                // every message shown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint ? c.hint : "no hint");
+    h.keys->atWaits.clear();
+    h.app.phase = phase::filePicked;
+    h.app.settings.upperCaseCheck = c.upperCaseCheck;
+    h.app.settings.specialSearch = c.specialSearch;
+    h.app.settings.specialSearchText = "Zed";
+    h.app.settings.displayMode = c.display;
+    typeAtWaits(c.keys);
+    typeAtWaits("My");
+    pass(c.bytes);
+    const TextScreen& s = h.atWait(h.keys->atWaits.size() - 2);  // at the last message, before M
+    const std::string row = rowBytes(s, 0, 25);
+    if (!c.hint) {
+      EXPECT_EQ(row.substr(13, 32), "\xBA F#/H/N/R/P/F/B/M/C/D/U/L/S/E \xBA");
+      EXPECT_NE(rowText(s, 0, 1), std::string(80, ' '));
+      continue;
+    }
+    EXPECT_EQ(row, std::string(" Last Message\xBA") + c.hint + "\xBA MS = 3    NF = 0    \xBA Pg 1 of 0   ");
+    EXPECT_EQ(cellAt(s, 0, 25, 2).fg, h.app.palette.blinkingActionText);
+    for (int column : {15, 44}) {
+      EXPECT_EQ(cellAt(s, 0, 25, column).fg, h.app.palette.blinkingActionText) << column;
+      EXPECT_EQ(cellAt(s, 0, 25, column).bg, h.app.palette.infoLineBackground) << column;
+    }
+    EXPECT_EQ(cellAt(s, 0, 25, 45).fg, h.app.palette.infoLineText);
+  }
+}
+
 TEST_F(ReadingPassTest, EscAtTheLastMessageEndsTheProgram) {
   typeAtWaits("\x1by");
   EXPECT_EQ(pass(message(1, true)), 0);

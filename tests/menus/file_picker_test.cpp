@@ -6,43 +6,16 @@
 
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
-#include "menus/menu_fixture.h"
-#include "support/listing_dir.h"
+#include "menus/picker_fixture.h"
 #include "menus/title_screen.h"
 #include "platform/files.h"
 
 namespace ms {
 namespace {
 
-using testing::MenuFixture;
-using testing::ListingDir;
-
-constexpr char kUp = 24, kDown = 25;
-
-struct Picker : MenuFixture {
-  ListingDir dir;
-
-  Picker() { names.downloadPath = dir.dosPath(); }
-
-  // What the box's line shows from column 20: " " + line + " ".
-  std::string shownAt(const TextScreen& s, int r) { return rowBytes(s, 0, r).substr(19, 41); }
-  std::string marks(const TextScreen& s) { return rowBytes(s, 0, 9).substr(57, 2); }
-  void pick(std::string_view keysThenEnd) {
-    drawTitleScreen(ui, names);
-    for (char c : keysThenEnd) {
-      if (c == 'v') keys->pushKey(Key::named(NamedKey::down));
-      else if (c == '^') keys->pushKey(Key::named(NamedKey::up));
-      else keys->pushKeys(std::string_view(&c, 1));
-    }
-    pickFile(ui, names, config.extensionList, errors);
-  }
-  void twelveFiles() {
-    for (int i = 1; i <= 12; ++i) dir.writeSized((i < 10 ? "F0" : "F") + std::to_string(i) + ".MSG", 10, {2020, 1, 2, 3, 4});
-  }
-  std::string fileLine(int i) {
-    return std::string(i < 10 ? " F0" : " F") + std::to_string(i) + "      MSG 10        1-02-20   3:04a  ";
-  }
-};
+using testing::kDown;
+using testing::kUp;
+using testing::Picker;
 
 TEST(FileListLine, FieldsAsTheDirectoryEntryPacksThem) {
   auto line = [](std::string name, uint32_t size, int y, int mo, int d, int h, int mi) {

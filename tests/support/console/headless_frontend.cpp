@@ -2,7 +2,17 @@
 
 namespace ms {
 
-void HeadlessFrontend::pushKey(Key key, long afterPolls) { script_.push_back({key, afterPolls}); }
+void HeadlessFrontend::pushKey(Key key, long afterPolls) {
+  script_.push_back({key, afterPolls, pendingPause_});
+  pendingPause_ = std::chrono::milliseconds{0};
+}
+
+Key HeadlessFrontend::take() {
+  clock_ += script_.front().pauseBefore;
+  Key key = script_.front().key;
+  script_.pop_front();
+  return key;
+}
 
 void HeadlessFrontend::pushKeys(std::string_view chars) {
   for (char ch : chars) pushKey(keyOfCharacter(static_cast<unsigned char>(ch)));
@@ -15,17 +25,13 @@ std::optional<Key> HeadlessFrontend::pollKey(const TextScreen&) {
     --script_.front().afterPolls;
     return std::nullopt;
   }
-  Key key = script_.front().key;
-  script_.pop_front();
-  return key;
+  return take();
 }
 
 Key HeadlessFrontend::waitKey(const TextScreen&) {
   ++waits;
   if (script_.empty()) throw ScriptExhausted();
-  Key key = script_.front().key;
-  script_.pop_front();
-  return key;
+  return take();
 }
 
 std::unique_ptr<HeadlessConsole> makeHeadlessConsole() {

@@ -3,6 +3,7 @@
 // screen model itself. When a wait finds the script empty it throws instead of
 // hanging, so a test that expects fewer keys than the program asks for fails clearly.
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +26,9 @@ class HeadlessFrontend : public Frontend {
   void pushKey(Key key, long afterPolls = 0);
   // Each ASCII character one key, as the terminal gives it: "\r" is Enter, "\x1b" Esc.
   void pushKeys(std::string_view chars);
+  // The next key pushed is taken that long after the one before: the front end's
+  // clock moves on by it. Otherwise the clock stands still.
+  void pushPause(std::chrono::milliseconds pause) { pendingPause_ += pause; }
   bool scriptEmpty() const { return script_.empty(); }
   void clearScript() { script_.clear(); }
 
@@ -33,6 +37,7 @@ class HeadlessFrontend : public Frontend {
   void render(const TextScreen&) override {}
   void bell() override { ++bells; }
   int videoModeByte() const override { return videoMode; }
+  std::chrono::steady_clock::time_point now() const override { return clock_; }
 
   int videoMode = 3;
   int bells = 0;
@@ -43,8 +48,12 @@ class HeadlessFrontend : public Frontend {
   struct Scripted {
     Key key;
     long afterPolls;
+    std::chrono::milliseconds pauseBefore{0};
   };
+  Key take();
   std::deque<Scripted> script_;
+  std::chrono::milliseconds pendingPause_{0};
+  std::chrono::steady_clock::time_point clock_{};
 };
 
 // A console on the headless front end with a recording sound sink.

@@ -1,0 +1,206 @@
+// Units read where they lie: most units of a big file hold no search word and are
+// never shown, so copying and searching them line by line is wasted. A unit is walked
+// in the file's block with the quick line reads, which copy nothing; its lines are
+// placed as the wrapping would place them, but only as offsets into the block, and
+// its bytes are searched as one span. Its lines are copied only when it is to be
+// shown. Whatever the walk cannot vouch for (a cut inside a word, a block end, NUL or
+// Ctrl-Z bytes, an overflow, a marker where a line is repaired) goes back to the
+// line-by-line path, which reads the unit again from where it began.
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "scan/reader_steps.h"
+
+namespace ms::reading {
+namespace {
+
+constexpr int kTabBlanks = 5;
+constexpr size_t kWrap = size_t(kWrapColumn);
+
+std::atomic<bool> gSkimsAllowed{true};
+
+// A unit that is shown whatever it holds, or that continues an overflowed one, takes
+// the line-by-line path.
+bool mayBeSkimmed(const ReadingContext& ctx) {
+  return gSkimsAllowed.load(std::memory_order_relaxed) && ctx.settings.displayMode != DisplayMode::all &&
+         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines;
+}
+
+// Where the text of each slot line of the walk lies in the span searched, and
+// whether the wrapping puts five blanks for its leading TAB (the first piece of a
+// line that begins with one).
+struct PlacedLines {
+  std::array<uint32_t, kSlotLines + 2> start{};
+  std::array<uint32_t, kSlotLines + 2> length{};
+  std::array<bool, kSlotLines + 2> tab{};
+  std::string expanded;  // scratch: a long line with its TAB as blanks
+
+  // Piece [at, at + size) of a line at `lineAt` in the span, in the line's
+  // coordinates after its TAB became blanks when `tab`.
+  void piece(int n, uint32_t lineAt, size_t at, size_t size, bool lineHasTab) {
+    const bool first = lineHasTab && at == 0;
+    const size_t shift = lineHasTab && at > 0 ? kTabBlanks - 1 : 0;
+    start[n] = uint32_t(lineAt + at - shift);
+    length[n] = uint32_t(first ? size - (kTabBlanks - 1) : size);
+    tab[n] = first;
+  }
+};
+
+// Whether a line that begins with a TAB begins with the marker once the TAB is five
+// blanks.
+bool expandedBeginsWith(std::string_view line, std::string_view marker) {
+  const size_t blanks = std::min<size_t>(marker.size(), kTabBlanks);
+  for (size_t i = 0; i < blanks; ++i)
+    if (marker[i] != ' ') return false;
+  return marker.size() <= size_t(kTabBlanks) || line.substr(1).starts_with(marker.substr(kTabBlanks));
+}
+
+enum class Placed { line, marker, giveUp };
+
+struct Walk {
+  PlacedLines& placed;
+  const std::string& marker;
+  bool wrapOn;
+  bool unixLineEnds;
+
+  // Places the line read, at `lineAt` in the span, as the wrapping places it, from
+  // slot line n on; n ends at its last piece.
+  Placed place(std::string_view line, uint32_t lineAt, int& n) {
+    const bool tab = wrapOn && !line.empty() && line[0] == '\t';
+    const size_t size = line.size() + (tab ? kTabBlanks - 1 : 0);
+    if (!wrapOn || size <= kWrap) {
+      if (wrapOn && !line.empty() && (line[0] == '\n' || (line[0] == '\r' && !unixLineEnds))) return Placed::giveUp;
+      placed.piece(n, lineAt, 0, size, tab);
+      if (!tab) return beginsWith(line, marker) ? Placed::marker : Placed::line;
+      // A marker line the repair changed is left to the line-by-line path.
+      return expandedBeginsWith(line, marker) ? Placed::giveUp : Placed::line;
+    }
+    if (line[0] == '\n' || (line[0] == '\r' && !unixLineEnds)) return Placed::giveUp;
+    std::string_view text = line;
+    if (tab) {
+      placed.expanded.assign(kTabBlanks, ' ');
+      placed.expanded.append(line.substr(1));
+      text = placed.expanded;
+    }
+    // Cut after the last blank of the first 80 characters, again while 80 or more
+    // are left; a cut inside a word would change what the pieces hold.
+    for (size_t at = 0;;) {
+      const void* blank = memrchr(text.data() + at, ' ', kWrap);
+      if (!blank) return Placed::giveUp;
+      const size_t cut = size_t(static_cast<const char*>(blank) - (text.data() + at)) + 1;
+      if (beginsWith(text.substr(at, cut), marker)) return Placed::giveUp;
+      placed.piece(n, lineAt, at, cut, tab);
+      at += cut;
+      if (++n == kOverflowLine) return Placed::giveUp;
+      if (text.size() - at < kWrap) {
+        if (beginsWith(text.substr(at), marker)) return Placed::giveUp;
+        placed.piece(n, lineAt, at, text.size() - at, tab);
+        return Placed::line;
+      }
+    }
+  }
+};
+
+// The hits found in the span as the slot's lines 2 on hold them; false when a hit
+// runs over a cut of the wrapping, which the lines do not hold.
+bool placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
+               const CellAlphabet& alphabet, HitTable& out) {
+  int k = 2;
+  for (const LineHit& h : found) {
+    while (h.column >= placed.start[k] + placed.length[k]) ++k;
+    const int length = hitLength(words, alphabet, h.word);
+    if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) return false;
+    const int column = int(h.column - placed.start[k]) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
+    out.push_back({k, column, length});
+  }
+  return true;
+}
+
+// Lines 2 to `last` as the line-by-line path stores them.
+void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& placed, int last) {
+  Slot& slot = fill(ctx.buffer);
+  for (int k = 2; k <= last; ++k) {
+    const std::string_view text = span.substr(placed.start[k], placed.length[k]);
+    std::string& line = slot.lines[k];
+    if (placed.tab[k]) {
+      line.assign(kTabBlanks, ' ');
+      line.append(text.substr(1));
+    } else {
+      line.assign(text);
+    }
+    if (decodes(ctx.reader.encoding)) slot.originals[k].clear();
+  }
+}
+
+}  // namespace
+
+void allowSkimmedUnits(bool allowed) { gSkimsAllowed.store(allowed, std::memory_order_relaxed); }
+
+bool skimUnit(ReadingContext& ctx) {
+  if (!mayBeSkimmed(ctx)) return false;
+  TextFile& file = ctx.file;
+  Reader& r = ctx.reader;
+  MessageBuffer& b = ctx.buffer;
+  const TextFile::QuickMark from = file.quickMark();
+  auto giveUp = [&] {
+    file.backToQuickMark(from);
+    return false;
+  };
+  thread_local PlacedLines placed;
+  Walk walk{placed, r.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
+  std::string_view line;
+  const char* spanBegin = nullptr;
+  int n = 2;
+  for (;; ++n) {
+    if (n >= kOverflowLine) return giveUp();
+    if (!file.readQuickLine(line, walk.wrapOn ? keepFor(n) : SIZE_MAX)) return giveUp();
+    if (!spanBegin) spanBegin = line.data();
+    const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
+    if (p == Placed::giveUp) return giveUp();
+    if (p == Placed::marker) break;
+  }
+  // A UTF-8 line is its own cells only when it is plain ASCII: the search asks that
+  // of the lines it searches, the marker line is asked here.
+  if (decodes(r.encoding) && !plainAscii(line)) return giveUp();
+  // Lines 2 to n - 1 are searched; the marker line is the unit's last (NoEcho off)
+  // or the next unit's first (NoEcho on), and is not.
+  const int searched = n - 1;
+  const std::string_view span(spanBegin, size_t(line.end() - spanBegin));
+  const std::string_view rest = span.substr(0, placed.start[n]);
+  thread_local std::vector<LineHit> found;
+  thread_local HitTable restHits;
+  found.clear();
+  restHits.clear();
+  const bool upperCaseCheck = ctx.settings.upperCaseCheck;
+  if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found) ||
+      !placeHits(found, placed, ctx.words, *b.alphabet, restHits))
+    return giveUp();
+  // The line-by-line path polls once after the lines and once a line searched; a unit
+  // is read so only where every one of those polls would have found no key.
+  if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return giveUp();
+
+  Slot& slot = fill(b);
+  slot.hits.clear();
+  const size_t hits = findInLines(ctx.words, upperCaseCheck, b, 1, 1) + restHits.size();
+  slot.hits.insert(slot.hits.end(), restHits.begin(), restHits.end());
+  r.unitHitCount = int64_t(hits);
+  ctx.counters.namesFound += int64_t(hits);
+
+  const bool noEcho = noEchoOn(ctx.settings);
+  if (hits > 0 && ctx.hooks.showsLines()) copyLines(ctx, span, placed, noEcho ? searched : n);
+  if (noEcho) {
+    r.carryLineStart = file.lineStart();
+    r.carryLine.assign(line);
+    r.carryOriginals.clear();
+    b.fillLineCount = searched;
+  } else {
+    b.fillLineCount = n;
+  }
+  b.searchLineCount = searched;
+  return true;
+}
+
+}  // namespace ms::reading

@@ -1,0 +1,168 @@
+// The picker's keys for long lists: PgDn and PgUp a window at a time, Home and End,
+// and typed letters that jump to a name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "menus/name_jump.h"
+#include "menus/picker_fixture.h"
+
+namespace ms {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kDown;
+using testing::kUp;
+using testing::named;
+using testing::Picker;
+
+// Where the bar stands at a wait, and which lines the window shows.
+struct Window {
+  int top;       // the line on row 12
+  int barRow;    // 12 to 22
+  std::string marks;
+};
+
+struct PickerKeys : Picker {
+  // The window of numbered files at wait `n`: the lines on rows 12 to 22 follow one
+  // another from `top`, the bar's row alone in the bar's colours.
+  void expectWindow(size_t n, const Window& w, int count) {
+    const TextScreen& s = keys->atWaits.at(n);
+    SCOPED_TRACE("at wait " + std::to_string(n));
+    for (int row = 12; row <= 22; ++row) {
+      const int line = w.top + row - 12;
+      EXPECT_EQ(shownAt(s, row), line <= count ? fileLine(line) : std::string(41, ' ')) << row;
+      if (line > count) continue;
+      const bool bar = row == w.barRow;
+      EXPECT_EQ(cellAt(s, 0, row, 20).fg, bar ? palette.boxText : palette.accent) << row;
+      EXPECT_EQ(cellAt(s, 0, row, 60).bg, bar ? palette.accent : palette.boxText) << row;
+    }
+    EXPECT_EQ(marks(s), w.marks);
+  }
+  static std::string both() { return {kUp, kDown}; }
+  static std::string downOnly() { return {' ', kDown}; }
+  static std::string upOnly() { return {kUp, ' '}; }
+};
+
+TEST_F(PickerKeys, PageKeysMoveAWindowAndHomeAndEndGoToTheEnds) {
+  numberedFiles(30);
+  const Key pgDn = named(NamedKey::pgDn), pgUp = named(NamedKey::pgUp);
+  pushKeys({named(NamedKey::down), named(NamedKey::down), pgDn, pgDn, pgDn, pgDn,  // the last beeps
+            pgUp, pgUp, pgUp, pgUp,                                              // the first beeps
+            named(NamedKey::end), named(NamedKey::end), named(NamedKey::home), named(NamedKey::home)});
+  pick("3391\r");  // keypad: PgDn twice, PgUp, End; then the pick
+  const std::vector<Window> windows = {
+      {1, 12, downOnly()},  {1, 13, downOnly()}, {1, 14, downOnly()},
+      {12, 14, both()},     // line 14: the window moved by 11, the bar kept its row
+      {20, 17, upOnly()},   // line 25: the window stops at the end
+      {20, 22, upOnly()},   // line 30
+      {20, 22, upOnly()},   // beeped
+      {9, 22, both()},      // line 19
+      {1, 19, downOnly()},  // line 8: the window stops at the start
+      {1, 12, downOnly()},  // line 1
+      {1, 12, downOnly()},  // beeped
+      {20, 22, upOnly()},   // End
+      {20, 22, upOnly()},   // beeped
+      {1, 12, downOnly()},  // Home
+      {1, 12, downOnly()},  // beeped
+      {12, 12, both()},     // 3: line 12
+      {20, 15, upOnly()},   // 3: line 23, the window at the end
+      {9, 15, both()},      // 9: line 12
+      {20, 22, upOnly()},   // 1: line 30
+  };
+  ASSERT_EQ(keys->atWaits.size(), windows.size());
+  for (size_t n = 0; n < windows.size(); ++n) expectWindow(n, windows[n], 30);
+  EXPECT_EQ(beeps(), 4);
+  EXPECT_EQ(names.downloadFileName, "F30.MSG");
+}
+
+TEST_F(PickerKeys, OnAShortListThePageKeysGoToTheEnds) {
+  numberedFiles(5);
+  pushKeys({named(NamedKey::pgDn), named(NamedKey::pgUp), named(NamedKey::end), named(NamedKey::up)});
+  pick("\r");
+  ASSERT_EQ(keys->atWaits.size(), 5u);
+  const int barRows[] = {12, 16, 12, 16, 15};
+  for (size_t n = 0; n < 5; ++n) expectWindow(n, {1, barRows[n], "  "}, 5);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(names.downloadFileName, "F04.MSG");
+}
+
+TEST_F(PickerKeys, TypedLettersJumpToTheNextNameThatBeginsWithThem) {
+  for (const char* name : {"ALPHA.MSG", "BETA.MSG", "BRAVO.MSG", "DELTA.MSG", "echo.msg"}) dir.write(name, "x");
+  for (int i = 1; i <= 20; ++i) dir.write("C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".MSG", "x");
+  // 25 lines: ALPHA BETA BRAVO C01..C20 DELTA echo; the last window starts at line 15.
+  struct Step {
+    std::chrono::milliseconds pause;
+    Key key;
+    const char* name;  // under the bar after the key
+    int barRow;
+  };
+  const Step steps[] = {
+      {0ms, testing::chr('c'), "C01", 15},      // in the window: only the bar moves
+      {200ms, testing::chr('C'), "C02", 16},    // the same letter again: the next one
+      {2s, testing::chr('e'), "echo", 22},      // after a pause: a new run; lower case too
+      {2s, testing::chr('b'), "BETA", 12},      // round the end, to the window's top
+      {200ms, testing::chr('r'), "BRAVO", 13},  // "BR" together
+      {200ms, testing::chr('x'), "BRAVO", 13},  // no name begins "BRX": a beep
+      {200ms, testing::chr('A'), "BRAVO", 13},  // "BRA" still
+      {0ms, named(NamedKey::down), "C01", 14},  // another key ends the run
+      {0ms, testing::chr('a'), "ALPHA", 12},    // so "A" alone, round the end
+  };
+  for (const Step& s : steps) {
+    keys->pushPause(s.pause);
+    keys->pushKey(s.key);
+  }
+  pick("\r");
+  ASSERT_EQ(keys->atWaits.size(), std::size(steps) + 1);
+  for (size_t n = 0; n < std::size(steps); ++n) {
+    const TextScreen& s = keys->atWaits[n + 1];
+    const int barRow = steps[n].barRow;
+    SCOPED_TRACE(steps[n].name);
+    EXPECT_EQ(shownAt(s, barRow).substr(1, std::string(steps[n].name).size()), steps[n].name);
+    for (int row = 12; row <= 22; ++row) {
+      EXPECT_EQ(cellAt(s, 0, row, 20).bg, row == barRow ? palette.accent : palette.boxText) << row;
+    }
+  }
+  EXPECT_EQ(shownAt(keys->atWaits[3], 12).substr(0, 5), " C12 ");  // echo's window: the last
+  EXPECT_EQ(shownAt(keys->atWaits[4], 22).substr(0, 5), " C09 ");  // BETA's: from line 2
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(names.downloadFileName, "ALPHA.MSG");
+}
+
+// The run's rule on its own: which line each letter leads to, and when no name fits.
+TEST(NameJump, LettersInAQuickRunSpellTheStartOfAName) {
+  FileList files;
+  for (const char* name : {"ALPHA.MSG", "BETA.MSG", "BRAVO.MSG", "BRIDGE.MSG", "CHARLIE.MSG", "beta2.msg"})
+    files.push_back({name, name});
+  struct Step {
+    std::chrono::milliseconds pause;
+    char letter;
+    std::optional<int> line;
+  };
+  const Step steps[] = {
+      {0ms, 'b', 2},      {100ms, 'b', 3},  {100ms, 'B', 4}, {100ms, 'b', 6},  // one letter: on and on
+      {100ms, 'b', 2},                                                       // round the end
+      {100ms, 'r', 3},    // "BR" after a run of one letter: from the bar on
+      {1000ms, 'i', 4},   // "BRI": a pause of a second still belongs to the run
+      {100ms, 'x', {}},   // "BRIX": nothing, the run stays "BRI"
+      {100ms, 'd', 4},    // "BRID" is the bar's own line
+      {1001ms, 'c', 5},   // a longer pause: a new run
+      {100ms, 'z', {}},  {100ms, 'h', 5},  // "CH"
+      {2s, 'q', {}},     {100ms, 'a', 1},  // the run "Q" never formed: "A" alone
+  };
+  TypedRun run;
+  int selected = 1;
+  auto at = std::chrono::steady_clock::time_point{} + 1h;
+  for (const Step& s : steps) {
+    at += s.pause;
+    std::optional<int> line = lineForLetter(files, selected, run, s.letter, at);
+    EXPECT_EQ(line, s.line) << s.letter << " after \"" << run.letters << "\"";
+    if (line) selected = *line;
+  }
+}
+
+}  // namespace
+}  // namespace ms
