@@ -33,6 +33,9 @@ highlighted and counted.
                          latin-1, cp437 or a code page iconv knows (cp850,
                          cp852, cp866, koi8-r, windows-1251, ...); default:
                          UTF-8 when the file's start is UTF-8, else cp437
+      --follow           read FILE on as it is written: at its last message
+                         the pass waits for more (" Following..." on row
+                         25), and N shows the next one once it has come
   -m, --mono             monochrome colours
   -1, --single-page      a single display page
   -h, --help             this text
@@ -70,7 +73,7 @@ line, 3 when an error stops the program (its number also on stderr).
 
 namespace {
 
-enum class Option { config, mono, singlePage, profile, encoding, help, version };
+enum class Option { config, mono, singlePage, profile, encoding, follow, help, version };
 
 struct OptionName {
   Option option;
@@ -82,7 +85,8 @@ struct OptionName {
 constexpr OptionName kOptions[] = {
     {Option::config, 'c', "config", true},     {Option::mono, 'm', "mono", false},
     {Option::singlePage, '1', "single-page", false}, {Option::profile, 'p', "profile", true},
-    {Option::encoding, 0, "encoding", true},   {Option::help, 'h', "help", false},
+    {Option::encoding, 0, "encoding", true},   {Option::follow, 0, "follow", false},
+    {Option::help, 'h', "help", false},
     {Option::version, 0, "version", false},
 };
 
@@ -112,6 +116,8 @@ class Reading {
       else if (arg.compare(0, 2, "--") == 0) longOption(std::string_view(arg).substr(2));
       else shortOptions(std::string_view(arg).substr(1));
     }
+    if (!done() && result_.options.follow && result_.options.startKind != PathKind::file)
+      fail("--follow needs the download file to follow");
     return std::move(result_);
   }
 
@@ -177,6 +183,7 @@ class Reading {
         s.codePage = named->codePage;
         return;
       }
+      case Option::follow: s.follow = true; return;
       case Option::help: result_.action = CommandLineAction::help; return;
       case Option::version: result_.action = CommandLineAction::version; return;
     }

@@ -26,6 +26,7 @@ struct StartOptions {
   PathKind startKind = PathKind::none;
   std::string startPath;  // the directory or file given, as given
   std::string letters;    // the bare words that are neither options nor paths, blank-separated
+  bool follow = false;    // --follow: the pass over the file given reads it on as it grows
 };
 
 enum class CommandLineAction { run, help, version, usageError };

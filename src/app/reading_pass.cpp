@@ -5,6 +5,7 @@
 
 #include "app/app_ui.h"
 #include "app/bookmark_step.h"
+#include "app/follow_pass.h"
 #include "platform/files.h"
 #include "scan/cell_alphabet.h"
 #include "scan/text_decoding.h"
@@ -61,10 +62,11 @@ bool openDownloadFile(App& app, TextFile& file) {
 // The reading loop. A failure reading the file goes to the handler, whose decision
 // stands: retry reads on from where the failure left the file, continue takes the
 // file as read to its end, abandon ends the pass and the menus come back.
-ReadingEnd readOn(App& app, ReadingContext& ctx) {
+ReadingEnd readOn(App& app, ReadingContext& ctx, FollowedPass* followed) {
   app.phase = phase::reading;
   ReadingEnd end = ReadingEnd::passLeft;
-  if (!runStep([&] { end = guarded(app.errorRoute, [&] { return readingLoop(ctx); }); }))
+  const auto loop = [&] { return followed ? followed->readingLoop(ctx) : readingLoop(ctx); };
+  if (!runStep([&] { end = guarded(app.errorRoute, loop); }))
     app.phase = phase::returnToMenus;
   return end;
 }
@@ -146,8 +148,12 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
   ScreenHooks hooks(pv);
   ReadingContext ctx{state->file, state->buffer, state->reader, state->counters,
                      app.settings, profile,       app.searchWords, hooks};
-  while (readOn(app, ctx) == ReadingEnd::endOfFile && lastMessageLoop(app, pv) == AtLastMessage::readOn) {
+  std::optional<FollowedPass> followed;
+  if (followsDownloadFile(app)) followed.emplace(pv, hostPath(app.names.downloadFilePath));
+  FollowedPass* following = followed ? &*followed : nullptr;
+  while (readOn(app, ctx, following) == ReadingEnd::endOfFile && lastMessageLoop(app, pv) == AtLastMessage::readOn) {
   }
+  followed.reset();
   leavePass(app, state->file);
 }
 

@@ -10,6 +10,7 @@
 
 #include "batch/batch_scan.h"
 #include "batch/check_run.h"
+#include "batch/follow_scan.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
@@ -24,6 +25,7 @@
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
+#include "platform/stop_signals.h"
 #include "scan/name_search.h"
 #include "scan/text_decoding.h"
 
@@ -117,9 +119,33 @@ class Progress {
 // failed.
 enum class FileResult { read, skipped, failed };
 
+// --follow: the file read on as it grows, each message out at once, until a stop signal.
+FileResult followOne(const std::string& path, const ScanOptions& o, const Profile& profile, const SearchWords& words,
+                     const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
+  FollowSinks sinks;
+  sinks.shown = [&](const ShownUnit& u) {
+    shown(u);
+    out.flush();
+    requireWritten(out);
+  };
+  sinks.changed = [&](FileChange change) {
+    err << "mailsift-scan: " << changeNote(printableName(path), change) << "\n" << std::flush;
+  };
+  sinks.stopAsked = [&stop] { return stop.received() != 0; };
+  try {
+    followDownloadFile(path, profile, o.settings, words, sinks,
+                       [&stop](const std::string& p) { return std::make_unique<FileWatch>(p, stop.fd()); });
+  } catch (const DosError& e) {
+    err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+    return FileResult::failed;
+  }
+  return FileResult::read;
+}
+
+// `stop` is given with --follow.
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
                    const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
-                   bool showProgress, unsigned pieces) {
+                   bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
@@ -167,6 +193,11 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       mbox->write(u);
       requireWritten(out);
     };
+  }
+  if (stop) {
+    // Opened above only to report a file that cannot be read as every run does.
+    file.close();
+    return followOne(path, o, config.profiles[size_t(profileNumber - 1)], words, shown, out, err, *stop);
   }
   std::optional<Progress> progress;
   ProgressSink progressSink;
@@ -236,6 +267,16 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
+  if (o.follow) {
+    const StopSignals stop;
+    FileResult result = FileResult::failed;
+    try {
+      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, &stop);
+    } catch (const OutputFailed&) {
+    }
+    const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
+    return finishOutput(out, err, outputFailure, status);
+  }
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;

@@ -12,7 +12,7 @@ namespace ms {
 namespace {
 
 enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor, kMbox };
+               kColor, kMbox, kFollow };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -31,6 +31,7 @@ const option kLongOptions[] = {
     {"check", no_argument, nullptr, kCheck},
     {"suggest", no_argument, nullptr, kSuggest},
     {"color", required_argument, nullptr, kColor},
+    {"follow", no_argument, nullptr, kFollow},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -52,6 +53,7 @@ SYNOPSIS
     mailsift-scan [OPTION]... FILE...
     mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
     mailsift-scan --suggest [--json] FILE...
+    mailsift-scan --follow [OPTION]... FILE
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -176,6 +178,19 @@ OPTIONS
         sampled (its first 4 MiB and four windows of 1 MiB) for the markers;
         the figures are of the whole file, one pass a proposal. Exit status 1
         when a capture has no recurring first line.
+    --follow
+        Read the one FILE on as it is written, as a terminal program's capture
+        of a live session is: each message is written as soon as its end is in
+        the file (its last-line marker, or with --noecho on the next first
+        line), and at the end of the file the tool waits for more (inotify, or
+        a look every 250 ms where it cannot watch) instead of ending. A last
+        line without its line end is not read until the end comes, so no
+        message is written twice or in part. A FILE cut short, or replaced
+        under its name (renamed over, or deleted and made again), is read
+        again from its start, with a note on stderr. Ctrl-C (or SIGTERM) ends
+        it after the message being written; the exit status is then 128 and
+        the signal's number (130 for Ctrl-C). Not with --count, --check,
+        --suggest or standard input.
     -h, --help
         Show this text.
     --version
@@ -188,7 +203,9 @@ EXIT STATUS
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.
     2   a usage error (a --profile the configuration does not have among
-        them), or the configuration is missing or badly formed.
+        them), or the configuration is missing or badly formed; --follow with
+        more than one file.
+    130 --follow ended by Ctrl-C (143 by SIGTERM).
 )";
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
@@ -253,6 +270,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         break;
       case kCheck: o.check = true; break;
       case kSuggest: o.suggest = true; break;
+      case kFollow: o.follow = true; break;
       case 'h': o.help = true; break;
       case kVersion: o.version = true; break;
       case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};
@@ -265,6 +283,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
                      : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
   if (!o.help && !o.version && !o.check && o.files.empty()) return {{}, "no download file given"};
+  if (o.follow && !o.help && !o.version) {
+    if (count || o.check || o.suggest) return {{}, "--follow writes messages: not with --count, --check or --suggest"};
+    if (o.files.size() != 1 || o.files[0] == "-") return {{}, "--follow takes one download file, not standard input"};
+  }
   return {o, ""};
 }
 

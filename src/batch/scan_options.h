@@ -27,6 +27,7 @@ struct ScanOptions {
   bool help = false;
   bool version = false;
   bool suggest = false;      // propose format blocks for the files instead of reading them
+  bool follow = false;       // read the one file on as it grows, until Ctrl-C
   std::vector<std::string> files;
 };
 

@@ -248,6 +248,8 @@ struct TextFile::Impl {
   bool unixLineEnds = false;
   bool truncated = false;
   std::function<void()> longLineHook;
+  std::function<void(int64_t)> endHook;
+  int64_t lateLfAt = -1;  // see takeLateLf
 
   void allocate() {
     if (buf) return;
@@ -279,16 +281,23 @@ struct TextFile::Impl {
     if (::fstat(fd.get(), &st) == 0) length = st.st_size;
   }
 
-  // Moves the block on; false at the end of the file (the block is kept then).
-  bool refill() {
+  // Moves the block on; false at the end of the file (the block is kept then). At
+  // the end of a file still written (an end hook), waits for more when `mayWait`.
+  bool refill(bool mayWait = true) {
     int64_t next = bufStart + int64_t(bufLen);
     char lastByte = bufLen > 0 ? buf[bufLen - 1] : byteBeforeBuf;
     ssize_t n;
-    do {
-      n = ::pread(fd.get(), buf, block, off_t(next));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) throwErrno(errno, path);
+    for (;;) {
+      do {
+        n = ::pread(fd.get(), buf, block, off_t(next));
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) throwErrno(errno, path);
+      if (n > 0 || !mayWait || !endHook) break;
+      waitAtEnd(next);
+    }
     if (next + n < length && size_t(n) < block) lookAtLengthAgain();
+    // A file still written has grown past the length last seen.
+    if (endHook && next + n > length) length = next + n;
     if (n == 0) return false;
     byteBeforeBuf = lastByte;
     bufStart = next;
@@ -320,7 +329,20 @@ struct TextFile::Impl {
     return loneLfs > crs;
   }
 
+  void waitAtEnd(int64_t bytesRead) {
+    endHook(bytesRead);
+    lookAtLengthAgain();
+  }
+
   bool haveByte() { return cur < bufLen || refill(); }
+
+  // A CR that ended a line was the last byte there was, and a line read from right
+  // after it now: a LF that came after the CR since is part of that line end.
+  void takeLateLf() {
+    if (lateLfAt != offset()) return;
+    lateLfAt = -1;
+    if (haveByte() && buf[cur] == kLf) ++cur;
+  }
 
   bool atEndOrCtrlZ() { return !haveByte() || buf[cur] == kCtrlZ; }
 
@@ -423,7 +445,14 @@ struct TextFile::Impl {
         continue;
       }
       ++cur;
-      if (!unixLineEnds && haveByte() && buf[cur] == kLf) ++cur;
+      if (!unixLineEnds) {
+        // Not waited for: the line is whole, and a LF still to come is taken later.
+        if (cur < bufLen || refill(false)) {
+          if (buf[cur] == kLf) ++cur;
+        } else {
+          lateLfAt = offset();
+        }
+      }
       break;
     }
     endLine();
@@ -476,6 +505,7 @@ void TextFile::close() {
   f.bufLen = f.cur = 0;
   f.byteBeforeBuf = 0;
   f.unixLineEnds = f.truncated = false;
+  f.lateLfAt = -1;
   f.atLineStart = true;
 }
 
@@ -573,6 +603,7 @@ __attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, s
   requireOpen(*this);
   Impl& f = *impl_;
   f.truncated = false;
+  f.takeLateLf();
   const int64_t start = f.offset() + 1;
   f.own.clear();
   out = {};
@@ -622,7 +653,26 @@ int64_t TextFile::length() const { return isOpen() ? impl_->length : 0; }
 
 bool TextFile::atEndOrCtrlZ() {
   requireOpen(*this);
+  impl_->takeLateLf();
   return impl_->atEndOrCtrlZ();
+}
+
+void TextFile::setEndHook(std::function<void(int64_t)> hook) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  impl_->endHook = std::move(hook);
+}
+
+bool TextFile::awaitBytesAfterPosition() {
+  requireOpen(*this);
+  Impl& f = *impl_;
+  if (!f.endHook || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
+  while (f.length <= f.offset() + 1) f.waitAtEnd(f.offset() + 1);
+  return true;
+}
+
+FileIdentity TextFile::identity() const {
+  requireOpen(*this);
+  return identityOfFd(impl_->fd.get(), impl_->path);
 }
 
 bool TextFile::unixLineEnds() const { return impl_ && impl_->unixLineEnds; }

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 namespace ms {
 
 // How a block is scanned for the bytes that stop a stretch of line bytes. `best` is
@@ -97,6 +99,20 @@ class TextFile {
   // by maxKeep (truncated(), the position after the bytes read), unless the hook moved
   // it; a hook that moves the file must throw. An empty hook is never called.
   void setLongLineHook(std::function<void()> hook);
+
+  // For a file still being written: called where a read meets the end of the file,
+  // with the bytes read so far, instead of ending there. The hook returns once the
+  // file may hold more (the read is tried again, the length looked at anew) or throws
+  // to give the read up, which leaves the file as it stood. Meanwhile a line is not
+  // ended by the end of the file: a last line without its line end waits for it, and
+  // a LF that comes after the CR that ended a line goes with that line end. An empty
+  // hook lets the end end the file.
+  void setEndHook(std::function<void(int64_t bytesRead)> hook);
+  // At a Ctrl-Z with an end hook: waits until the file holds a byte past it (it is
+  // then inside the file) and says true; false at once otherwise.
+  bool awaitBytesAfterPosition();
+  // The device, inode and size of the open file now.
+  FileIdentity identity() const;
 
   // 1-based position of the next byte to read.
   int64_t position() const;

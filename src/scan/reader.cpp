@@ -9,7 +9,8 @@ namespace reading {
 
 bool skipStop(ReadingContext& ctx, std::string* lastStored) {
   TextFile& file = ctx.file;
-  if (file.position() < file.length()) {
+  // A file still written has no true end: a Ctrl-Z read last waits for what follows.
+  if (file.position() < file.length() || file.awaitBytesAfterPosition()) {
     // A Ctrl-Z with more text after it: it only ends the line in front of it.
     file.seek(file.position() + 1);
     if (lastStored && lastStored->size() < size_t(kEofMarkBelow)) lastStored->append(kEofMark);
@@ -138,12 +139,6 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   if (result != UnitStart::started) b.fillLineCount = b.searchLineCount = 0;
   return result;
 }
-
-// A key inside a long line that gives up the unit: thrown from the file's read, out
-// of the steps, to the top of the loop.
-struct LeftInLine {
-  PassRequest request;
-};
 
 // Polls inside a line that runs on over many blocks, as between lines, for the
 // loop's lifetime; a pass without a keyboard has none.

@@ -78,6 +78,12 @@ struct ReadingContext {
 
 enum class ReadingEnd { endOfFile, passLeft };
 
+// Thrown from a hook inside a read (a long line, the wait at the end of a file still
+// written) when a key gives up the unit: the loop takes `request` as if polled.
+struct LeftInLine {
+  PassRequest request;
+};
+
 // Runs until the file is exhausted, or until the keys ask to leave the pass; a re-read
 // asked on the way starts the loop over from the repositioned file. The caller has set
 // `phase` to reading; the loop clears atEnd first.

@@ -19,6 +19,7 @@ constexpr std::string_view searching = " Searching...";
 constexpr std::string_view waiting = " Waiting...  ";
 constexpr std::string_view processing = " Processing..";
 constexpr std::string_view lastMessage = " Last Message";
+constexpr std::string_view following = " Following...";  // at the end of a file still written
 }  // namespace action
 
 struct InfoLine {

@@ -37,6 +37,7 @@ std::string described(const StartOptions& o) {
   if (o.startKind == PathKind::file) add("file=" + o.startPath);
   if (o.startKind == PathKind::directory) add("dir=" + o.startPath);
   if (!o.letters.empty()) add("letters=" + o.letters);
+  if (o.follow) add("follow");
   return d;
 }
 
@@ -95,6 +96,9 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       {{"--encoding", "utf-16"}, A::usageError, "--encoding utf-16: no such code page"},
       {{"--encoding", "shift_jis"}, A::usageError, "--encoding shift_jis: no such code page"},
       {{"GARDEN.TXT", "msgs"}, A::usageError, "one directory or file to start on"},
+      {{"--follow", "GARDEN.TXT"}, A::run, "file=GARDEN.TXT follow"},
+      {{"--follow"}, A::usageError, "--follow needs the download file to follow"},
+      {{"--follow", "msgs"}, A::usageError, "--follow needs the download file to follow"},
   };
   for (const Case& c : cases) {
     std::string shown;

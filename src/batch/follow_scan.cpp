@@ -1,0 +1,44 @@
+#include "batch/follow_scan.h"
+
+#include "config/text_file.h"
+#include "platform/dos_error.h"
+#include "scan/text_decoding.h"
+
+namespace ms {
+
+void followDownloadFile(const std::string& path, const Profile& profile, const Settings& settings,
+                        const SearchWords& words, const FollowSinks& sinks, const ChangeWaitFor& waitFor) {
+  const ShownUnitSink shown = [&](const ShownUnit& u) {
+    if (sinks.shown) sinks.shown(u);
+    if (sinks.stopAsked && sinks.stopAsked()) throw FollowStopped{};
+  };
+  const ProgressSink progress = [&](int64_t, int64_t) {
+    if (sinks.stopAsked && sinks.stopAsked()) throw FollowStopped{};
+  };
+  try {
+    for (;;) {
+      const std::unique_ptr<ChangeWait> changes = waitFor(path);
+      waitForLineEnds(path, *changes);
+      TextFile file;
+      try {
+        file.openHost(path);
+      } catch (const DosError&) {
+        // Gone again between the change and the open: the next one brings it back.
+        if (!changes->wait()) return;
+        continue;
+      }
+      Settings pass = settings;
+      pass.textEncoding = encodingForFile(settings.textEncoding, path);
+      const FollowedFile followed(file, path, *changes);
+      try {
+        scanDownloadFile(file, profileForPass(profile, pass), pass, words, shown, progress);
+        return;  // not met: a followed file has no end
+      } catch (const FollowedFileChanged& c) {
+        if (sinks.changed) sinks.changed(c.change);
+      }
+    }
+  } catch (const FollowStopped&) {
+  }
+}
+
+}  // namespace ms

@@ -1,0 +1,52 @@
+#pragma once
+// A download file read while it is still being written: where a read meets its end,
+// the read waits for more instead of ending, and a file cut short or replaced under
+// its name ends the read with the news, so that its reader can start over on it.
+
+#include <cstdint>
+#include <string>
+
+#include "config/text_file.h"
+#include "platform/file_identity.h"
+#include "platform/file_watch.h"
+
+namespace ms {
+
+enum class FileChange { truncated, replaced };
+
+// Thrown out of a read of a followed file that found it changed.
+struct FollowedFileChanged {
+  FileChange change;
+};
+// Thrown out of a read of a followed file when the follow is to end (Ctrl-C).
+struct FollowStopped {};
+
+// The stderr note for a change of `shownName`, without the program's name.
+std::string changeNote(const std::string& shownName, FileChange change);
+
+class FollowedFile {
+ public:
+  // From now on `file`, open on `path`, waits at its end on `changes` (its end hook);
+  // the hook goes when this does.
+  FollowedFile(TextFile& file, std::string path, ChangeWait& changes);
+  ~FollowedFile();
+  FollowedFile(const FollowedFile&) = delete;
+  FollowedFile& operator=(const FollowedFile&) = delete;
+
+ private:
+  void waitAtEnd(int64_t bytesRead);
+
+  TextFile& file_;
+  std::string path_;
+  ChangeWait& changes_;
+};
+
+// Whether the file `path` names holds a line end, or as much as its line ends are
+// told from (see TextFile).
+bool lineEndsToldBy(const std::string& path);
+// Waits until the file `path` names holds a line end, or as much as the line ends of
+// a file are told from (see TextFile): an empty capture just begun tells nothing yet.
+// Throws FollowStopped when `changes` says to end.
+void waitForLineEnds(const std::string& path, ChangeWait& changes);
+
+}  // namespace ms
