@@ -544,28 +544,33 @@ bool TextFile::readQuickLine(std::string_view& out, size_t maxKeep) {
   return impl_ && impl_->quickLine(out, maxKeep);
 }
 
-size_t TextFile::readQuickLines(std::string_view* out, size_t most) {
+size_t TextFile::readPlainLines(const PlainLineRule& rule, const char*& base, uint32_t* start, uint32_t* length,
+                                size_t most) {
   if (!impl_) return 0;
   Impl& f = *impl_;
   if (!f.atLineStart) return 0;
   if (f.listNext == f.listEnd || f.listCur != f.cur) {
     if (!f.newList()) return 0;
   }
-  // Held in locals, so the loop keeps them in registers; the list is not renewed on
-  // the way, so that every line read stands for one of its stops (putBackQuickLines).
+  // Held in locals, so the loop keeps them in registers.
   const char* const buf = f.buf;
   const size_t bufLen = f.bufLen;
   const bool unixLineEnds = f.unixLineEnds;
   const uint32_t* next = f.listNext;
   const uint32_t* const end = std::min(f.listEnd, next + most);
   size_t from = f.cur, last = from;
+  if (!base) base = buf + from;
+  const size_t baseAt = size_t(base - buf);
   size_t got = 0;
   for (; next != end; ++next) {
     const size_t stop = *next;
-    if (stop + 1 >= bufLen) break;
+    if (stop + 1 >= bufLen || stop - from > rule.maxLength) break;
     const char c = buf[stop];
     if (unixLineEnds ? c != kLf : c != kCr || (stop > from && buf[stop - 1] == kLf)) break;
-    out[got++] = std::string_view(buf + from, stop - from);
+    if (stop > from && rule.looked[static_cast<unsigned char>(buf[from])]) break;
+    start[got] = uint32_t(from - baseAt);
+    length[got] = uint32_t(stop - from);
+    ++got;
     last = from;
     from = stop + 1 + size_t(!unixLineEnds && buf[stop + 1] == kLf);
   }
@@ -574,14 +579,6 @@ size_t TextFile::readQuickLines(std::string_view* out, size_t most) {
   f.cur = f.listCur = from;
   f.lastLineStart = f.bufStart + int64_t(last) + 1;
   return got;
-}
-
-void TextFile::putBackQuickLines(const std::string_view* lines, size_t read, size_t kept) {
-  Impl& f = *impl_;
-  if (kept >= read) return;
-  f.listNext -= read - kept;
-  f.cur = f.listCur = size_t(lines[kept].data() - f.buf);
-  f.lastLineStart = f.bufStart + int64_t(lines[kept - 1].data() - f.buf) + 1;
 }
 
 TextFile::QuickMark TextFile::quickMark() const {

@@ -17,6 +17,7 @@
 // Reading goes through large page-aligned blocks scanned a vector at a time, never a
 // system call a byte.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -75,11 +76,18 @@ class TextFile {
   // stay valid together and lie one after another in the block, each line end between
   // them, until a read that is not of this kind.
   bool readQuickLine(std::string_view& out, size_t maxKeep = SIZE_MAX);
-  // Up to `most` such reads at once, with no limit on a line's length: how many.
-  size_t readQuickLines(std::string_view* out, size_t most);
-  // Of the `read` lines the last readQuickLines gave, keeps the first `kept` (at least
-  // one) and puts the others back, to be read again.
-  void putBackQuickLines(const std::string_view* lines, size_t read, size_t kept);
+  // Which lines a reader takes as they stand, without a look at each: lines no
+  // longer than maxLength that begin with no byte `looked` marks (an empty line
+  // begins with none).
+  struct PlainLineRule {
+    size_t maxLength = SIZE_MAX;
+    std::array<bool, 256> looked{};
+  };
+  // Quick reads of at most `most` such lines, up to the first line that is not one
+  // (not read): how many. Each line's start and length go to start[] and length[],
+  // as offsets from `base`; a null `base` becomes the first line's start.
+  size_t readPlainLines(const PlainLineRule& rule, const char*& base, uint32_t* start, uint32_t* length,
+                        size_t most);
   // Where quick reads may come back to: the position, and the stops already found
   // ahead of it, so that going back costs no second look for them.
   struct QuickMark {

@@ -26,7 +26,7 @@ std::atomic<bool> gSkimsAllowed{true};
 // the line-by-line path.
 bool mayBeSkimmed(const ReadingContext& ctx) {
   return gSkimsAllowed.load(std::memory_order_relaxed) && ctx.settings.displayMode != DisplayMode::all &&
-         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines;
+         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty();
 }
 
 // Where the text of each slot line of the walk lies in the span searched, and
@@ -198,36 +198,32 @@ bool skimUnit(ReadingContext& ctx) {
   };
   thread_local PlacedLines placed;
   Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
-  constexpr size_t kBatch = 32;
-  thread_local std::array<std::string_view, kBatch> batch;
-  const char* spanBegin = nullptr;
   // Most lines are short and begin with neither a TAB, a line end nor the marker's
   // first character: the wrapping leaves them as they are and none is the marker.
-  const std::string& marker = ctx.reader.endMarker;
-  const int markerFirst = marker.empty() ? -1 : static_cast<unsigned char>(marker[0]);
+  // They are walked without a look at each; the others are placed one by one.
+  thread_local TextFile::PlainLineRule plain;
+  plain.looked.fill(false);
+  plain.looked[static_cast<unsigned char>(walk.marker[0])] = true;
+  plain.maxLength = SIZE_MAX;
+  if (walk.wrapOn) {
+    plain.looked['\t'] = plain.looked['\n'] = plain.looked['\r'] = true;
+    plain.maxLength = kWrap;
+  }
+  const char* spanBegin = nullptr;
   for (int n = 2;;) {
-    const size_t got = file.readQuickLines(batch.data(), kBatch);
-    if (got == 0) return giveUp();
-    if (!spanBegin) spanBegin = batch[0].data();
-    for (size_t i = 0; i < got; ++i, ++n) {
-      const std::string_view line = batch[i];
-      if (n >= kOverflowLine) return giveUp();
-      const int first = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
-      if (line.size() <= kWrap && first != '\t' && first != '\n' && first != '\r' && first != markerFirst &&
-          markerFirst >= 0) {
-        placed.start[n] = uint32_t(line.data() - spanBegin);
-        placed.length[n] = uint32_t(line.size());
-        placed.tab[n] = false;
-        continue;
-      }
-      if (walk.wrapOn && line.size() > keepFor(n)) return giveUp();
-      const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
-      if (p == Placed::giveUp) return giveUp();
-      if (p == Placed::marker) {
-        file.putBackQuickLines(batch.data(), got, i + 1);
-        return searchWalkedUnit(ctx, placed, spanBegin, line, n) || giveUp();
-      }
+    if (n < kOverflowLine) {
+      const int first = n;
+      n += int(file.readPlainLines(plain, spanBegin, &placed.start[size_t(n)], &placed.length[size_t(n)],
+                                   size_t(kOverflowLine - n)));
+      std::fill(placed.tab.begin() + first, placed.tab.begin() + n, false);
     }
+    std::string_view line;
+    if (n >= kOverflowLine || !file.readQuickLine(line, walk.wrapOn ? keepFor(n) : SIZE_MAX)) return giveUp();
+    if (!spanBegin) spanBegin = line.data();
+    const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
+    if (p == Placed::giveUp) return giveUp();
+    if (p == Placed::marker) return searchWalkedUnit(ctx, placed, spanBegin, line, n) || giveUp();
+    ++n;
   }
 }
 
