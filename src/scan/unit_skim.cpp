@@ -104,19 +104,19 @@ struct Walk {
   }
 };
 
-// The hits found in the span as the slot's lines 2 on hold them; false when a hit
-// runs over a cut of the wrapping, which the lines do not hold.
-bool placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
+// The hits found in the span as the slot's lines 2 on hold them. A hit that runs over
+// a cut of the wrapping (a name whose blank the cut took) is in no line: the line-by-
+// line path, which searches each piece, does not find it either.
+void placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
                const CellAlphabet& alphabet, HitTable& out) {
   int k = 2;
   for (const LineHit& h : found) {
     while (h.column >= placed.start[k] + placed.length[k]) ++k;
     const int length = hitLength(words, alphabet, h.word);
-    if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) return false;
+    if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) continue;
     const int column = int(h.column - placed.start[k]) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
     out.push_back({k, column, length});
   }
-  return true;
 }
 
 // Lines 2 to `last` as the line-by-line path stores them.
@@ -156,9 +156,8 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   found.clear();
   restHits.clear();
   const bool upperCaseCheck = ctx.settings.upperCaseCheck;
-  if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found) ||
-      !placeHits(found, placed, ctx.words, *b.alphabet, restHits))
-    return false;
+  if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found)) return false;
+  placeHits(found, placed, ctx.words, *b.alphabet, restHits);
   // The line-by-line path polls once after the lines and once a line searched; a unit
   // is read so only where every one of those polls would have found no key.
   if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return false;
