@@ -49,6 +49,10 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   for (const std::string& word : words.words) cells.push_back(cp437WordOf(word));
   words.compiled = std::make_shared<const CompiledWords>(compileWords(cells));
   words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words));
+  words.cp437Lengths.clear();
+  for (const std::string& word : words.compiled->words) words.cp437Lengths.push_back(int(word.size()));
+  words.unicodeLengths.clear();
+  for (const std::u32string& word : words.unicode->words) words.unicodeLengths.push_back(int(word.size()));
   words.searchableAcrossLines = std::none_of(words.words.begin(), words.words.end(), [](const std::string& w) {
     return w.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos || w.starts_with(' ') ||
            w.ends_with(' ') || w.starts_with('\t');
@@ -106,9 +110,8 @@ bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const C
   return true;
 }
 
-int hitLength(const SearchWords& words, const CellAlphabet& alphabet, uint32_t word) {
-  if (followsUnicode(alphabet) && words.unicode) return int(words.unicode->words[word].size());
-  return int(words.compiled->words[word].size());
+const std::vector<int>& hitLengths(const SearchWords& words, const CellAlphabet& alphabet) {
+  return followsUnicode(alphabet) && words.unicode ? words.unicodeLengths : words.cp437Lengths;
 }
 
 }  // namespace ms

@@ -40,6 +40,9 @@ struct SearchWords {
   // within a piece of a wrapped line unless it runs over the cut; lines may then be
   // searched together as the bytes that hold them.
   bool searchableAcrossLines = false;
+  // The length of a hit of each word: in code page 437 cells, and in characters.
+  std::vector<int> cp437Lengths;
+  std::vector<int> unicodeLengths;
 };
 
 inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }
@@ -69,7 +72,7 @@ size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer&
 bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const CellAlphabet& alphabet,
                           std::string_view text, std::vector<LineHit>& out);
 
-// The length in cells of a hit of word `word`.
-int hitLength(const SearchWords& words, const CellAlphabet& alphabet, uint32_t word);
+// The lengths in cells of the hits of each word, in a capture of `alphabet`.
+const std::vector<int>& hitLengths(const SearchWords& words, const CellAlphabet& alphabet);
 
 }  // namespace ms

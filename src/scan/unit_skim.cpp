@@ -109,10 +109,11 @@ struct Walk {
 // line path, which searches each piece, does not find it either.
 void placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
                const CellAlphabet& alphabet, HitTable& out) {
+  const std::vector<int>& lengths = hitLengths(words, alphabet);
   int k = 2;
   for (const LineHit& h : found) {
     while (h.column >= placed.start[k] + placed.length[k]) ++k;
-    const int length = hitLength(words, alphabet, h.word);
+    const int length = lengths[h.word];
     if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) continue;
     const int column = int(h.column - placed.start[k]) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
     out.push_back({k, column, length});
