@@ -398,42 +398,23 @@ namespace ms {
 namespace {
 
 // The same bytes with LF line ends (and so every lone LF a line end too).
-std::string withLfLineEnds(std::string bytes) {
+std::string withLfLineEnds(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-      out += bytes[i];
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
   return out;
 }
 
-// Units read where they lie in the reading block, lines uncopied unless shown,
-// write what the line-by-line path writes: every output mode, in code page 437,
-// UTF-8 and code page 866, with CR LF and LF line ends, both NoEcho modes, with
-// and without the wrapping and the upper case check, at 1, 2, 7 and 16 jobs.
-TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
-  testing::ScratchDir dir("skim");
-  // A name with a blank in it, one that is also a common word, and one beyond
-  // ASCII.
-  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla "
-                            "Quince\r\nTobias\r\nboard\r\nJ\xC3\xBCrgen\r\n");
-  std::vector<std::string> files;
-  for (int i = 0; i < 4; ++i) {
-    std::string bytes =
-        Capture(uint64_t(40 + i)).make(size_t(150000 + 40000 * i));
-    if (i % 2 == 1)
-      bytes = withLfLineEnds(bytes);
-    files.push_back(dir.write("S" + std::to_string(i) + ".MSG", bytes));
-  }
-  // Units whose lines the wrapping cuts where a name lies: inside a word, at a
-  // blank in the middle of a name, right before one; TAB lines that wrap; and
-  // in a second configuration a last-line marker of blanks that a leading TAB
-  // turns into.
+// Units whose lines the wrapping cuts where a name lies: inside a word, at a blank in
+// the middle of a name, right before one; TAB lines that wrap; a first-line marker
+// where a cut puts it; marker lines beyond ASCII; and, for a configuration whose
+// last-line marker is blanks, TAB lines that turn into it.
+std::string edgesOfTheWrapping() {
   std::string edges;
-  const std::string run80(80, 'x');
   for (int m = 1; m <= 60; ++m) {
     edges += "Msg #" + std::to_string(m) + "\r\nFrom: Tobias\r\n";
-    if (m % 4 == 0) edges += run80 + "Tobias Marla Quince\r\n";
+    if (m % 4 == 0) edges += std::string(80, 'x') + "Tobias Marla Quince\r\n";
     if (m % 4 == 1) edges += std::string(74 - m % 5, 'y') + " Marla Quince and Tobias\r\n";
     if (m % 4 == 2) edges += "\t" + std::string(70 + m % 9, 'z') + " Tobias\r\n";
     if (m % 4 == 3) edges += "\t - end of Tobias\r\n";
@@ -442,27 +423,40 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
     edges += std::string("      - end") + (m % 5 == 2 ? " J\xC3\xBCrgen" : "") + "\r\n * Origin: x";
     edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "") + "\r\n\r\n";
   }
-  files.push_back(dir.write("EDGES.MSG", edges));
-  dir.write(
-      "BLANKS.DAT",
-      "MSG\r\nMsg #\r\n\r\n      - end\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  return edges;
+}
+
+// Units read where they lie in the reading block, lines uncopied unless shown, write
+// what the line-by-line path writes: every output mode, in code page 437, UTF-8 and
+// code page 866, with CR LF and LF line ends, both NoEcho modes, with and without the
+// wrapping and the upper case check, at 1, 2, 7 and 16 jobs.
+TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
+  testing::ScratchDir dir("skim");
+  // A name with a blank in it, one that is also a common word, and one beyond ASCII.
+  dir.write("MAILSIFT.DAT",
+            "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\nboard\r\nJ\xC3\xBCrgen\r\n");
+  dir.write("BLANKS.DAT", "MSG\r\nMsg #\r\n\r\n      - end\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) {
+    std::string bytes = Capture(uint64_t(40 + i)).make(size_t(80000 + 30000 * i));
+    if (i % 2 == 1) bytes = withLfLineEnds(bytes);
+    files.push_back(dir.write("S" + std::to_string(i) + ".MSG", bytes));
+  }
+  files.push_back(dir.write("EDGES.MSG", edgesOfTheWrapping()));
   struct AllowSkims {
     ~AllowSkims() { reading::allowSkimmedUnits(true); }
   } restore;
-  for (const char *config : {"MAILSIFT.DAT", "BLANKS.DAT"}) {
-    for (const char *encoding : {"cp437", "utf-8", "cp866"}) {
-      for (const char *noEcho : {"off", "on"}) {
-        for (const std::vector<std::string> &flags :
-             {std::vector<std::string>{},
-              {"--no-upper-case-check"},
-              {"--no-line-wrap"}}) {
-          for (const std::vector<std::string> &mode :
-               {std::vector<std::string>{"--text", "bytes"},
-                {"--text", "glyphs"},
-                {"--json"},
-                {"--count"}}) {
-            std::vector<std::string> args = {"-c",   dir / config, "--noecho",
-                                             noEcho, "--encoding", encoding};
+  const std::vector<std::vector<std::string>> flagSets = {{}, {"--no-upper-case-check"}, {"--no-line-wrap"}};
+  const std::vector<std::vector<std::string>> modes = {
+      {"--text", "bytes"}, {"--text", "glyphs"}, {"--color=always", "--text", "glyphs"},
+      {"--json"},          {"--count"},          {"--count", "--json"},
+      {"--mbox"}};
+  for (const char* config : {"MAILSIFT.DAT", "BLANKS.DAT"}) {
+    for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
+      for (const char* noEcho : {"off", "on"}) {
+        for (const std::vector<std::string>& flags : flagSets) {
+          for (const std::vector<std::string>& mode : modes) {
+            std::vector<std::string> args = {"-c", dir / config, "--noecho", noEcho, "--encoding", encoding};
             args.insert(args.end(), flags.begin(), flags.end());
             args.insert(args.end(), mode.begin(), mode.end());
             args.insert(args.end(), files.begin(), files.end());
@@ -471,13 +465,12 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
             one.insert(one.begin(), {"-j", "1"});
             const std::string expected = run(one);
             reading::allowSkimmedUnits(true);
-            for (const char *jobs : {"1", "2", "7", "16"}) {
+            for (const char* jobs : {"1", "2", "7", "16"}) {
               std::vector<std::string> many = args;
               many.insert(many.begin(), {"-j", jobs});
-              EXPECT_TRUE(run(many) == expected)
-                  << config << " " << encoding << " noecho " << noEcho << " "
-                  << (flags.empty() ? "" : flags[0]) << " " << mode[0]
-                  << " jobs " << jobs;
+              EXPECT_TRUE(run(many) == expected) << config << " " << encoding << " noecho " << noEcho << " "
+                                                 << (flags.empty() ? "" : flags[0]) << " " << mode[0] << " jobs "
+                                                 << jobs;
             }
           }
         }
@@ -486,5 +479,5 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
   }
 }
 
-} // namespace
-} // namespace ms
+}  // namespace
+}  // namespace ms
