@@ -1,6 +1,7 @@
 // The reading loop with the search on any download file, markers and names: every
 // unit holds at most 240 lines, at most 80 columns after line 1 when wrapping, its
-// start lies in the file, and every hit is a search word where it says.
+// start lies in the file, and every hit is a search word where it says; and the units
+// read where they lie in the block give what the line-by-line path gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
+#include "scan/reader_steps.h"
 
 using namespace ms;
 
@@ -33,6 +35,15 @@ void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, 
     for (const std::string& w : words.words) isWord = isWord || w == text;
     fuzz::require(isWord, "a hit that is no search word");
   }
+}
+
+// A shown unit as a line of text, for the two paths to be compared.
+std::string unitText(const ShownUnit& u) {
+  std::string text = std::to_string(u.messageStart) + ":" + std::to_string(u.lineCount);
+  for (int i = 1; i <= u.lineCount; ++i) text += "|" + u.slot.lines[size_t(i)];
+  for (const Hit& h : u.slot.hits)
+    text += "/" + std::to_string(h.line) + "," + std::to_string(h.column) + "," + std::to_string(h.length);
+  return text;
 }
 
 }  // namespace
@@ -63,12 +74,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settleSearchWords(names, settings, words);
 
   fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
-  TextFile file(size_t(flags >> 5) * 37 + 1);
+  // Small blocks put block ends everywhere; the full block lets whole units lie in one.
+  TextFile file((flags >> 5) == 7 ? TextFile::kBlockBytes : size_t(flags >> 5) * 37 + 1);
   file.openHost(input.path());
   const Settings start = settings;
+  std::string seen, seenLineByLine;
   const BatchPass pass = scanDownloadFile(file, profile, settings, words, [&](const ShownUnit& u) {
     checkUnit(u, words, start, int64_t(in.size()));
+    seen += unitText(u) + "\n";
   });
   fuzz::require(pass.counters.namesFound >= 0 && pass.counters.messagesProcessed >= 0, "negative counters");
+
+  reading::allowSkimmedUnits(false);
+  Settings again = start;
+  file.openHost(input.path());
+  const BatchPass lineByLine = scanDownloadFile(file, profile, again, words, [&](const ShownUnit& u) {
+    seenLineByLine += unitText(u) + "\n";
+  });
+  reading::allowSkimmedUnits(true);
+  fuzz::require(seen == seenLineByLine, "units read in the block differ from those read line by line");
+  fuzz::require(pass.counters.messagesProcessed == lineByLine.counters.messagesProcessed &&
+                    pass.counters.namesFound == lineByLine.counters.namesFound &&
+                    pass.overflowCount == lineByLine.overflowCount && settings.noEchoMode == again.noEchoMode,
+                "figures of units read in the block differ from those read line by line");
   return 0;
 }
