@@ -4,6 +4,7 @@
 #include "scan/first_letters_sieve.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #if defined(__x86_64__)
@@ -14,9 +15,10 @@ namespace ms {
 namespace {
 
 constexpr int kGroups = 8;  // one bit of a byte each
-// Above this share of the three-letter beginnings of text let through, the sieve
-// costs more than the runs it takes away from the exact filter.
-constexpr double kMostLetThrough = 0.25;
+// Above this share of all three-letter beginnings let through (the words of ordinary
+// text, being like names, pass a few times as often), the sieve costs more than the
+// runs it takes away from the exact filter.
+constexpr double kMostLetThrough = 0.1;
 
 using Beginning = std::tuple<uint8_t, uint8_t, uint8_t>;  // 0: any byte (the run is shorter)
 
@@ -39,6 +41,32 @@ bool lets(const FirstLettersSieve& t, const uint8_t (&bytes)[3]) {
   for (int j = 0; j < 3; ++j) groups &= t.low[j][bytes[j] & 15] & t.high[j][bytes[j] >> 4];
   return groups != 0;
 }
+
+// The nibbles one group lets through for each of the three bytes, in upper case:
+// low nibbles, and high ones (bit 4 and 5, or every byte).
+struct GroupNibbles {
+  std::array<uint16_t, 3> low{};
+  std::array<uint8_t, 3> high{};
+  std::array<bool, 3> any{};
+
+  void add(const Beginning& beginning) {
+    const uint8_t bytes[3] = {std::get<0>(beginning), std::get<1>(beginning), std::get<2>(beginning)};
+    for (int j = 0; j < 3; ++j) {
+      any[j] = any[j] || bytes[j] == 0;
+      low[j] |= uint16_t(1u << (bytes[j] & 15));
+      high[j] |= uint8_t(1u << (bytes[j] >> 4));
+    }
+  }
+  // How many three-letter beginnings the group lets through: A to O have the high
+  // nibble 4 and low 1 to 15, P to Z high 5 and low 0 to 10.
+  uint64_t volume() const {
+    uint64_t v = 1;
+    for (int j = 0; j < 3; ++j)
+      v *= any[j] ? 26 : ((high[j] >> 4) & 1) * std::popcount(unsigned(low[j] & 0xFFFE)) +
+                             ((high[j] >> 5) & 1) * std::popcount(unsigned(low[j] & 0x07FF));
+    return v;
+  }
+};
 
 // The share of the three-letter beginnings, in any case, that the sieve lets through.
 double letThrough(const FirstLettersSieve& t) {
@@ -121,12 +149,24 @@ FirstLettersSieve buildFirstLettersSieve(const std::vector<std::string_view>& le
                             run.size() > 2 ? uint8_t(run[2]) : 0);
   std::sort(beginnings.begin(), beginnings.end());
   beginnings.erase(std::unique(beginnings.begin(), beginnings.end()), beginnings.end());
-  // Neighbours in order share their first letters, so that a group's nibbles mix
-  // few letters.
-  const size_t perGroup = (beginnings.size() + kGroups - 1) / kGroups;
-  for (size_t i = 0; i < beginnings.size(); ++i) {
-    const auto bit = uint8_t(1u << (i / perGroup));
-    const auto [a, b, c] = beginnings[i];
+  // Each to the group whose share of the three-letter beginnings it widens least: a
+  // group lets through every mix of its nibbles, so alike beginnings go together.
+  std::array<GroupNibbles, kGroups> groups{};
+  for (const Beginning& beginning : beginnings) {
+    int best = 0;
+    uint64_t bestGrowth = ~uint64_t(0);
+    for (int g = 0; g < kGroups; ++g) {
+      GroupNibbles tried = groups[g];
+      tried.add(beginning);
+      const uint64_t growth = tried.volume() - groups[g].volume();
+      if (growth < bestGrowth) {
+        bestGrowth = growth;
+        best = g;
+      }
+    }
+    groups[best].add(beginning);
+    const auto bit = uint8_t(1u << best);
+    const auto [a, b, c] = beginning;
     allow(t, 0, a, bit);
     allow(t, 1, b, bit);
     allow(t, 2, c, bit);
