@@ -252,35 +252,37 @@ inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned c
 }
 
 // Each run of letters in a window of 64 bytes at o (only those that begin in upper
-// case when asked) that passes the filter to the anchors. With the check, the few
-// runs that begin in upper case are taken one by one; without it, nearly every word
-// of the text begins a run, and they are sieved and filtered all at once first.
+// case when asked) that passes the filter to the anchors. Without the check nearly
+// every word of the text begins a run: they are sieved first, or where the sieve
+// would let most through (many names), so would the filter, and its branch would go
+// either way at random: they are then all filtered at once, with no branch on it.
 // Inlined, as a call per window costs about what the few runs of a line do.
 __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o,
                                                         uint64_t letters, uint64_t upper, uint64_t carry,
                                                         bool upperOnly, std::vector<LineHit>& out) {
   uint64_t starts = letters & ~((letters << 1) | carry);
   if (upperOnly) {
-    for (starts &= upper; starts; starts &= starts - 1) {
-      const auto at = unsigned(std::countr_zero(starts));
-      const size_t length = runLength(b, o, at, letters);
-      if (filterHas(c, runFilterBit(b, o + at, length))) tryAnchors(c, b, o + at, length, out);
+    starts &= upper;
+  } else if (c.firstLetters.width != FirstLettersSieve::Width::off) {
+    unsigned char padded[80];
+    if (starts) starts &= firstLettersMayMatch(c.firstLetters, windowBytes(b, o, padded));
+  } else {
+    KeptRun kept[64];
+    const unsigned count = filteredStarts(c, b, o, letters, starts, kept);
+    for (unsigned i = 0; i < count; ++i) {
+      size_t length = kept[i].length;
+      if (length == 0) {
+        length = runLength(b, o, kept[i].at, letters);
+        if (!filterHas(c, runFilterBit(b, o + kept[i].at, length))) continue;
+      }
+      tryAnchors(c, b, o + kept[i].at, length, out);
     }
     return;
   }
-  if (c.firstLetters.width != FirstLettersSieve::Width::off && starts) {
-    unsigned char padded[80];
-    starts &= firstLettersMayMatch(c.firstLetters, windowBytes(b, o, padded));
-  }
-  KeptRun kept[64];
-  const unsigned count = filteredStarts(c, b, o, letters, starts, kept);
-  for (unsigned i = 0; i < count; ++i) {
-    size_t length = kept[i].length;
-    if (length == 0) {
-      length = runLength(b, o, kept[i].at, letters);
-      if (!filterHas(c, runFilterBit(b, o + kept[i].at, length))) continue;
-    }
-    tryAnchors(c, b, o + kept[i].at, length, out);
+  for (; starts; starts &= starts - 1) {
+    const auto at = unsigned(std::countr_zero(starts));
+    const size_t length = runLength(b, o, at, letters);
+    if (filterHas(c, runFilterBit(b, o + at, length))) tryAnchors(c, b, o + at, length, out);
   }
 }
 

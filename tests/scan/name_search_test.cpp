@@ -223,6 +223,43 @@ TEST(NameSearch, MatcherAgreesWithThePlainRule) {
   }
 }
 
+// The same with many names besides, of letters the text never holds, that leave the
+// matcher without its first letters sieve: the runs are then filtered all at once.
+TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
+  std::mt19937 rng(8);
+  const std::string alphabet = "abAB -.'\t\x9a";
+  auto text = [&](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  std::vector<std::string> many;
+  for (int k = 0; k < 3000; ++k) {
+    std::string w;
+    for (size_t i = 0, n = 1 + rng() % 8; i < n; ++i) w += char('C' + rng() % 24);
+    many.push_back(w);
+  }
+  for (int round = 0; round < 100; ++round) {
+    std::vector<std::string> words;
+    for (int k = 0, n = 1 + int(rng() % 6); k < n; ++k) {
+      std::string w = text(1 + rng() % 12);
+      for (char& c : w) c = char(foldUpper(uint8_t(c)));
+      words.push_back(w);
+    }
+    std::vector<std::string> all = many;
+    all.insert(all.end(), words.begin(), words.end());
+    const CompiledWords compiled = compileWords(all);
+    ASSERT_EQ(compiled.firstLetters.width, FirstLettersSieve::Width::off);
+    for (int l = 0; l < 20; ++l) {
+      const std::string line = text(rng() % 150);
+      std::vector<LineHit> got, want = plainRule(words, line, false);
+      for (LineHit& h : want) h.word += uint32_t(many.size());
+      findWordsInLine(compiled, line, false, got);
+      ASSERT_EQ(got, want) << "round " << round << " line [" << line << "]";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ms
 
