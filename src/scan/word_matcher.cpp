@@ -286,7 +286,8 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   }
 }
 
-void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly, std::vector<LineHit>& out) {
+__attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly,
+                                                    std::vector<LineHit>& out) {
   const LineBytes b(line);
   uint64_t upper;
   if (b.n <= 64) {
