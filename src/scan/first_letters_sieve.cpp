@@ -152,19 +152,21 @@ FirstLettersSieve buildFirstLettersSieve(const std::vector<std::string_view>& le
   // Each to the group whose share of the three-letter beginnings it widens least: a
   // group lets through every mix of its nibbles, so alike beginnings go together.
   std::array<GroupNibbles, kGroups> groups{};
+  std::array<uint64_t, kGroups> volumes{};
   for (const Beginning& beginning : beginnings) {
     int best = 0;
     uint64_t bestGrowth = ~uint64_t(0);
     for (int g = 0; g < kGroups; ++g) {
       GroupNibbles tried = groups[g];
       tried.add(beginning);
-      const uint64_t growth = tried.volume() - groups[g].volume();
+      const uint64_t growth = tried.volume() - volumes[g];
       if (growth < bestGrowth) {
         bestGrowth = growth;
         best = g;
       }
     }
     groups[best].add(beginning);
+    volumes[best] = groups[best].volume();
     const auto bit = uint8_t(1u << best);
     const auto [a, b, c] = beginning;
     allow(t, 0, a, bit);
