@@ -34,7 +34,7 @@ cd "$work"
 echo "generating in $work ..." >&2
 [ -f cap-1g.msg ] || "$gen" capture cap-1g.msg $gib
 [ -f lines-1g.txt ] || "$build/bench/line_file_gen" lines-1g.txt $gib
-for n in 50 500; do
+for n in 50 500 5000; do
   "$gen" names "names$n.txt" $n
   "$gen" config "MAILSIFT$n.DAT" $n
 done
@@ -47,7 +47,8 @@ hf wc_lines "wc -l lines-1g.txt"
 hf reader "$build/bench/line_reader_bench --file=lines-1g.txt"
 hf wc "wc -l cap-1g.msg"
 hf split "$build/bench/cr_split cap-1g.msg"
-for n in 50 500; do
+hf scan500i "$scan -j 1 -c MAILSIFT500.DAT --count --no-upper-case-check cap-1g.msg"
+for n in 50 500 5000; do
   hf "scan$n" "$scan -j 1 -c MAILSIFT$n.DAT --count cap-1g.msg"
   hf "jobs$n" "$scan -c MAILSIFT$n.DAT --count cap-1g.msg"
   hf "grep$n" "LC_ALL=C grep -c -w -i -F -f names$n.txt cap-1g.msg"
@@ -76,9 +77,10 @@ encodings=$(RUNS=3 "$root/bench/encodings.sh" "$build" "$work/encodings" 2>/dev/
 python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" "$encodings" <<'EOF'
 import json, sys
 have_rg, mem1, mem4, same, cores, load, keys, encodings = sys.argv[1:]
-names = ["wc_lines", "reader", "wc", "split", "scan50", "jobs50", "grep50", "scan500", "jobs500", "grep500"]
+names = ["wc_lines", "reader", "wc", "split", "scan500i"] + [
+    f"{kind}{n}" for n in (50, 500, 5000) for kind in ("scan", "jobs", "grep")]
 if have_rg == "1":
-    names += ["rg50", "rg500"]
+    names += ["rg50", "rg500", "rg5000"]
 t = {n: json.load(open(f"times/{n}.json"))["results"][0]["mean"] for n in names}
 k = dict(line.split() for line in keys.splitlines())
 e = {name: int(ms) for name, ms in (line.split() for line in encodings.splitlines())}
@@ -92,8 +94,10 @@ def row(label, name, grep=None, rg=None):
 print(f"{'line reader alone (lines-1g.txt)':46} {t['reader']:6.2f}s {t['reader'] / t['wc_lines']:6.2f}x"
       f"   (beside wc -l on the same file)")
 row("bare memchr CR split", "split")
-for n in (50, 500):
+for n in (50, 500, 5000):
     row(f"mailsift-scan --count, {n} names, 1 job", f"scan{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
+    if n == 500:
+        row("  the same, --no-upper-case-check", "scan500i", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
     row(f"mailsift-scan --count, {n} names, all jobs", f"jobs{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
     row(f"LC_ALL=C grep -c -w -i -F, {n} names", f"grep{n}")
     if have_rg == "1":
@@ -104,6 +108,8 @@ print("targets")
 target("line reader / wc -l", t["reader"] / t["wc_lines"], 1.5)
 target("scan, 50 names, 1 job / bare CR split", t["scan50"] / t["split"], 2.5)
 target("scan, 500 names, 1 job / bare CR split", t["scan500"] / t["split"], 3.0)
+target("scan, 5000 names, 1 job / bare CR split", t["scan5000"] / t["split"], 2.5)
+target("scan, 500 names, 1 job, --no-upper-case-check / with it", t["scan500i"] / t["scan500"], 1.3)
 target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 1.0)
 target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
 if "pass_ms" in k:

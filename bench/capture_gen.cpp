@@ -1,6 +1,8 @@
 // A deterministic synthetic capture of a message base, for the scan benchmark:
 //   capture_gen capture FILE BYTES [SEED]    messages until FILE holds BYTES
 //   capture_gen names FILE COUNT             the first COUNT names, one a line
+//                                            (past the 500 of the capture's pool,
+//                                            made-up names that it never writes)
 //   capture_gen config FILE COUNT            a configuration with those names
 //   capture_gen longline FILE BYTES          one message whose body is a single
 //                                            line of BYTES without any CR
@@ -95,6 +97,27 @@ class Rng {
 std::string poolName(int i) {
   // Spread over first and last names so that the first 50 hold many first names.
   return std::string(kFirst[i % kFirstCount]) + " " + kLast[(i / kFirstCount + i) % kLastCount];
+}
+
+// Name i of a long list, past the pool: a made-up first name of two or three
+// syllables and a last name of the pool, so that the leading runs, and with them
+// the first letters and lengths the search filters on, spread as a real list's do.
+std::string listName(int i) {
+  if (i < kPoolSize) return poolName(i);
+  static const char* const kOnset[] = {"B", "C", "D", "F", "G", "H", "J", "K", "L", "M", "N", "P", "R",
+                                       "S", "T", "V", "W", "Br", "Ch", "Cl", "Dr", "Fr", "Gr", "St", "Th"};
+  static const char* const kSyllable[] = {"a", "e", "i", "o", "u", "an", "el", "in", "or", "us", "ar", "en",
+                                          "ia", "on", "ey", "ie", "et", "al", "is", "ul"};
+  constexpr int kOnsets = sizeof kOnset / sizeof kOnset[0];
+  constexpr int kSyllables = sizeof kSyllable / sizeof kSyllable[0];
+  Rng rng(uint64_t(i) * 7919);
+  std::string first = kOnset[rng.below(kOnsets)];
+  for (int k = 0, n = 1 + rng.below(2); k < n; ++k) {
+    first += kSyllable[rng.below(kSyllables)];
+    if (k + 1 < n) first += kOnset[rng.below(kOnsets)];
+  }
+  for (size_t k = 1; k < first.size(); ++k) first[k] = char(first[k] | 0x20);
+  return first + " " + kLast[rng.below(kLastCount)];
 }
 
 void appendWord(std::string& out, Rng& rng, bool capital) {
@@ -212,7 +235,7 @@ int names(const char* path, int count, bool config, bool international = false) 
   if (!f) return 1;
   std::string s;
   if (config) s = "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\n";
-  for (int i = 0; i < count && i < kPoolSize; ++i) s += poolName(i) + (config ? "\r\n" : "\n");
+  for (int i = 0; i < count; ++i) s += listName(i) + (config ? "\r\n" : "\n");
   if (international) {
     for (const char* name : kAccentedNames) s += std::string(name) + "\r\n";
     for (int i = 0; i < 6; ++i) s += russianName(i * 7) + "\r\n";

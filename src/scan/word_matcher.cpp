@@ -1,5 +1,6 @@
-// Matching: letter runs found with vector compares, each tried against the filter
-// and the anchors, and the trie walked from an anchor that holds.
+// Matching: letter runs found with vector compares, sieved by their first letters
+// when every run is to be tried, the filter taken for all of a window's runs before
+// any goes on to the anchors, and the trie walked from an anchor that holds.
 
 #include "scan/word_matcher.h"
 
@@ -88,12 +89,10 @@ void walkFrom(const CompiledWords& c, const LineBytes& b, size_t p, size_t at, u
     std::sort(out.begin() + first, out.end(), [](const LineHit& x, const LineHit& y) { return x.word < y.word; });
 }
 
-// A run of `length` letters at p, preceded by no letter.
-inline void tryRun(const CompiledWords& c, const LineBytes& b, size_t p, size_t length, std::vector<LineHit>& out) {
-  // The filter from the first two letters as they stand, before anything is loaded.
-  const size_t second = p + 1 < b.n ? p + 1 : p;
-  const uint64_t firstTwo = uint64_t(b.s[p]) | (length > 1 ? uint64_t(b.s[second]) << 8 : 0);
-  if (!filterHas(c, filterBit(firstTwo, length))) return;
+// A run of `length` letters at p, preceded by no letter, that passed the filter:
+// the anchors, then the trie.
+__attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineBytes& b, size_t p, size_t length,
+                                          std::vector<LineHit>& out) {
   uint64_t prefix = b.load8(p);
   if (length < 8) prefix &= (uint64_t(1) << (8 * length)) - 1;
   prefix &= kFoldMask;
@@ -106,6 +105,14 @@ inline void tryRun(const CompiledWords& c, const LineBytes& b, size_t p, size_t 
     if (node != 0) walkFrom(c, b, p, p + length, node, out);
     return;
   }
+}
+
+// The filter's bit of a run of `length` letters at p (its first two letters as they
+// stand).
+inline unsigned runFilterBit(const LineBytes& b, size_t p, size_t length) {
+  const size_t second = p + 1 < b.n ? p + 1 : p;
+  const uint64_t secondByte = uint64_t(b.s[second]) & (uint64_t(0) - uint64_t(length > 1));
+  return filterBit(uint64_t(b.s[p]) | secondByte << 8, length);
 }
 
 #if defined(__SSE2__)
@@ -189,29 +196,98 @@ inline uint64_t windowBits(const unsigned char* s, size_t n, size_t o, uint64_t&
   return letters;
 }
 
-// Each run of letters in a window of 64 bytes at o (only those that begin in upper
-// case when asked) to tryRun.
-inline void runsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters, uint64_t upper,
-                         uint64_t carry, bool upperOnly, std::vector<LineHit>& out) {
-  uint64_t starts = letters & ~((letters << 1) | carry);
-  if (upperOnly) starts &= upper;
+// The length of the run of letters at o + at, `letters` being the window's bits.
+inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t letters) {
+  const uint64_t rest = ~letters >> at;
+  if (rest != 0) return size_t(std::countr_zero(rest));
+  size_t end = o + 64;
+  while (end < b.n && isAsciiLetter(b.s[end])) ++end;
+  return end - (o + at);
+}
+
+// The starts among `starts` (bits of a window of 64 bytes at o) whose run passes the
+// filter, written to `kept` in order with their lengths; returns how many. There is
+// no branch on the filter: each start is written and the count moves on by its bit,
+// as a branch per word of text, taken at random, costs more than the test. A run
+// that reaches the window's end is kept whatever its bit, with a length of 0: it is
+// measured and tested once found.
+struct KeptRun {
+  uint8_t at;
+  uint8_t length;
+};
+inline unsigned filteredStarts(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
+                               uint64_t starts, KeptRun* kept) {
+  unsigned count = 0;
   while (starts) {
     const unsigned at = unsigned(std::countr_zero(starts));
     starts &= starts - 1;
     const uint64_t rest = ~letters >> at;
-    size_t length;
-    if (rest != 0) {
-      length = size_t(std::countr_zero(rest));
-    } else {
-      size_t end = o + 64;
-      while (end < b.n && isAsciiLetter(b.s[end])) ++end;
-      length = end - (o + at);
+    const size_t length = size_t(std::countr_zero(rest));  // 64 when the run reaches the end
+    const unsigned bit = runFilterBit(b, o + at, length);
+    kept[count] = {uint8_t(at), uint8_t(length & 63)};
+    count += unsigned(filterHas(c, bit)) | unsigned(rest == 0);
+  }
+  return count;
+}
+
+// s[o, o + 66) of the line: in place where the line holds them, else copied to
+// `padded` with zeros (no letter) past the line's end.
+inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned char (&padded)[80]) {
+  if (o + 66 <= b.n) return b.s + o;
+  std::memset(padded, 0, sizeof padded);
+  const size_t m = b.n - o;
+  if (m >= 16) {
+    for (size_t k = 0; k < 80; k += 16) {
+      const size_t at = std::min(k, m - 16);
+      std::memcpy(padded + at, b.s + o + at, 16);
     }
-    tryRun(c, b, o + at, length, out);
+  } else if (m >= 8) {
+    std::memcpy(padded, b.s + o, 8);
+    std::memcpy(padded + m - 8, b.s + o + m - 8, 8);
+  } else {
+    const uint64_t v = b.load8(o);
+    std::memcpy(padded, &v, 8);
+  }
+  return padded;
+}
+
+// Each run of letters in a window of 64 bytes at o (only those that begin in upper
+// case when asked) that passes the filter to the anchors. Without the check nearly
+// every word of the text begins a run: they are sieved first, or where the sieve
+// would let most through (many names), so would the filter, and its branch would go
+// either way at random: they are then all filtered at once, with no branch on it.
+// Inlined, as a call per window costs about what the few runs of a line do.
+__attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o,
+                                                        uint64_t letters, uint64_t upper, uint64_t carry,
+                                                        bool upperOnly, std::vector<LineHit>& out) {
+  uint64_t starts = letters & ~((letters << 1) | carry);
+  if (upperOnly) {
+    starts &= upper;
+  } else if (c.firstLetters.width != FirstLettersSieve::Width::off) {
+    unsigned char padded[80];
+    if (starts) starts &= firstLettersMayMatch(c.firstLetters, windowBytes(b, o, padded));
+  } else {
+    KeptRun kept[64];
+    const unsigned count = filteredStarts(c, b, o, letters, starts, kept);
+    for (unsigned i = 0; i < count; ++i) {
+      size_t length = kept[i].length;
+      if (length == 0) {
+        length = runLength(b, o, kept[i].at, letters);
+        if (!filterHas(c, runFilterBit(b, o + kept[i].at, length))) continue;
+      }
+      tryAnchors(c, b, o + kept[i].at, length, out);
+    }
+    return;
+  }
+  for (; starts; starts &= starts - 1) {
+    const auto at = unsigned(std::countr_zero(starts));
+    const size_t length = runLength(b, o, at, letters);
+    if (filterHas(c, runFilterBit(b, o + at, length))) tryAnchors(c, b, o + at, length, out);
   }
 }
 
-void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly, std::vector<LineHit>& out) {
+__attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly,
+                                                    std::vector<LineHit>& out) {
   const LineBytes b(line);
   uint64_t upper;
   if (b.n <= 64) {

@@ -6,7 +6,9 @@
 // begins, and that run must be exactly the word's leading letters (the character
 // before is no letter, and the word goes on with a non-letter or ends). So each run
 // is first tested against a small bit filter and a hash of those leading runs; only
-// a run that passes walks the trie of the words. Words that begin with another
+// a run that passes walks the trie of the words. Without the upper case check,
+// when nearly every word of the text begins a run, the runs of 64 bytes are first
+// sieved at once by their first three letters. Words that begin with another
 // character are tried at every such character that follows a non-letter. The work
 // a line is linear in its length, whatever the number of words.
 
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scan/first_letters_sieve.h"
 #include "scan/message_buffer.h"
 
 namespace ms {
@@ -58,6 +61,9 @@ struct CompiledWords {
   uint64_t anchorMask = 0;
   // Bit (min(length, 15), first letter, second letter) of every leading run.
   std::array<uint64_t, 256> runFilter{};
+  // Where a leading run may begin, 64 bytes at once, before the filter, when the
+  // upper case check leaves every word of the text to try.
+  FirstLettersSieve firstLetters;
 
   // First characters of the words that begin with a non-letter.
   std::array<bool, 256> otherStart{};

@@ -158,8 +158,10 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
+  std::vector<std::string_view> runs;
   for (const LeadingRun& leading : leadingRuns) {
     const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
+    runs.push_back(run);
     uint32_t node = 0;
     for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
     const uint64_t prefix = packPrefix(run);
@@ -167,6 +169,7 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
     const unsigned bit = filterBit(prefix, run.size());
     c.runFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
   }
+  c.firstLetters = buildFirstLettersSieve(runs);
   return c;
 }
 

@@ -196,29 +196,65 @@ std::vector<LineHit> plainRule(const std::vector<std::string>& words, const std:
   return hits;
 }
 
-TEST(NameSearch, MatcherAgreesWithThePlainRule) {
-  std::mt19937 rng(7);
-  const std::string alphabet = "abAB -.'\t\x9a";
-  auto text = [&](size_t n) {
+// Text over a small alphabet that makes words meet, overlap and touch often, and a
+// few search words of it.
+struct RandomText {
+  std::mt19937 rng;
+  std::string text(size_t n) {
+    static const std::string alphabet = "abAB -.'\t\x9a";
     std::string s;
     for (size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
     return s;
-  };
-  for (int round = 0; round < 300; ++round) {
+  }
+  std::vector<std::string> words() {
     std::vector<std::string> words;
     for (int k = 0, n = 1 + int(rng() % 6); k < n; ++k) {
       std::string w = text(1 + rng() % 12);
       for (char& c : w) c = char(foldUpper(uint8_t(c)));
       words.push_back(w);
     }
+    return words;
+  }
+};
+
+TEST(NameSearch, MatcherAgreesWithThePlainRule) {
+  RandomText random{std::mt19937(7)};
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<std::string> words = random.words();
     const CompiledWords compiled = compileWords(words);
     for (int l = 0; l < 10; ++l) {
-      const std::string line = text(rng() % 150);
+      const std::string line = random.text(random.rng() % 150);
       for (bool check : {true, false}) {
         std::vector<LineHit> got;
         findWordsInLine(compiled, line, check, got);
         ASSERT_EQ(got, plainRule(words, line, check)) << "round " << round << " line [" << line << "]";
       }
+    }
+  }
+}
+
+// The same with many names besides, of letters the text never holds, that leave the
+// matcher without its first letters sieve: the runs are then filtered all at once.
+TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
+  RandomText random{std::mt19937(8)};
+  std::vector<std::string> many;
+  for (int k = 0; k < 3000; ++k) {
+    std::string w;
+    for (size_t i = 0, n = 1 + random.rng() % 8; i < n; ++i) w += char('C' + random.rng() % 24);
+    many.push_back(w);
+  }
+  for (int round = 0; round < 100; ++round) {
+    const std::vector<std::string> words = random.words();
+    std::vector<std::string> all = many;
+    all.insert(all.end(), words.begin(), words.end());
+    const CompiledWords compiled = compileWords(all);
+    ASSERT_EQ(compiled.firstLetters.width, FirstLettersSieve::Width::off);
+    for (int l = 0; l < 20; ++l) {
+      const std::string line = random.text(random.rng() % 150);
+      std::vector<LineHit> got, want = plainRule(words, line, false);
+      for (LineHit& h : want) h.word += uint32_t(many.size());
+      findWordsInLine(compiled, line, false, got);
+      ASSERT_EQ(got, want) << "round " << round << " line [" << line << "]";
     }
   }
 }
