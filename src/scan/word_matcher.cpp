@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "scan/word_matcher_parts.h"
 
@@ -286,6 +289,52 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   }
 }
 
+// The letters and upper-case letters of 64 whole bytes, where the machine has wider
+// vectors than the two that every x86-64 has: one compare of all 64 (AVX-512), or two
+// of 32 (AVX2), for the four loads of letterBits16.
+struct WindowMasks {
+  uint64_t letters;
+  uint64_t upper;
+};
+using WideWindowBits = WindowMasks (*)(const unsigned char* q);
+
+#if defined(__x86_64__)
+__attribute__((target("avx512bw"))) WindowMasks windowBitsBy64(const unsigned char* q) {
+  const __m512i v = _mm512_loadu_si512(q);
+  const __m512i letterCount = _mm512_set1_epi8(26);
+  const __m512i folded = _mm512_or_si512(v, _mm512_set1_epi8(0x20));
+  return {_mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')), letterCount),
+          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('A')), letterCount)};
+}
+
+__attribute__((target("avx2"))) inline uint64_t bitsOf32(__m256i v, uint64_t& upper) {
+  // Below 26 after the subtraction, unsigned: min(x, 25) == x.
+  const __m256i last = _mm256_set1_epi8(25);
+  const __m256i a = _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  const __m256i big = _mm256_sub_epi8(v, _mm256_set1_epi8('A'));
+  upper = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(big, last), big)));
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, last), a)));
+}
+
+__attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* q) {
+  uint64_t upperLow, upperHigh;
+  const uint64_t low = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), upperLow);
+  const uint64_t high = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), upperHigh);
+  return {low | high << 32, upperLow | upperHigh << 32};
+}
+
+WideWindowBits wideWindowBitsOfMachine() {
+  if (__builtin_cpu_supports("avx512bw")) return &windowBitsBy64;
+  if (__builtin_cpu_supports("avx2")) return &windowBitsBy32;
+  return nullptr;
+}
+#else
+WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
+#endif
+
+// Tests take the narrow path as well (useWideWindowBits).
+WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
+
 __attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly,
                                                     std::vector<LineHit>& out) {
   const LineBytes b(line);
@@ -296,8 +345,16 @@ __attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std:
     return;
   }
   uint64_t carry = 0;  // the byte before the window is a letter
+  const WideWindowBits wide = gWideWindowBits;
   for (size_t o = 0; o < b.n; o += 64) {
-    const uint64_t letters = windowBits(b.s, b.n, o, upper);
+    uint64_t letters;
+    if (wide && o + 64 <= b.n) {
+      const WindowMasks masks = wide(b.s + o);
+      letters = masks.letters;
+      upper = masks.upper;
+    } else {
+      letters = windowBits(b.s, b.n, o, upper);
+    }
     runsOfWindow(c, b, o, letters, upper, carry, upperOnly, out);
     carry = letters >> 63;
   }
@@ -322,6 +379,11 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
 }
 
 }  // namespace
+
+bool useWideWindowBits(bool wide) {
+  gWideWindowBits = wide ? wideWindowBitsOfMachine() : nullptr;
+  return gWideWindowBits != nullptr;
+}
 
 void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
                      std::vector<LineHit>& out) {

@@ -83,6 +83,11 @@ void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool 
 size_t findWordsInLines(const CompiledWords& compiled, const std::string* lines, int first, int last,
                         bool upperCaseCheck, HitTable& hits);
 
+// Whether the letters of 64 bytes are found with the widest vectors the machine has
+// (the default) or with the two of every x86-64, for tests to hold each against the
+// other; true when the wide ones are in use.
+bool useWideWindowBits(bool wide);
+
 // Letters A to Z in either case: the characters a search word may not be glued to.
 inline bool isAsciiLetter(unsigned char c) { return unsigned((c | 0x20) - 'a') < 26u; }
 inline unsigned char foldUpper(unsigned char c) {

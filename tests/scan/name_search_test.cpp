@@ -233,6 +233,37 @@ TEST(NameSearch, MatcherAgreesWithThePlainRule) {
   }
 }
 
+// Lines long enough for whole windows of 64 bytes, of every byte value among the
+// letters, the same by the widest vectors the machine has and by the two of every
+// x86-64: the neighbours of the letters in ASCII ('@', '[', '`', '{') and the high
+// bytes whose low seven bits are letters are no letters to either.
+TEST(NameSearch, MatcherAgreesWithThePlainRuleAtEveryVectorWidth) {
+  RandomText random{std::mt19937(9)};
+  const bool wideThere = useWideWindowBits(true);
+  for (bool wide : {false, true}) {
+    if (wide && !wideThere) continue;
+    useWideWindowBits(wide);
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::string> words = random.words();
+      words.insert(words.end(), {"ZA", "BZ", "A"});  // the last letter, as a word's first and last
+      const CompiledWords compiled = compileWords(words);
+      std::string line = random.text(64 + random.rng() % 300);
+      static const std::string kBorders = "@[`{Zz\xC1\xE1\xDA\xFA\x80\xFF";
+      for (char& c : line) {
+        const unsigned draw = random.rng() % 8;
+        if (draw == 0) c = kBorders[random.rng() % kBorders.size()];
+        if (draw == 1) c = char(random.rng() % 256);
+      }
+      for (bool check : {true, false}) {
+        std::vector<LineHit> got;
+        findWordsInLine(compiled, line, check, got);
+        ASSERT_EQ(got, plainRule(words, line, check)) << "wide " << wide << " round " << round;
+      }
+    }
+  }
+  useWideWindowBits(true);
+}
+
 // The same with many names besides, of letters the text never holds, that leave the
 // matcher without its first letters sieve: the runs are then filtered all at once.
 TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
