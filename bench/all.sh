@@ -5,7 +5,7 @@
 #     BUILD_DIR  default build-bench (configured Release with MAILSIFT_BENCH)
 #     WORK_DIR   default a scratch directory under TMPDIR (or /tmp), removed at the end
 #   RUNS=n (default 5) timed runs of each command; SKIP_4G=1 leaves out the 4 GB file
-#   (memory at 4 GB); PRESSES=n key presses for bench/pass_keys.sh (default 100);
+#   (memory at 4 GB); SKIP_JSON=1 leaves out --json over four 1 GB captures; PRESSES=n key presses for bench/pass_keys.sh (default 100);
 #   MB=n the size of the captures of bench/encodings.sh (default 200).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,6 +54,13 @@ for n in 50 500 5000; do
   hf "grep$n" "LC_ALL=C grep -c -w -i -F -f names$n.txt cap-1g.msg"
   [ $have_rg = 1 ] && hf "rg$n" "rg -c -w -i -F -f names$n.txt cap-1g.msg"
 done
+if [ "${SKIP_JSON:-0}" != 1 ]; then
+  # Four big captures written as JSON: files of the later jobs wait on the first's output.
+  for k in 2 3 4; do [ -f "cap-1g-$k.msg" ] || "$gen" capture "cap-1g-$k.msg" $gib $k; done
+  four="cap-1g.msg cap-1g-2.msg cap-1g-3.msg cap-1g-4.msg"
+  hf json1 "$scan -j 1 -c MAILSIFT50.DAT --json $four"
+  hf json4 "$scan -j 4 -c MAILSIFT50.DAT --json $four"
+fi
 
 peak() {  # command...: peak resident set in MiB
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk '/Maximum resident/ { printf "%.1f", $6 / 1024 }'
@@ -75,10 +82,11 @@ encodings=$(RUNS=3 "$root/bench/encodings.sh" "$build" "$work/encodings" 2>/dev/
   grep -E '^[a-z_0-9]+ -?[0-9]+$' || true)
 
 python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" "$encodings" <<'EOF'
-import json, sys
+import json, os, sys
 have_rg, mem1, mem4, same, cores, load, keys, encodings = sys.argv[1:]
 names = ["wc_lines", "reader", "wc", "split", "scan500i"] + [
     f"{kind}{n}" for n in (50, 500, 5000) for kind in ("scan", "jobs", "grep")]
+names += [n for n in ("json1", "json4") if os.path.exists(f"times/{n}.json")]
 if have_rg == "1":
     names += ["rg50", "rg500", "rg5000"]
 t = {n: json.load(open(f"times/{n}.json"))["results"][0]["mean"] for n in names}
@@ -106,14 +114,16 @@ def target(label, value, limit, unit="x"):
     print(f"  {label:58} {value:7.2f}{unit}  (target {limit}{unit}: {'met' if value <= limit else 'NOT met'})")
 print("targets")
 target("line reader / wc -l", t["reader"] / t["wc_lines"], 1.5)
-target("scan, 50 names, 1 job / bare CR split", t["scan50"] / t["split"], 2.5)
-target("scan, 500 names, 1 job / bare CR split", t["scan500"] / t["split"], 3.0)
+target("scan, 50 names, 1 job / bare CR split", t["scan50"] / t["split"], 1.6)
+target("scan, 500 names, 1 job / bare CR split", t["scan500"] / t["split"], 2.0)
 target("scan, 5000 names, 1 job / bare CR split", t["scan5000"] / t["split"], 2.5)
 target("scan, 500 names, 1 job, --no-upper-case-check / with it", t["scan500i"] / t["scan500"], 1.3)
-target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 1.0)
+target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 0.5)
 target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
+if "json4" in t:
+    target("--json, four 1 GB captures, -j 4 / -j 1", t["json4"] / t["json1"], 0.35)
 if "pass_ms" in k:
-    target("interactive pass / mailsift-scan --count (1 job)", int(k["pass_ms"]) / int(k["scan_ms"]), 1.2)
+    target("interactive pass / mailsift-scan --count (1 job)", int(k["pass_ms"]) / int(k["scan_ms"]), 1.1)
     target(f"key to drawn page, median, busy - idle (ms; {k['busy_median']} - {k['idle_median']})",
            int(k["busy_median"]) - int(k["idle_median"]), 5, " ms")
     target(f"key to drawn page, 95th percentile, busy (idle {k['idle_p95']} ms)", int(k["busy_p95"]), 16, " ms")
@@ -121,6 +131,6 @@ if "accented437_ms" in e:
     for label, capture in (("mostly ASCII", "accented"), ("Russian", "russian")):
         for encoding, key in (("utf-8", "8"), ("cp866", "866")):
             target(f"{label}: --encoding {encoding} / cp437 (1 job)", e[f"{capture}{key}_ms"] / e[f"{capture}437_ms"], 1.5)
-print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target under 64 MiB)")
+print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target at most 32 MiB)")
 print(f"counts with all jobs equal those of one job: {same}")
 EOF
