@@ -116,6 +116,19 @@ std::array<wchar_t, 256> glyphTable() {
   return glyphs;
 }
 
+// In application mode (which keypad() turns on) the keypad sends DEC's codes, ESC O
+// and a letter: p to y its digits, M Enter, j to o the signs, E the middle key when it
+// types no digit. Descriptions give some of them names by their place, and not alike
+// (ka1 is keypad 7 for xterm, keypad 1 for vt100, whose keypad 4 to 9 are also its
+// F5 to F10): curses is told to hand over the codes as sent, and the decoder reads
+// the key from the code.
+void takeKeypadCodesAsSent() {
+  for (char letter : std::string_view("EMjklmnopqrstuvwxy")) {
+    const char code[] = {'\x1b', 'O', letter, '\0'};
+    define_key(code, 0);  // the code, not the key it was bound to: that may have others
+  }
+}
+
 bool utf8Terminal() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
 
 class TerminalFrontend final : public Frontend {
@@ -141,6 +154,7 @@ class TerminalFrontend final : public Frontend {
     nonl();  // Enter arrives as 13
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    takeKeypadCodesAsSent();
     wtimeout(stdscr, 0);
     curs_set(0);
     hasColours_ = has_colors();
