@@ -244,11 +244,13 @@ class TerminalFrontend final : public Frontend {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return std::nullopt;
       pollfd fds[2] = {{inFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+      const auto polled = std::chrono::steady_clock::now();
       // A signal (Ctrl-C, a resize) cuts the poll short: the terminal is read for it.
       const bool interrupted = ::poll(fds, fd >= 0 ? 2 : 1, int(left.count())) < 0;
       if (interrupted || fds[0].revents != 0) {
         readInput(s, 0);
-        closed.answered(fds[0].revents != 0 && keys_.empty());
+        const bool atOnce = std::chrono::steady_clock::now() - polled < std::chrono::milliseconds(1);
+        closed.answered(atOnce && fds[0].revents != 0 && keys_.empty());
       }
       if (keys_.empty() && fd >= 0 && fds[1].revents != 0) return std::nullopt;
     }

@@ -136,6 +136,14 @@ TEST_F(TerminalFrontendOnPty, AWaitOnTheTerminalAndADescriptorEndsWithWhicheverC
   ::close(pipeFds[1]);
 }
 
+TEST_F(TerminalFrontendOnPty, AWaitOnAHungUpTerminalEndsTheProgramInsteadOfSpinning) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  pty.hangUp();
+  EXPECT_THROW(frontend->waitKeyOrInput(screen, -1, 60s), std::runtime_error);
+  EXPECT_THROW(frontend->waitKey(screen), std::runtime_error);
+}
+
 TEST_F(TerminalFrontendOnPty, ShowsCodePage437AsUnicodeAndNeverPassesAControlCode) {
   Pty pty(100, 30);
   auto frontend = open(pty);
