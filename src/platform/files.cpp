@@ -316,13 +316,17 @@ void deleteFile(std::string_view dosName) {
   if (::unlink(host.c_str()) != 0) throwPathError(errno, host);
 }
 
-std::string readFileStart(std::string_view dosName, size_t most) {
-  std::string host = resolveOrThrow(dosName);
-  const UniqueFd fd = openRegularFile(host, O_RDONLY);
+std::string readFileStart(std::string_view dosName, size_t most) { return readHostFileStart(resolveOrThrow(dosName), most); }
+
+std::string readHostFileStart(const std::string& host, size_t most) {
+  return readOpenFileStart(openRegularFile(host, O_RDONLY).get(), most, host);
+}
+
+std::string readOpenFileStart(int fd, size_t most, const std::string& host) {
   std::string bytes(most, '\0');
   size_t got = 0;
   while (got < most) {
-    ssize_t n = ::pread(fd.get(), bytes.data() + got, most - got, off_t(got));
+    ssize_t n = ::pread(fd, bytes.data() + got, most - got, off_t(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwPathError(errno, host);
     if (n == 0) break;
