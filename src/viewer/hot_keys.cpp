@@ -138,9 +138,10 @@ KeyOutcome reverseRead(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   Ui& ui = uiOf(pv);
   int previous = m.historyIndex == 1 ? kHistorySize : m.historyIndex - 1;
-  int64_t before = m.readHistory[previous];
-  // A ring that has wrapped holds a later message in the previous slot.
-  if (before != 0 && before < magnitude(m.readHistory[m.historyIndex])) {
+  const int64_t before = m.readHistory[previous];
+  // A ring that has wrapped holds a later message in the previous slot, a continuation
+  // (negative) as well: the positions decide, not the signs.
+  if (before != 0 && magnitude(before) < magnitude(m.readHistory[m.historyIndex])) {
     setSearching(pv.info, ui.palette, m.rereadUnderWay);
     m.historyIndex = previous;
     rereadFromHistory(pv);

@@ -145,6 +145,19 @@ TEST_F(HotKeysTest, TheRingGoesBackNineTimesAndTheTenthBeeps) {
   EXPECT_EQ(file.position(), 300);
 }
 
+// The newest message a continuation (a negative start) is no earlier message for the
+// oldest one in the ring either.
+TEST_F(HotKeysTest, TheTenthReverseReadBeepsWhenTheNewestIsAContinuation) {
+  showMessages(11);
+  show({"message 12, continued"}, {}, -1150);
+  for (int i = 1; i <= 9; ++i) typeKey('8');
+  EXPECT_EQ(file.position(), 300);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(typeKey('8'), PassRequest::stay);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(file.position(), 300);
+}
+
 TEST_F(HotKeysTest, ReverseReadOfAContinuationAndAtTheLastMessage) {
   show({"first"}, {}, -300);
   show({"second"}, {}, 400);
