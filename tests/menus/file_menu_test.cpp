@@ -175,8 +175,8 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
 }
 
-// After a pass, with mark and delete offered: keys of no table rename, delete and
-// draw nothing.
+// After a pass, with mark and delete offered: keys of no table (every character
+// beyond ASCII among them) rename, delete and draw nothing.
 TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   ListingDir dir;
   afterPass(dir, "NEWS");
@@ -184,8 +184,13 @@ TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   const TextScreen before = screen();
   const auto listed = dir.listing();
   const DownloadNames namesBefore = names;
+  keys->onlyLastWait = true;
   pushKeys(testing::keysOfNoTable());
+  pushKeys(testing::charactersBeyondAscii());
   run();
+  EXPECT_EQ(names.downloadFileName, "NEWS.MSG");
+  EXPECT_FALSE(screen().cursorVisible);
+  EXPECT_EQ(tunesPlayed(), 0u);
   EXPECT_EQ(dir.listing(), listed);
   EXPECT_EQ(names.downloadFilePath, namesBefore.downloadFilePath);
   EXPECT_EQ(phase, phase::returnToMenus);

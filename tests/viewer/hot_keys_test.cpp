@@ -53,19 +53,29 @@ TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
 }
 
 // With every add-to entry a file: no key outside the table writes one or toggles a
-// setting, whatever its character's code page 437 byte.
+// setting, whatever its character's code page 437 byte or its low byte. All of them
+// typed ahead, so all are acted on in the one call.
 TEST_F(HotKeysTest, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   show(numberedLines(48));
   for (size_t i = 1; i < addToTable.size(); ++i) addToTable[i] = dir.dosDir() + "ADD" + std::to_string(i) + ".SFT";
   const std::string before = visibleText(screenModel());
   const Settings was = settings;
-  typeKeys(keysOfNoTable());
+  std::vector<Key> typed = keysOfNoTable();
+  for (const Key& k : charactersBeyondAscii()) typed.push_back(k);
+  EXPECT_EQ(typeKeys(typed), PassRequest::stay);
+  EXPECT_TRUE(keys().scriptEmpty());
+  EXPECT_EQ(keys().waits, 0);  // no question asked
+  EXPECT_EQ(phase, phase::reading);
+  EXPECT_EQ(screen.historyIndex, 2);
+  EXPECT_FALSE(screen.rereadUnderWay);
+  EXPECT_EQ(helps, 0);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path))
     EXPECT_EQ(entry.path().filename(), "MSGS.TXT") << "written: " << entry.path();
   EXPECT_EQ(visibleText(screenModel()), before);
   EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
-                     settings.noEchoMode),
-            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode));
+                     settings.noEchoMode, settings.findBookmark),
+            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode,
+                     was.findBookmark));
   EXPECT_EQ(screen.currentPage, 1);
   EXPECT_FALSE(screen.nextRequested);
   EXPECT_EQ(beeps(), 0);
