@@ -38,7 +38,8 @@ struct PassCounters {
 };
 
 struct Reader {
-  // Where the unit in the fill slot begins; negative for a continuation.
+  // Where the unit in the fill slot begins; negative for a continuation; 0 until the
+  // first unit of the file began.
   int64_t messageStart = 0;
   // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
   // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.

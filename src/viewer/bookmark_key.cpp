@@ -20,7 +20,9 @@ void writeBookmarkForFreeName(const std::string& markedFile, const std::string& 
 
 KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
-  if (pv.reader.atEnd) {
+  // At the end of the file, or before any message began (a capture followed while it
+  // is still empty), there is nothing to come back to.
+  if (pv.reader.atEnd || pv.reader.messageStart == 0) {
     beep(ui.console);
     return KeyOutcome::handled;
   }

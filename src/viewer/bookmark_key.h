@@ -5,7 +5,7 @@
 
 namespace ms {
 
-// Beeps at the end of the file; otherwise asks "Insert BookMark and Quit? (y/N)" and,
+// Beeps at the end of the file and before any message began; otherwise asks "Insert BookMark and Quit? (y/N)" and,
 // on yes, writes the bookmark file, sets the bookmark-and-quit phase and asks to leave the pass. A
 // download file that already carries the mark keeps its name and its bookmark file
 // gets the new position. A marked name that another file has is reported (58) before

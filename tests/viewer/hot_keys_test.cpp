@@ -269,6 +269,20 @@ TEST_F(BookmarkKeyTest, RefusedWithABeepAtTheEnd) {
   EXPECT_EQ(phase, phase::reading);
 }
 
+// No message begun yet (a capture followed while it is still empty): nothing to mark.
+TEST_F(BookmarkKeyTest, RefusedWithABeepBeforeAnyMessageBegins) {
+  name("LIVE");
+  reader.messageStart = 0;
+  keys().pushKey(chr('y'));
+  EXPECT_EQ(typeKey('B'), PassRequest::stay);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(keys().waits, 0);
+  EXPECT_FALSE(exists("LIVE$.TXT"));
+  EXPECT_EQ(names.baseName, "LIVE");
+  EXPECT_EQ(settings.findBookmark, FindBookmark::none);
+  EXPECT_EQ(phase, phase::reading);
+}
+
 TEST_F(BookmarkKeyTest, NoLeavesEverythingAsItWas) {
   name("MSGS");
   showMessages(1);
