@@ -34,6 +34,7 @@ void FollowedPass::startOver(ReadingContext& ctx) {
   r = std::move(fresh);
   // The messages shown were read from the old file: none is read again from this one.
   screenOf(pv_).readHistory.fill(0);
+  screenOf(pv_).wholeMessageHistory.fill(0);
   waitForLineEnds(path_, *wait_);
   lineEndsTold_ = true;
   // A file missing for a moment between its change and the open is waited for.

@@ -22,7 +22,10 @@ KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
   // At the end of the file, or before any message began (a capture followed while it
   // is still empty), there is nothing to come back to.
-  if (pv.reader.atEnd || pv.reader.messageStart == 0) {
+  const Reader& r = pv.reader;
+  // A continuation is no place to start reading: its message is.
+  const int64_t position = r.messageStart < 0 ? r.wholeMessageStart : r.messageStart;
+  if (r.atEnd || position == 0) {
     beep(ui.console);
     return KeyOutcome::handled;
   }
@@ -37,7 +40,6 @@ KeyOutcome insertBookmark(PassView& pv) {
   std::string marked = carries ? n.baseName : bookmarkMarkedBaseName(n.baseName);
   std::string markedFile = filePathIn(n.downloadPath, joinFileName(marked, n.extension));
   std::string bookmark = filePathIn(n.downloadPath, bookmarkFileName(joinFileName(marked, n.extension)));
-  const int64_t position = pv.reader.messageStart;
   bool written = runStep([&] {
     guarded(pv.errorRoute, [&] {
       if (carries) writeBookmark(bookmark, position);

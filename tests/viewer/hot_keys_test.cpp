@@ -304,6 +304,7 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
     FindBookmark findAfter;
     int64_t position = 0x01020304;
     unsigned size = 4;
+    int64_t continued = 0;  // for a continuation: where its message begins, the one kept
   };
   const Case cases[] = {
       {"MSGS1", FindBookmark::none, "MSGS1$.TXT", "MSGS1", FindBookmark::yes},
@@ -311,24 +312,43 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
       {"READ#", FindBookmark::none, "READ$.TXT", "READ", FindBookmark::yes},
       // Already marked and kept with Find Bookmark NO: its one bookmark file is reused.
       {"OLD!", FindBookmark::no, "OLD$.TXT", "OLD!", FindBookmark::no},
+      // A continuation: its message's start, never a negative position.
+      {"CONT", FindBookmark::none, "CONT$.TXT", "CONT", FindBookmark::yes, -0x01020304, 4, 0x01000000},
       // Past 2 GiB, and a continuation there: the long form.
       {"HUGE", FindBookmark::none, "HUGE$.TXT", "HUGE", FindBookmark::yes, int64_t{5} << 31, 8},
-      {"HUGER", FindBookmark::none, "HUGER$.TXT", "HUGER", FindBookmark::yes, -(int64_t{5} << 31), 8},
+      {"HUGER", FindBookmark::none, "HUGER$.TXT", "HUGER", FindBookmark::yes, -(int64_t{5} << 31), 8,
+       (int64_t{5} << 31) - 1000},
   };
   for (const Case& c : cases) {
     name(c.base);
     phase = phase::reading;
     settings.findBookmark = c.findBefore;
     reader.messageStart = c.position;
+    reader.wholeMessageStart = c.position < 0 ? c.continued : c.position;
     file.seek(10);
     keys().pushKey(chr('Y'));
     EXPECT_EQ(typeKey('B'), PassRequest::leavePass) << c.base;
     EXPECT_EQ(phase, phase::bookmarkAndQuit);
-    EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position) << c.base;
+    EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position < 0 ? c.continued : c.position)
+        << c.base;
     EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), c.size);
     EXPECT_EQ(names.baseName, c.baseAfter);
     EXPECT_EQ(settings.findBookmark, c.findAfter);
   }
+}
+
+// R back to a continuation: the reader, preparing it again, knows its message's start.
+TEST_F(BookmarkKeyTest, AContinuationReadAgainIsBookmarkedAtItsMessage) {
+  name("MSGS");
+  show({"message at 100"}, {}, 100);
+  show({"its continuation"}, {}, -300);
+  show({"message at 400"}, {}, 400);
+  EXPECT_EQ(typeKey('R'), PassRequest::reread);
+  EXPECT_EQ(file.position(), 300);
+  reader.messageStart = -300;  // as the reader starts the unit again
+  keys().pushKey(chr('y'));
+  EXPECT_EQ(typeKey('B'), PassRequest::leavePass);
+  EXPECT_EQ(readBookmark((dir.path / "MSGS$.TXT").string()), 100);
 }
 
 TEST_F(BookmarkKeyTest, AFailedWriteSetsNoBookmarkAndLeavesTheDispatcher) {
