@@ -156,8 +156,9 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   struct Case {
     std::string typed, stored, shown;
   };
-  for (const Case& c : {Case{"c:/msgs", "c:\\msgs\\", "c:\\msgs\\"}, Case{"A:", "A:\\", "A:\\"},
-                        Case{"  /home/Ann/bbs  ", "\\home\\Ann\\bbs\\", "\\home\\Ann\\bbs\\"},
+  for (const Case& c : {Case{"c:/msgs", "c:/msgs/", "c:/msgs/"}, Case{"A:", "A:/", "A:/"},
+                        Case{"  /home/Ann/bbs  ", "/home/Ann/bbs/", "/home/Ann/bbs/"},
+                        Case{"\\bbs\\Sub", "/bbs/Sub/", "/bbs/Sub/"},
                         Case{"", "", "(default directory)"}}) {
     SCOPED_TRACE(c.typed);
     names.downloadFileName = "NEWS.MSG";
@@ -172,7 +173,7 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
     EXPECT_EQ(row(13), boxRowText(std::string(20, ' ') + "(L)ist File Names in:  " + c.shown));
     EXPECT_EQ(row(17), "  ╚" + repeat("═", 74) + "╝");
   }
-  EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
+  EXPECT_EQ(normalisedDownloadPath("Bbs\\x/"), "Bbs/x/");
 }
 
 // After a pass, with mark and delete offered: keys of no table (every character
@@ -204,8 +205,8 @@ TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
   pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00d1')});
   keys->pushKeys("\r");
   run();
-  EXPECT_EQ(names.downloadPath, "\\bbs\\\u00e1\u00d1\\");  // a host path, in UTF-8
-  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  \\bbs\\\xa0\xa5\\");
+  EXPECT_EQ(names.downloadPath, "/bbs/\u00e1\u00d1/");  // a host path, in UTF-8
+  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  /bbs/\xa0\xa5/");
 }
 
 TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
@@ -213,7 +214,7 @@ TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
   TextScreen before = screen();
   keys->pushKeys("pone,two\rok\r");
   run();
-  EXPECT_EQ(names.downloadPath, "ok\\");
+  EXPECT_EQ(names.downloadPath, "ok/");
   for (int r = 14; r <= 25; ++r) EXPECT_EQ(rowText(screen(), 0, r), rowText(before, 0, r)) << r;
   EXPECT_EQ(rowText(screen(), 0, 13).substr(0, 3), rowText(before, 0, 13).substr(0, 3));
 }
