@@ -20,11 +20,11 @@ void writeBookmarkForFreeName(const std::string& markedFile, const std::string& 
 
 KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
-  // At the end of the file, or before any message began (a capture followed while it
-  // is still empty), there is nothing to come back to.
   const Reader& r = pv.reader;
   // A continuation is no place to start reading: its message is.
   const int64_t position = r.messageStart < 0 ? r.wholeMessageStart : r.messageStart;
+  // At the end of the file, or before any message began (a capture followed while it
+  // is still empty), there is nothing to come back to.
   if (r.atEnd || position == 0) {
     beep(ui.console);
     return KeyOutcome::handled;
