@@ -5,6 +5,7 @@
 #include "menus/file_menu.h"
 #include "menus/setup_menu.h"
 #include "menus/title_screen.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -30,9 +31,14 @@ void runMenusStep(App& app) {
   Ui ui = uiOf(app);
   chooseFileAndFormat(app, ui);
 
-  // A file just picked inverts NoEcho, so the first pick of a run reads with it off.
+  // A file just picked inverts NoEcho, so the first pick of a run reads with it off;
+  // a format that says NoEcho has it on after its pick, and E still changes it.
   // The pass's reader takes the end marker for the mode from passProfile.
-  if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
+  if (app.phase == phase::filePicked) {
+    toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
+    if (formatOptionsOf(app.configuration.profiles[size_t(app.profileNumber - 1)].reservedLine).noEcho)
+      app.settings.noEchoMode = NoEchoMode::on;
+  }
 
   DownloadNames& n = app.names;
   n.downloadFilePath = filePathIn(n.downloadPath, n.downloadFileName);

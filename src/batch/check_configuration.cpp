@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -42,6 +43,16 @@ void checkMarkers(const Configuration& config, int p, Findings& found) {
   if (profile.lastLineMarker.empty())
     found.push_back({file, line + 3, formatName(p) + " has an empty last-line marker, with which every line begins",
                      "write the text that begins the last line of every message, e.g. \" * Origin:\""});
+}
+
+// A line 3 with a word no option names is ignored whole, NoEcho and character set too.
+void checkOptionsLine(const Configuration& config, int p, Findings& found) {
+  const int line = config.lines.profiles[size_t(p - 1)] + 2;
+  for (const std::string& word : readFormatOptionsLine(config.profiles[size_t(p - 1)].reservedLine).unknown)
+    found.push_back({config.configFileName, line,
+                     "line 3 of " + formatName(p) + " holds " + inQuotes(word) +
+                         ", neither NoEcho nor the one character set, so the whole line is ignored",
+                     "write only NoEcho and a character set --encoding takes (e.g. NoEcho cp866), or leave it empty"});
 }
 
 // An extension of format p that an earlier format's line 1 holds never reaches p.
@@ -136,6 +147,7 @@ Findings checkConfiguration(const Configuration& config) {
   Findings found;
   for (int p = 1; p <= config.profilesRead; ++p) {
     checkMarkers(config, p, found);
+    checkOptionsLine(config, p, found);
     checkExtensions(config, p, found);
   }
   checkAddTo(config, found);

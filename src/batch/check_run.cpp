@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/printable_name.h"
 #include "scan/text_decoding.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -106,10 +107,12 @@ int runCheck(const ScanOptions& o, const Configuration& config, std::ostream& ou
     CaptureSummary s = chooseFormat(path, o, config, found);
     if (s.profile == 0) continue;
     used.push_back(s.profile);
-    Settings settings = o.settings;
-    settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+    const Profile& profile = config.profiles[size_t(s.profile - 1)];
+    Settings settings = settingsForFormat(o.settings, formatOptionsOf(profile.reservedLine), o.given);
+    s.noEcho = noEchoOn(settings);
+    settings.textEncoding = encodingForFile(settings.textEncoding, path);
     try {
-      s.figures = checkCapture(path, config.profiles[size_t(s.profile - 1)], settings);
+      s.figures = checkCapture(path, profile, settings);
     } catch (const DosError& e) {
       found.push_back({path, 0, std::string("cannot be read: ") + printableName(e.what()), "name a capture that can be read"});
       continue;

@@ -120,7 +120,7 @@ class Progress {
 enum class FileResult { read, skipped, failed };
 
 // --follow: the file read on as it grows, each message out at once, until a stop signal.
-FileResult followOne(const std::string& path, const ScanOptions& o, const Profile& profile, const SearchWords& words,
+FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
   sinks.shown = [&](const ShownUnit& u) {
@@ -133,7 +133,7 @@ FileResult followOne(const std::string& path, const ScanOptions& o, const Profil
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
   try {
-    followDownloadFile(path, profile, o.settings, words, sinks,
+    followDownloadFile(path, profile, settings, words, sinks,
                        [&stop](const std::string& p) { return std::make_unique<FileWatch>(p, stop.fd()); });
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
@@ -153,13 +153,15 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     return FileResult::skipped;
   }
   TextFile file;
-  Settings settings = o.settings;
+  const Profile& chosen = config.profiles[size_t(profileNumber - 1)];
+  const Settings formatSettings = settingsForFormat(o.settings, formatOptionsOf(chosen.reservedLine), o.given);
+  Settings settings = formatSettings;
   try {
     if (path == kStandardInputName) {
-      settings.textEncoding = openStandardInput(file, terminal.inputFd, o.settings.textEncoding);
+      settings.textEncoding = openStandardInput(file, terminal.inputFd, formatSettings.textEncoding);
     } else {
       file.openHost(path);
-      settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+      settings.textEncoding = encodingForFile(formatSettings.textEncoding, path);
     }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
@@ -197,7 +199,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
-    return followOne(path, o, config.profiles[size_t(profileNumber - 1)], words, shown, out, err, *stop);
+    return followOne(path, formatSettings, chosen, words, shown, out, err, *stop);
   }
   std::optional<Progress> progress;
   ProgressSink progressSink;
@@ -206,7 +208,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
-  const Profile profile = profileForPass(config.profiles[size_t(profileNumber - 1)], settings);
+  const Profile profile = profileForPass(chosen, settings);
   try {
     // Counts alone can come from pieces of the file read at once; standard input has
     // no name for the pieces to open it by.

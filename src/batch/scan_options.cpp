@@ -94,7 +94,8 @@ OPTIONS
         Write every message, not only those with search words.
     --noecho on|off
         With on, a message ends where the next first line begins; with off (the
-        default) it ends at its last-line marker.
+        default, unless the format's line 3 says NoEcho) it ends at its
+        last-line marker. Either wins over the format.
     --no-upper-case-check
         Count a word whatever the case of its first letter.
     --no-line-wrap
@@ -152,7 +153,8 @@ OPTIONS
         single-byte code page the C library's iconv knows, such as cp850,
         cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
         letters. Another name is refused with exit status 2. Latin-1 and the
-        other code pages are only ever read when named.
+        other code pages are only ever read when named, here or on a format's
+        line 3; this option wins over the format.
         A configuration in UTF-8 is read as such; otherwise it is read in
         Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
@@ -241,6 +243,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kNoEcho:
         if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
         o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;
+        o.given.noEcho = true;
         break;
       case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
       case kNoLineWrap: o.settings.lineWrapCheck = false; break;
@@ -258,6 +261,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         if (!named) return {{}, unknownEncodingError(value)};
         o.settings.textEncoding = named->encoding;
         o.settings.codePage = named->codePage;
+        o.given.encoding = true;
         break;
       }
       case kText:

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -248,8 +249,16 @@ void decodeConfiguration(Configuration& config, TextEncoding named, const CodePa
     else if (named == TextEncoding::codePage && page) encoding = TextEncoding::codePage;
   }
   for (Profile& p : config.profiles) {
-    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, encoding, page);
-    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, encoding, page);
+    // A format's own character set is its markers' too, unless the command line named one.
+    TextEncoding own = encoding;
+    const CodePage* ownPage = page;
+    const FormatOptions options = formatOptionsOf(p.reservedLine);
+    if (encoding != TextEncoding::utf8 && named == TextEncoding::detect && options.characterSet) {
+      own = options.characterSet->encoding == TextEncoding::utf8 ? TextEncoding::cp437 : options.characterSet->encoding;
+      ownPage = options.characterSet->codePage.get();
+    }
+    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, own, ownPage);
+    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, own, ownPage);
   }
   for (std::string& name : config.nameList) name = utf8Of(configurationCharacters(name, encoding, page));
 }

@@ -77,6 +77,8 @@ TEST_F(Check, EachPlantedMistakeIsFoundAtItsLine) {
       {"duplicate name", 16, "MARLA quince", 16, "search name \"MARLA quince\" repeats line 15"},
       {"extension inside another", 6, "SG", 6, "extension SG of format 2 is found inside \"MSG\" of format 1 (line 1)"},
       {"extension listed twice", 6, "LOG TXT", 6, "extension TXT of format 2 is listed in format 1 (line 1) already"},
+      {"a word on line 3 that is no option", 3, "NoEcho please", 3,
+       "line 3 of format 1 holds \"please\", neither NoEcho nor the one character set"},
   };
   testing::InDirectory in(dir.path());
   for (const Planted& c : cases) {
