@@ -57,6 +57,12 @@ CaptureSummary chooseFormat(const std::string& path, const ScanOptions& o, const
   return s;
 }
 
+// What to do when a first line is taken as a last one.
+std::string noEchoRemedy(const Configuration& config, int profile) {
+  return "write NoEcho on line 3 of format " + std::to_string(profile) + " (" +
+         at(config, config.lines.profiles[size_t(profile - 1)] + 2) + "), or read with --noecho on";
+}
+
 void figureFindings(const CaptureSummary& s, const Configuration& config, Findings& found) {
   const CaptureFigures& c = s.figures;
   const Profile& p = config.profiles[size_t(s.profile - 1)];
@@ -68,10 +74,16 @@ void figureFindings(const CaptureSummary& s, const Configuration& config, Findin
                      "write text found in the first line of every message"});
     return;
   }
+  // With NoEcho on the last-line marker is not used: nothing is said of it.
   if (c.overflows > 0)
     found.push_back({s.file, int(c.firstOverflowLine),
                      counted(c.overflows, "unit ran", "units ran") + " to the limit of 238 lines (the first in the message from here)",
-                     "if that is more than one message, check the " + lastMarker});
+                     "if that is more than one message, check the " + (s.noEcho ? firstMarker : lastMarker)});
+  if (c.lastLinesThatBegin > 0)
+    found.push_back({s.file, int(c.firstLastLineThatBegins),
+                     counted(c.lastLinesThatBegin, "message ends", "messages end") + " on a line that holds the " +
+                         firstMarker + ", so the message it begins is lost (the first here)",
+                     noEchoRemedy(config, s.profile)});
   if (c.withoutLastLine > 0)
     found.push_back({s.file, int(c.firstWithoutLastLine),
                      counted(c.withoutLastLine, "message ends", "messages end") + " without the " + lastMarker +

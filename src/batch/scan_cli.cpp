@@ -92,6 +92,16 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   return "";
 }
 
+// NoEcho off, and first lines taken as last ones: each swallows the message it begins.
+std::string lostMessagesNote(int64_t count, const Configuration& config, int profileNumber) {
+  const Profile& p = config.profiles[size_t(profileNumber - 1)];
+  const int line3 = config.lines.profiles[size_t(profileNumber - 1)] + 2;
+  return std::to_string(count) + (count == 1 ? " message ends" : " messages end") +
+         " on a line that holds the first-line marker \"" + printableName(p.firstLineMarker) +
+         "\", so the message it begins is not read; write NoEcho on line 3 of format " + std::to_string(profileNumber) +
+         " (" + printableName(config.configFileName) + ":" + std::to_string(line3) + "), or read with --noecho on";
+}
+
 // A line on stderr that says how far the pass is, rewritten in place.
 class Progress {
  public:
@@ -220,6 +230,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
     }
     progress.reset();
+    if (pass.counters.lastLinesThatBegin > 0)
+      err << "mailsift-scan: " << printableName(path) << ": "
+          << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";
     if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
