@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch/capture_path.h"
 #include "batch/check_capture.h"
 #include "batch/check_configuration.h"
 #include "batch/check_output.h"
@@ -116,6 +117,10 @@ int runCheck(const ScanOptions& o, const Configuration& config, std::ostream& ou
       err << "mailsift-scan: " << printableName(path) << ": skipped: it is the configuration file\n";
       continue;
     }
+    if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+      found.push_back({path, 0, "cannot be read: " + why, "name a capture that can be read"});
+      continue;
+    }
     CaptureSummary s = chooseFormat(path, o, config, found);
     if (s.profile == 0) continue;
     used.push_back(s.profile);
@@ -132,8 +137,9 @@ int runCheck(const ScanOptions& o, const Configuration& config, std::ostream& ou
     figureFindings(s, config, found);
     summaries.push_back(std::move(s));
   }
-  // With --profile the one format read every capture, and the others are not in question.
-  if (!o.files.empty() && o.profile == 0) {
+  // With --profile the one format read every capture, and the others are not in
+  // question; nor are they for one capture, which needs one format only.
+  if (o.files.size() > 1 && o.profile == 0) {
     const Findings unused = checkUnusedFormats(config, used);
     found.insert(found.end(), unused.begin(), unused.end());
   }

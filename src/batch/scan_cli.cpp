@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
 #include "batch/mbox_output.h"
@@ -61,7 +62,8 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       err << "mailsift-scan: cannot find the configuration "
           << (o.configFile.empty() ? "MAILSIFT.DAT or MAILDRAW.DAT" : printableName(o.configFile)) << "\n";
     else if (e.number == err::readPastEnd)
-      err << "mailsift-scan: bad format in the configuration " << printableName(config.configFileName) << "\n";
+      err << "mailsift-scan: " << printableName(config.configFileName) << ": bad format: "
+          << whereTheFileEnded(config) << "\n";
     else
       err << "mailsift-scan: cannot read the configuration: " << printableName(e.what()) << "\n";
     return std::nullopt;
@@ -158,6 +160,10 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
                    bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
+  if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+    err << "mailsift-scan: " << printableName(path) << ": cannot open: " << why << "\n";
+    return FileResult::failed;
+  }
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
     return FileResult::skipped;

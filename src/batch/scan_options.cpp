@@ -146,8 +146,9 @@ OPTIONS
         empty markers, a format without extensions, an extension found inside
         another format's, a word on line 3 that is no option, an empty
         add-to line, an add-to file in a directory that does not exist, and
-        search names with leading blanks or repeated; with captures named and
-        no -p, also for formats none of them uses. With --json, one object a
+        search names with leading blanks or repeated, a separator "~" with
+        blanks beside it; with two captures or more named and no -p, also for
+        formats none of them uses. With --json, one object a
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
         "markersInside").
