@@ -102,6 +102,10 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
   return named != TextEncoding::detect ? named : probeFileEncoding(hostPath).detected;
 }
 
+TextEncoding encodingForOpenFile(TextEncoding named, int fd) {
+  return named != TextEncoding::detect ? named : probeOpenFileEncoding(fd).detected;
+}
+
 namespace {
 
 // Whether a byte leaves a line as it is: ASCII whose cell keeps no original.
