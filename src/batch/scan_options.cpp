@@ -79,9 +79,13 @@ DESCRIPTION
     page 437 glyphs, so that nothing in a message acts on the terminal; --text
     chooses either way.
 
-    A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
-    is read as such, one character a column; other files as code page 437,
-    unless --encoding names a character set.
+    A file in UTF-8 (multi-byte UTF-8 characters in its first 64 KiB, and at
+    most one byte that is no UTF-8 for twenty of them) is read as such, one
+    character a column; other files as code page 437, unless --encoding or the
+    format's line 3 names a character set. Stderr says when a capture is read
+    wrong by what its bytes say: bytes that are no UTF-8 made it code page 437,
+    a set named for a file that is UTF-8, or a packed or binary file in which
+    no message was found (with the line that reads a packed one unpacked).
 
 OPTIONS
     -c, --config FILE
@@ -94,7 +98,8 @@ OPTIONS
         Write every message, not only those with search words.
     --noecho on|off
         With on, a message ends where the next first line begins; with off (the
-        default) it ends at its last-line marker.
+        default, unless the format's line 3 says NoEcho) it ends at its
+        last-line marker. Either wins over the format.
     --no-upper-case-check
         Count a word whatever the case of its first letter.
     --no-line-wrap
@@ -137,22 +142,28 @@ OPTIONS
         what to do", then for each capture the format chosen and why, the
         messages found, the units that ran to the 238-line limit, the messages
         whose last line (not empty) does not begin with the last-line marker,
-        and the lines inside a message that hold the first-line marker. The
-        configuration is checked for empty markers, a format without
-        extensions, an extension found inside another format's, an empty
-        add-to line, an add-to file in a directory that does not exist, and
-        search names with leading blanks or repeated; with captures named and
-        no -p, also for formats none of them uses. With --json, one object a
+        and the lines inside a message that hold the first-line marker. With
+        NoEcho on nothing is said of the last-line marker, which it does not
+        use; with it off, messages whose last line holds the first-line marker
+        (a first line taken as a last, its message lost) are a finding, and a
+        scan says so once a file on stderr. The configuration is checked for
+        empty markers, a format without extensions, an extension found inside
+        another format's, a word on line 3 that is no option, an empty
+        add-to line, an add-to file in a directory that does not exist,
+        search names with leading blanks or repeated, and a separator "~"
+        with blanks beside it; with two captures or more named and no -p, also for
+        formats none of them uses. With --json, one object a
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
-        "markersInside").
+        "markersInside", "lastLinesThatBegin").
     --encoding NAME
         Read the download files in this character set instead of telling UTF-8
         from code page 437 by their bytes: utf-8, latin-1, cp437, or any
         single-byte code page the C library's iconv knows, such as cp850,
         cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
         letters. Another name is refused with exit status 2. Latin-1 and the
-        other code pages are only ever read when named.
+        other code pages are only ever read when named, here or on a format's
+        line 3; this option wins over the format.
         A configuration in UTF-8 is read as such; otherwise it is read in
         Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
@@ -241,6 +252,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kNoEcho:
         if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
         o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;
+        o.given.noEcho = true;
         break;
       case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
       case kNoLineWrap: o.settings.lineWrapCheck = false; break;
@@ -258,6 +270,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         if (!named) return {{}, unknownEncodingError(value)};
         o.settings.textEncoding = named->encoding;
         o.settings.codePage = named->codePage;
+        o.given.encoding = true;
         break;
       }
       case kText:

@@ -59,6 +59,30 @@ TEST_F(MenusStep, EachPickInvertsNoEchoAndAPassFromTheFileMenuKeepsIt) {
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
 }
 
+// The pick inverts the mode as ever; a format whose line 3 says NoEcho then has it on,
+// on every pick of its files, and E in the set-up menu still turns it off.
+TEST_F(MenusStep, APickOfAFormatThatSaysNoEchoHasItOnAndEStillTogglesIt) {
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\nNoEcho\r\n * Origin:\r\n~\r\nTXT\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nBo\r\n");
+  dir.write("PLAIN.TXT", "Msg #1\r\n");
+  startUp(h.app);
+  for (int pick = 0; pick < 2; ++pick) {
+    if (pick > 0) passEndedWithM();
+    run("l\r\r\r");  // LATE.MSG
+    EXPECT_EQ(h.app.names.downloadFileName, "LATE.MSG");
+    EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on) << "pick " << pick;
+    EXPECT_NE(trimmedRow(h.atWait(h.keys->atWaits.size() - 1), 15).find("No(E)cho Mode:  ON"), std::string::npos);
+  }
+  passEndedWithM();
+  run("l\r\re\r");  // LATE.MSG again, E in the set-up menu
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);
+  passEndedWithM();
+  h.keys->pushKeys("l");
+  for (int i = 0; i < 2; ++i) h.keys->pushKey(Key::named(NamedKey::down));
+  run("\r\r\r");  // PLAIN.TXT: its format says nothing, and the pick inverts OFF
+  EXPECT_EQ(h.app.names.downloadFileName, "PLAIN.TXT");
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on);
+}
+
 TEST_F(MenusStep, AFileNoFormatReadsIsRefusedOnRow25AndTheMenuGoesOn) {
   passEndedWithM();
   h.app.names = DownloadNames{"", "NOTES", "ZZZ", "NOTES.ZZZ", "NOTES.ZZZ"};
