@@ -227,8 +227,9 @@ TEST_F(Picker, TwelveFilesScrollWithTheirMarksAndBeepAtTheEnds) {
   EXPECT_EQ(phase, phase::startUp);
 }
 
-// Keys of no table neither move the bar nor pick nor beep; Esc then changes nothing.
-TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+// Keys of no table neither move the bar nor pick; characters beyond ASCII spell the
+// start of a name, and beep as none begins so. Esc then changes nothing.
+TEST_F(Picker, CharactersNoNameBeginsWithBeepAndShiftTabAndAltWDoNothing) {
   twelveFiles();
   const auto listed = dir.listing();
   pushKeys(testing::keysOfNoTable());
@@ -238,7 +239,7 @@ TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(visibleText(at[i]), visibleText(at[0])) << i;
   EXPECT_EQ(names.downloadFileName, "");
   EXPECT_EQ(phase, phase::startUp);
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(), 4);
   EXPECT_EQ(dir.listing(), listed);
 }
 
