@@ -133,10 +133,27 @@ Listing readFileList(std::string_view pattern, std::string_view extensionList, c
 }
 
 void sortFileList(FileList& files) {
-  std::sort(files.begin(), files.end(), [](const FileListEntry& a, const FileListEntry& b) {
-    if (a.line != b.line) return a.line < b.line;
-    return a.hostName < b.hostName;
+  // By the codes of code page 437, and a character it lacks after all of them by its
+  // own code: names in another script sort among themselves as their letters go.
+  struct Keyed {
+    std::u32string key;
+    FileListEntry entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(files.size());
+  for (FileListEntry& entry : files) {
+    std::u32string key = shownLine(entry);
+    for (char32_t& c : key) {
+      const int code = unicodeToCp437(c);
+      c = code >= 0 ? char32_t(code) : 0x100 + c;
+    }
+    keyed.push_back({std::move(key), std::move(entry)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.entry.hostName < b.entry.hostName;
   });
+  for (size_t i = 0; i < files.size(); ++i) files[i] = std::move(keyed[i].entry);
 }
 
 }  // namespace ms

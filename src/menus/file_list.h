@@ -69,7 +69,8 @@ struct Listing {
 // The whole directory; a failure reported while reading ends the list there.
 Listing readFileList(std::string_view pattern, std::string_view extensionList, const ErrorRoute& errors);
 // Ascending by the character codes of the whole line (in effect by base name, then
-// extension); equal lines by host name.
+// extension), a character code page 437 lacks after all of its; equal lines by host
+// name.
 void sortFileList(FileList& files);
 
 }  // namespace ms

@@ -139,24 +139,24 @@ TEST_F(PickerKeys, TypedLettersJumpToTheNextNameThatBeginsWithThem) {
 // with a run, jump to them without regard to case.
 TEST_F(PickerKeys, NamesInAnyScriptShowAsTheyAreAndTypedCharactersFindThem) {
   for (const char* name : {"王.msg", "Письмо.msg", "C01.msg", "C40.msg", "über.msg", "Ωmega.msg"}) dir.write(name, "x");
-  // Sorted by their code page 437 lines: 王, Письмо (as "?"), C01, C40, über (ü is
-  // 0x81), Ωmega (0xEA).
+  // Sorted by code page 437's codes, a character it lacks after them by its own:
+  // C01, C40, über (ü is 0x81), Ωmega (0xEA), Письмо, 王.
   struct Step {
     std::chrono::milliseconds pause;
     char32_t typed;
     int barRow;
   };
   const Step steps[] = {
-      {0ms, U'п', 13},    // lower case finds Письмо
-      {2s, U'c', 14},     // C01
-      {200ms, U'4', 15},  // "C4": C40, not the Down of 4's neighbour
-      {2s, U'Ü', 16},     // über
-      {2s, U'ω', 17},     // Ωmega
-      {2s, U'王', 12},    // round the end
-      {2s, U'8', 12},     // no run: 8 is Up, on the first line a beep
-      {0ms, U'2', 13},    // and 2 is Down
-      {2s, U'c', 14},     // C01
-      {200ms, U'2', 14},  // "C2": no name, a beep; the bar stays
+      {0ms, U'п', 16},    // lower case finds Письмо
+      {2s, U'c', 12},     // C01, round the end
+      {200ms, U'4', 13},  // "C4": C40
+      {2s, U'Ü', 14},     // über
+      {2s, U'ω', 15},     // Ωmega
+      {2s, U'王', 17},    // 王
+      {2s, U'2', 17},     // no run: 2 is Down, on the last line a beep
+      {0ms, U'8', 16},    // and 8 is Up
+      {2s, U'c', 12},     // C01
+      {200ms, U'2', 12},  // "C2": no name, a beep; the bar stays
   };
   for (const Step& s : steps) {
     keys->pushPause(s.pause);
@@ -171,9 +171,9 @@ TEST_F(PickerKeys, NamesInAnyScriptShowAsTheyAreAndTypedCharactersFindThem) {
     for (const char32_t c : shown) appendUtf8(out, c);
     return out;
   };
-  EXPECT_EQ(nameAt(12), " \u25A0        msg ");
-  EXPECT_EQ(nameAt(13), " Письмо   msg ");
-  EXPECT_EQ(nameAt(16), " über     msg ");
+  EXPECT_EQ(nameAt(17), " \u25A0        msg ");
+  EXPECT_EQ(nameAt(16), " Письмо   msg ");
+  EXPECT_EQ(nameAt(14), " über     msg ");
   for (size_t n = 0; n < std::size(steps); ++n)
     for (int row = 12; row <= 22; ++row)
       EXPECT_EQ(cellAt(keys->atWaits[n + 1], 0, row, 20).bg, row == steps[n].barRow ? palette.accent : palette.boxText)

@@ -25,10 +25,12 @@ send Enter
 wait_for "(L)ist File Names in:  Почта"
 send l
 wait_for "Select File and Press <ENTER>"
-# Sorted by their code page 437 lines, in which a Cyrillic letter is "?".
+# Sorted ALPHA, Заметки, Письмо, 王: a character code page 437 lacks comes after its
+# own, by its code.
 wait_for "║ ■        msg"
-[ "$(row 13 | sed 's/.*║ \(.*msg\) .*/\1/')" = "Письмо   msg" ] || fail "row 13 is not Письмо: $(row 13)"
-[ "$(row 14 | sed 's/.*║ \(.*msg\) .*/\1/')" = "Заметки  msg" ] || fail "row 14 is not Заметки: $(row 14)"
+[ "$(row 13 | sed 's/.*║ \(.*msg\) .*/\1/')" = "Заметки  msg" ] || fail "row 13 is not Заметки: $(row 13)"
+[ "$(row 14 | sed 's/.*║ \(.*msg\) .*/\1/')" = "Письмо   msg" ] || fail "row 14 is not Письмо: $(row 14)"
+[ "$(row 15 | sed 's/.*║ \(.*msg\) .*/\1/')" = "■        msg" ] || fail "row 15 is not 王: $(row 15)"
 send -l 'з'
 pause 0.3
 send Enter
