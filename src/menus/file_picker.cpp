@@ -201,7 +201,7 @@ void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, cons
   const Palette& p = ui.palette;
   setColours(ui, p.accent, p.boxText);
   std::u32string label = names.downloadPath.empty() ? U"(default directory)" : shownCharacters(names.downloadPath);
-  drawBox(ui, label, names.downloadPath.size() < 42);
+  drawBox(ui, label, label.size() < 42);
   writeAt(ui, 13, 29, "Standby...loading files!", p.blinkingNotice, p.boxText);
   renderNow(ui.console);  // a big directory takes a while: show the notice meanwhile
 

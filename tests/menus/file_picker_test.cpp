@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
 #include "menus/picker_fixture.h"
 #include "menus/title_screen.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace ms {
 namespace {
@@ -78,6 +81,21 @@ TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
 TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
   for (int i = 0; i < 305; ++i) dir.write(std::string("N").append(std::to_string(1000 + i)).append(".MSG"), "");
   EXPECT_EQ(readFileList(names.downloadPath + "*.*", config.extensionList, errors).files.size(), 305u);
+}
+
+// A label is counted in characters: 23 of Cyrillic, 45 bytes, still fit the box.
+TEST_F(Picker, ALabelInAnotherScriptIsCountedInCharacters) {
+  const std::string directory = "ПочтаПочтаПочтаПочтаПо";
+  std::filesystem::create_directory(dir.host(directory));
+  std::ofstream(dir.host(directory + "/NEWS.MSG")) << "x";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.host(""));
+  names.downloadPath = directory + "\\";
+  pick("\x1b");
+  std::filesystem::current_path(before);
+  const std::u32string row10 = utf8Characters(rowText(keys->atWaits.at(0), 0, 10));
+  EXPECT_EQ(row10.substr(28, 23), utf8Characters(directory + "\\")) << rowText(keys->atWaits.at(0), 0, 10);
+  EXPECT_EQ(shownAt(keys->atWaits.at(0), 12).substr(0, 14), " NEWS     MSG ");
 }
 
 TEST_F(Picker, TheBoxTheBarAndThePickOfALongHostName) {
