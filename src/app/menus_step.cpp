@@ -1,5 +1,7 @@
 #include "app/menus_step.h"
 
+#include <utility>
+
 #include "app/app_ui.h"
 #include "menus/download_profile.h"
 #include "menus/file_menu.h"
@@ -30,9 +32,11 @@ void runMenusStep(App& app) {
   Ui ui = uiOf(app);
   chooseFileAndFormat(app, ui);
 
-  // A file just picked inverts NoEcho, so the first pick of a run reads with it off.
-  // The pass's reader takes the end marker for the mode from passProfile.
-  if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
+  // A file just picked inverts NoEcho, so the first pick of a run reads with it off;
+  // a pass that then could not open the file leaves the pick spent. The pass's reader
+  // takes the end marker for the mode from passProfile.
+  if (std::exchange(app.settings.pickTurnsNoEcho, false))
+    toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
 
   DownloadNames& n = app.names;
   n.downloadFilePath = filePathIn(n.downloadPath, n.downloadFileName);

@@ -1,8 +1,6 @@
 #include "scan/text_decoding.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -14,7 +12,6 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace ms {
@@ -101,22 +98,34 @@ bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
   return multiByte;
 }
 
+namespace {
+
+// `probe`: up to one byte past kEncodingProbeBytes of a file's start, which tells
+// whether the probe is the head of a longer file.
+TextEncoding encodingOfStart(std::string probe) {
+  const bool cut = probe.size() > kEncodingProbeBytes;
+  probe.resize(std::min(probe.size(), kEncodingProbeBytes));
+  return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
+}
+
+}  // namespace
+
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
   if (named != TextEncoding::detect) return named;
-  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return TextEncoding::cp437;
-  // One byte past the probe tells whether the probe is the head of a longer file.
-  std::string probe(kEncodingProbeBytes + 1, '\0');
-  size_t got = 0;
-  while (got < probe.size()) {
-    const ssize_t n = ::pread(fd.get(), probe.data() + got, probe.size() - got, off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
+  try {
+    return encodingOfStart(readHostFileStart(hostPath, kEncodingProbeBytes + 1));
+  } catch (const DosError&) {
+    return TextEncoding::cp437;
   }
-  const bool cut = got > kEncodingProbeBytes;
-  probe.resize(cut ? kEncodingProbeBytes : got);
-  return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
+}
+
+TextEncoding encodingForOpenFile(TextEncoding named, int fd) {
+  if (named != TextEncoding::detect) return named;
+  try {
+    return encodingOfStart(readOpenFileStart(fd, kEncodingProbeBytes + 1, "(an open file)"));
+  } catch (const DosError&) {
+    return TextEncoding::cp437;
+  }
 }
 
 namespace {
