@@ -8,6 +8,7 @@
 
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
+#include "menus/name_jump.h"
 #include "menus/picker_fixture.h"
 #include "menus/title_screen.h"
 #include "platform/files.h"
@@ -262,20 +263,23 @@ TEST_F(Picker, CharactersNoNameBeginsWithBeepAndShiftTabAndAltWDoNothing) {
 }
 
 // The bar on the second line, the window scrolled by none: no character beyond ASCII
-// moves, scrolls or picks.
-TEST_F(Picker, NoCharacterBeyondAsciiActs) {
+// moves, scrolls or picks where no name begins with it; each a name may begin with
+// beeps, as a letter no name fits does, and the others do nothing.
+TEST_F(Picker, NoCharacterBeyondAsciiActsWhereNoNameBeginsWithIt) {
   twelveFiles();
   pick("2\x1b");
   const TextScreen shown = keys->atWaits.back();
   keys->atWaits.clear();
   keys->onlyLastWait = true;
   keys->pushKeys("2");
-  pushKeys(testing::charactersBeyondAscii());
+  const std::vector<Key> typed = testing::charactersBeyondAscii();
+  pushKeys(typed);
   pick("\x1b");
   EXPECT_EQ(visibleText(keys->atWaits.back()), visibleText(shown));
   EXPECT_EQ(names.downloadFileName, "");
   EXPECT_EQ(phase, phase::startUp);
-  EXPECT_EQ(beeps(), 0);
+  const auto spelling = [](const Key& k) { return startsOrSpellsName(k.character()); };
+  EXPECT_EQ(beeps(), std::count_if(typed.begin(), typed.end(), spelling));
   EXPECT_EQ(tunesPlayed(), 0u);
 }
 
