@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/cp437.h"
-#include "scan/text_decoding.h"
+#include "platform/utf8.h"
 #include "state/encoding_choice.h"
 
 namespace ms {
@@ -105,8 +104,9 @@ OPTIONS
     --no-line-wrap
         Keep lines as read: no repair of their start, no wrapping at 80 columns.
     --special TEXT
-        Search for TEXT alone instead of the configuration's names. TEXT in
-        UTF-8 finds its characters in a capture of any character set.
+        Search for TEXT alone instead of the configuration's names. TEXT is
+        UTF-8 (another is refused) and finds its characters in a capture of
+        any character set.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -160,10 +160,11 @@ OPTIONS
         Read the download files in this character set instead of telling UTF-8
         from code page 437 by their bytes: utf-8, latin-1, cp437, or any
         single-byte code page the C library's iconv knows, such as cp850,
-        cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
-        letters. Another name is refused with exit status 2. Latin-1 and the
-        other code pages are only ever read when named, here or on a format's
-        line 3; this option wins over the format.
+        cp852, cp866, koi8-r, windows-1251, iso-8859-2, iso-8859-8 or
+        tis-620; in any case of letters (a byte the page leaves unassigned is
+        no letter, shown as U+25A0). Another name is refused with exit status
+        2. Latin-1 and the other code pages are only ever read when named,
+        here or on a format's line 3; this option wins over the format.
         A configuration in UTF-8 is read as such; otherwise it is read in
         Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
@@ -219,6 +220,19 @@ EXIT STATUS
     130 --follow ended by Ctrl-C (143 by SIGTERM).
 )";
 
+namespace {
+
+// Where text stops being UTF-8; nothing when it is UTF-8 all through.
+std::optional<size_t> firstByteOfNoUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t here = at;
+    if (!nextUtf8Character(text, at)) return here;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
@@ -257,10 +271,12 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
       case kNoLineWrap: o.settings.lineWrapCheck = false; break;
       case kSpecial:
+        // Typed in a terminal of today: UTF-8. Bytes of another character set could
+        // be any of them, and a wrong guess would find nothing without a word.
+        if (const std::optional<size_t> bad = firstByteOfNoUtf8(value))
+          return {{}, "--special takes UTF-8 text: byte " + std::to_string(*bad + 1) + " of it is no UTF-8"};
         o.settings.specialSearch = true;
-        // Typed in a terminal of today: UTF-8. Bytes that are no UTF-8 are taken as
-        // code page 437, the code page of the captures the tool was made for.
-        o.settings.specialSearchText = looksLikeUtf8(value, false) ? value : cp437TextAsUtf8(value);
+        o.settings.specialSearchText = value;
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;

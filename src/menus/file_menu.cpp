@@ -71,8 +71,8 @@ void drawFileMenu(Ui& ui, const DownloadNames& names) {
   writeAt(ui, 12, 39, "P", p.highlight, p.boxBackground);
   drawBoxRow(ui, 13, std::string(20, ' ') + "( )ist File Names in:  ");
   writeAt(ui, 13, 25, "L", p.highlight, p.boxBackground);
-  std::string path = names.downloadPath.empty() ? "(default directory)" : shownName(names.downloadPath);
-  writeAt(ui, 13, kPathColumn, keepEnd(path, kPathWidth), p.highlight, p.boxBackground);
+  std::u32string path = names.downloadPath.empty() ? U"(default directory)" : shownCharacters(names.downloadPath);
+  writeCharactersAt(ui, 13, kPathColumn, keepEnd(path, kPathWidth), p.highlight, p.boxBackground);
   drawMarkAndDeleteLines(ui, names);
   drawBottomWithTab(ui, names);
 }
@@ -98,8 +98,8 @@ void enterDownloadPath(Ui& ui, DownloadNames& names) {
   setColours(s, ui.palette.highlight, ui.palette.boxBackground);
   locate(s, 12, kPathColumn);
   setCursorShape(s, true, 0, 7);
-  // Typed in code page 437 cells; a host path is UTF-8.
-  setDownloadPath(names, ui.phase, cp437ToUtf8(readFieldInBox(ui)));
+  // Typed as text, every character the field can show kept: a host path is UTF-8.
+  setDownloadPath(names, ui.phase, readTextInBox(ui));
   setCursorShape(s, false, 3, 3);
   drawFileMenu(ui, names);
 }

@@ -189,6 +189,23 @@ TEST_F(CliFiles, ACodePageCaptureGoesOutAsGlyphsInUtf8OrAsItsOwnBytes) {
   EXPECT_EQ(run.out.substr(0, run.out.find(" messages")), french + ": 3");
 }
 
+TEST_F(CliFiles, NamesWithoutCaseAreFoundWithTheCheckOnAndASpecialTextIsUtf8) {
+  dir.write("HEB.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "שלום", "王"}));
+  dir.write("H.MSG", testing::crlf({"Msg #1", "From: שלום כהן / To: 王", " * Origin: o"}));
+  const std::string config = dir.host("HEB.DAT"), h = dir.host("H.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--json", h}).out,
+            "{\"file\":" + jsonString(h) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4],[2,22,1]]}\n");
+  // The same in ISO-8859-8, a page that leaves 36 of its high bytes unassigned.
+  dir.write("H8.MSG", testing::crlf({"Msg #1", "From: \xF9\xEC\xE5\xED \xEB\xE4\xEF \xBF", " * Origin: o"}));
+  const std::string h8 = dir.host("H8.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--json", "--encoding", "iso-8859-8", h8}).out,
+            "{\"file\":" + jsonString(h8) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4]]}\n");
+  const CliRun latin1 = runCli({"-c", config, "--count", "--special", "Ren\xE9", h});
+  EXPECT_EQ(latin1.status, 2);
+  EXPECT_NE(latin1.err.find("--special takes UTF-8 text: byte 4 of it is no UTF-8"), std::string::npos) << latin1.err;
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "כהן", h}).out, h + ": 1 messages processed, 1 names found\n");
+}
+
 TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
   dir.write("UTF8.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "J\xC3\xBCrgen"}));
   dir.write("L.MSG", testing::crlf({"Msg #1 J\xFCrgen", " * Origin: o"}));

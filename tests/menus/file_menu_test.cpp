@@ -199,6 +199,34 @@ TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   EXPECT_EQ(beeps(), 0);
 }
 
+// Every character the terminal types that a cell can show stays in the path, in any
+// script; row 13 shows it as typed.
+TEST_F(FileMenu, APathTypedInAnyScriptKeepsEveryCharacter) {
+  struct Typed {
+    std::u32string keys;
+    const char* path;  // how the stored path begins
+    const char* shown;  // row 13 from column 47
+  };
+  const Typed cases[] = {
+      {U"Почта", "Почта", "Почта"},
+      {U"Ελλάδα", "Ελλάδα", "Ελλάδα"},
+      {U"über", "über", "über"},
+      {U"שלום", "שלום", "שלום"},
+      {U"Zoë€", "Zoë€", "Zoë€"},
+  };
+  for (const Typed& t : cases) {
+    names = DownloadNames{};
+    drawTitleScreen(ui, names);
+    keys->pushKeys("P");
+    for (const char32_t c : t.keys) keys->pushKey(testing::chr(c));
+    keys->pushKeys("\r");
+    run();
+    EXPECT_TRUE(names.downloadPath.starts_with(t.path)) << names.downloadPath;
+    EXPECT_NE(rowText(screen(), 0, 13).find("(L)ist File Names in:  " + std::string(t.shown)), std::string::npos)
+        << rowText(screen(), 0, 13);
+  }
+}
+
 TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
   drawTitleScreen(ui, names);
   keys->pushKeys("P/bbs/");
