@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ms {
 namespace {
 
 constexpr size_t kLongestMarker = 30;
+constexpr size_t kTailLines = 4;  // the lines at the end of a message tried as its last line
 
 bool printableAscii(char c) { return c >= 32 && c <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isPunctuation(char c) { return printableAscii(c) && c != ' ' && !isDigit(c) && !isLetter(c); }
+
+// How many of `n` lines may break a pattern and leave it standing: an area banner, a
+// message that lacks one header line.
+size_t fewOf(size_t n) { return (n + 5) / 10; }
 
 std::string_view trimmedRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -29,13 +36,13 @@ std::string_view shapeOf(std::string_view line) {
   return line.substr(0, end);
 }
 
-// The share of `shapes` that the most common one has.
+// The share of `shapes` that the most common one has, a few that break it forgiven.
 double sharedShare(const std::vector<std::string_view>& shapes) {
   if (shapes.empty()) return 0;
   std::unordered_map<std::string_view, size_t> counts;
   size_t best = 0;
   for (std::string_view s : shapes) best = std::max(best, ++counts[s]);
-  return double(best) / double(shapes.size());
+  return double(std::min(shapes.size(), best + fewOf(shapes.size()))) / double(shapes.size());
 }
 
 // Index of the last non-empty line in [from, to), or `to`.
@@ -80,6 +87,27 @@ bool spacedAsMessages(const std::vector<size_t>& at) {
   return neighbours * 10 <= gaps.size() && gaps[gaps.size() / 2] >= 3;
 }
 
+// Header lines looked at above a first line: those of one block, no empty line between.
+constexpr size_t kHeaderReach = 3;
+
+// How many of the lines `at` sit below another header line that recurs with them: a
+// line beginning with one of `headerForms` directly above, with no empty line between,
+// at the first of them and at all but a few. Such a line is not where messages begin.
+size_t linesBelowHeaderTop(const SampleLines& lines, const std::vector<size_t>& at,
+                           const std::unordered_set<std::string>& headerForms) {
+  std::unordered_map<std::string, std::vector<size_t>> above;  // form: the entries of `at` it sits above
+  for (size_t k = 0; k < at.size(); ++k) {
+    std::unordered_set<std::string> seen;
+    for (size_t up = 1; up <= kHeaderReach && up <= at[k] && !blank(lines[at[k] - up]); ++up)
+      for (std::string& form : markerForms(lines[at[k] - up]))
+        if (headerForms.count(form) && seen.insert(form).second) above[std::move(form)].push_back(k);
+  }
+  size_t most = 0;
+  for (const auto& [form, entries] : above)
+    if (entries.front() == 0 && entries.size() + fewOf(at.size()) >= at.size()) most = std::max(most, entries.size());
+  return most;
+}
+
 }  // namespace
 
 std::vector<std::string> markerForms(std::string_view line) {
@@ -89,9 +117,12 @@ std::vector<std::string> markerForms(std::string_view line) {
   std::vector<std::string> forms;
   auto add = [&](std::string_view form) {
     form = trimmedRight(form);
-    if (form.size() < 2 || blank(form)) return;
+    // One character is a marker only as a sign: "[" of "[0] General", "[A] Data".
+    if (form.empty() || blank(form) || (form.size() == 1 && !isPunctuation(form[0]))) return;
     if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.emplace_back(form);
   };
+  // A sign that opens the line: "[" of "[0] General" and of "[A] Data" alike.
+  if (!head.empty() && isPunctuation(head[0])) add(head.substr(0, 1));
   const auto digit = std::find_if(head.begin(), head.end(), isDigit);
   // "Msg #12" and "Message 12" are numbered; "UTIL3.ARC" is a word with a digit in it.
   if (digit != head.begin() && digit != head.end() && !isLetter(digit[-1]))
@@ -114,17 +145,21 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
     for (std::string& form : markerForms(lines[i])) linesOf[std::move(form)].push_back(i);
   // Of the forms on the very same lines, the longest: "Msg #" rather than "Msg".
   std::map<std::vector<size_t>, std::string> longestOn;
+  std::unordered_set<std::string> headerForms;
   for (auto& [marker, at] : linesOf) {
     if (at.size() < 2 || !spacedAsMessages(at) || !looksLikeHeader(marker, lines, at)) continue;
+    headerForms.insert(marker);
     std::string& kept = longestOn[at];
     if (marker.size() > kept.size() || (marker.size() == kept.size() && marker < kept)) kept = marker;
   }
   std::vector<FirstLineCandidate> found;
   for (auto& [at, marker] : longestOn) {
     const double regularity = regularityOf(lines, at);
-    if (regularity >= 0.6) found.push_back({marker, at, regularity});
+    if (regularity >= 0.6) found.push_back({marker, at, regularity, linesBelowHeaderTop(lines, at, headerForms)});
   }
+  // The top line of a header first: a marker below it begins every message late.
   std::sort(found.begin(), found.end(), [](const FirstLineCandidate& a, const FirstLineCandidate& b) {
+    if ((a.belowHeaderTop == 0) != (b.belowHeaderTop == 0)) return a.belowHeaderTop == 0;
     if (a.regularity != b.regularity) return a.regularity > b.regularity;
     if (a.lines.size() != b.lines.size()) return a.lines.size() > b.lines.size();
     return a.marker.size() != b.marker.size() ? a.marker.size() > b.marker.size() : a.marker < b.marker;
@@ -140,10 +175,27 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
   for (size_t k = 0; k < first.lines.size(); ++k) {
     const bool lastMessage = k + 1 == first.lines.size();
     if (lastMessage && !wholeFile) break;
-    const size_t from = first.lines[k] + 1, to = lastMessage ? lines.size() : first.lines[k + 1];
+    size_t from = first.lines[k] + 1;
+    const size_t to = lastMessage ? lines.size() : first.lines[k + 1];
     ++messages;
-    if (const size_t last = lastNonEmpty(lines, from, to); last < to)
-      for (std::string& form : markerForms(lines[last])) ++support[std::move(form)];
+    // The end of a message is looked for below its header, which ends at its first
+    // empty line when it has one.
+    for (size_t i = from; i < to; ++i)
+      if (blank(lines[i])) {
+        from = i + 1;
+        break;
+      }
+    // Its last few lines, each start counted once: a read prompt may come a line or two
+    // before the next message ("Select {E}nter ..." and what it echoes).
+    std::unordered_set<std::string> seen;
+    size_t end = to;
+    for (size_t tried = 0; tried < kTailLines; ++tried) {
+      const size_t last = lastNonEmpty(lines, from, end);
+      if (last == end) break;
+      for (std::string& form : markerForms(lines[last]))
+        if (seen.insert(form).second) ++support[std::move(form)];
+      end = last;
+    }
   }
   std::vector<std::pair<std::string, size_t>> shared;
   for (auto& [marker, count] : support)
@@ -163,17 +215,30 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
 
 LeftOut linesLeftOut(const SampleLines& lines, std::string_view first, std::string_view lastLine) {
   LeftOut left;
-  bool inside = false, stretch = false;
+  bool inside = false, stretch = false, seenMessage = false;
+  int64_t pending = 0, pendingLines = 0;  // stretches and lines since the last message ended
   for (const std::string& line : lines) {
     if (inside) {
+      if (!blank(line)) ++left.textLines;
       // A first line is never an end.
       if (!lastLine.empty() && line.compare(0, lastLine.size(), lastLine) == 0) inside = false;
       stretch = false;
     } else if (line.find(first) != std::string::npos) {
-      inside = true;
+      ++left.textLines;
+      if (seenMessage) {
+        left.between += pending;
+        left.betweenLines += pendingLines;
+      }
+      inside = seenMessage = true;
+      pending = pendingLines = 0;
     } else if (!blank(line)) {
+      ++left.textLines;
       ++left.lines;
-      if (!stretch) ++left.stretches;
+      ++pendingLines;
+      if (!stretch) {
+        ++left.stretches;
+        ++pending;
+      }
       stretch = true;
     }
   }

@@ -188,7 +188,7 @@ TEST(SuggestCli, WritesBlocksReadyToPasteOrJsonLinesInRankOrder) {
     return l.find("TELNET.LOG\",\"rank\":1,") != std::string::npos;
   });
   ASSERT_NE(telnet, all.end());
-  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"\",\"Msg\"],\"noEcho\":true,\"messages\":24,"),
+  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"NoEcho\",\"Msg\"],\"noEcho\":true,\"messages\":24,"),
             std::string::npos);
   EXPECT_NE(telnet->find("\"endWithoutLastLine\":null"), std::string::npos);
 }
@@ -207,7 +207,10 @@ TEST(MarkerForms, AreTheLineStartsAHeaderCouldShare) {
       {"Msg #12 of 40  Date: 12-01-89", {"Msg #", "Msg #12 of 40  Date:", "Msg", "Msg #12", "Msg #12 of"}},
       {" * Origin: Lakeside (1:234/56)", {" * Origin: Lakeside (", " * Origin:", " *", " * Origin: Lakeside"}},
       {"UTIL3.ARC  120541  print spooler", {"UTIL3.ARC", "UTIL3.ARC  120541", "UTIL3.ARC  120541  print"}},
-      {"==== Message 3 of 28 ====", {"==== Message", "====", "==== Message 3"}},
+      {"==== Message 3 of 28 ====", {"=", "==== Message", "====", "==== Message 3"}},
+      {"[0] General Mail Msg # - 2666", {"[", "[0]", "[0] General", "[0] General Mail"}},
+      {"[A] Data Encryption Msg # - 2690", {"[", "[A] Data Encryption Msg # -", "[A]", "[A] Data", "[A] Data Encryption"}},
+      {"- Crusader", {"-", "- Crusader"}},
       {"", {}},
       {"x", {}},
       {"   ", {}},
