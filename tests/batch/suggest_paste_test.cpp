@@ -10,6 +10,7 @@
 
 #include "batch/format_trial.h"
 #include "batch/scan_cli.h"
+#include "batch/scan_cli_run.h"
 #include "batch/suggest_format.h"
 #include "scan/text_decoding.h"
 #include "support/scratch_dir.h"
@@ -18,18 +19,6 @@ namespace ms {
 namespace {
 
 const std::string kExamples = std::string(MAILSIFT_SOURCE_DIR) + "/examples/";
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string withLf(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
-  return out;
-}
 
 std::string withCrLf(const std::string& s) {
   std::string out;
@@ -99,21 +88,6 @@ std::string headersWithBanner() {
   size_t at = 0;
   for (int i = 0; i < 16; ++i) at = bytes.find("From    :", at + 1);
   return bytes.insert(at, "< New scan: area 5 (Swap Shop) >\r\n\r\n");
-}
-
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  CliRun r;
-  r.status = runScanCli(args, out, err, {}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
 }
 
 // The "start" of each message of `--json -a`.

@@ -6,6 +6,7 @@
 #include "batch/format_candidates.h"
 #include "batch/format_trial.h"
 #include "batch/scan_cli.h"
+#include "batch/scan_cli_run.h"
 #include "batch/suggest_format.h"
 #include "config/configuration.h"
 #include "platform/cp437.h"
@@ -17,11 +18,6 @@ namespace {
 
 const std::string kExamples = std::string(MAILSIFT_SOURCE_DIR) + "/examples/";
 const std::string kFormats = kExamples + "formats/";
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A block file: its four lines, CR LF or LF.
 Profile blockIn(const std::string& path) {
@@ -84,12 +80,6 @@ TEST(Suggest, TheFirstProposalSplitsEachFamilyIntoTheMessagesWritten) {
 TEST(Suggest, LineEndsAndCharacterSetsDoNotChangeTheProposal) {
   // HEADERS.CAP is CR LF in code page 437; its LF and UTF-8 forms.
   const std::string original = bytesOf(kFormats + "HEADERS.CAP");
-  auto withLf = [](std::string s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
-    return out;
-  };
   auto inUtf8 = [](const std::string& s) {
     std::string out;
     for (char c : s) out += uint8_t(c) < 0x80 ? std::string(1, c) : cp437ToUtf8(uint8_t(c));
@@ -124,21 +114,6 @@ TEST(Suggest, ALargeCaptureIsSampledForMarkersAndReadWholeForFigures) {
   EXPECT_TRUE(s.sampled);
   EXPECT_LT(s.sampleBytes, int64_t(many.size()) / 4);
   expectFirstProposalReads({path, blockIn(kFormats + "ORIGIN.fmt"), false, 40 * 36}, small);
-}
-
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  CliRun r;
-  r.status = runScanCli(args, out, err, {}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
 }
 
 TEST(SuggestCli, TextWithoutRecurringHeadersGetsNoProposal) {
