@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t kLongestMarker = 30;
 constexpr size_t kTailLines = 4;  // the lines at the end of a message tried as its last line
+constexpr size_t kHeaderLines = 8;  // the most a message's header is taken to have
 
 bool printableAscii(char c) { return c >= 32 && c <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -62,6 +63,16 @@ bool looksLikeHeader(std::string_view marker, const SampleLines& lines, const st
     if (next != std::string::npos && next > marker.size() && isDigit(line[next])) ++numbered;
   }
   return numbered * 5 >= at.size() * 4;
+}
+
+// How many of the lines `at` are not followed by a line of the shape most of them are:
+// where the same line start stands in the text of a message rather than in a header.
+size_t irregularAmong(const SampleLines& lines, const std::vector<size_t>& at) {
+  std::unordered_map<std::string_view, size_t> counts;
+  size_t best = 0;
+  for (size_t i : at)
+    if (i + 1 < lines.size()) best = std::max(best, ++counts[shapeOf(lines[i + 1])]);
+  return at.size() - best;
 }
 
 double regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
@@ -131,8 +142,13 @@ std::vector<std::string> markerForms(std::string_view line) {
   size_t end = head.find_first_not_of(' ');
   for (int word = 0; word < 3 && end != std::string_view::npos; ++word) {
     end = head.find(' ', end);
-    // A word cut by the end of the printable head is no whole word.
-    if (end == std::string_view::npos && printable < line.size()) break;
+    // A word cut by the end of the printable head is no whole word, unless it is a
+    // rule of one sign ("-----...", as long as the line).
+    if (end == std::string_view::npos && printable < line.size()) {
+      const std::string_view cut = head.substr(head.find_first_not_of(' '));
+      if (isPunctuation(cut[0]) && cut.find_first_not_of(cut[0]) == std::string_view::npos) add(head);
+      break;
+    }
     add(head.substr(0, end));
     if (end != std::string_view::npos) end = head.find_first_not_of(' ', end);
   }
@@ -155,7 +171,9 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
   std::vector<FirstLineCandidate> found;
   for (auto& [at, marker] : longestOn) {
     const double regularity = regularityOf(lines, at);
-    if (regularity >= 0.6) found.push_back({marker, at, regularity, linesBelowHeaderTop(lines, at, headerForms)});
+    if (regularity >= 0.6)
+      found.push_back(
+          {marker, at, regularity, linesBelowHeaderTop(lines, at, headerForms), irregularAmong(lines, at)});
   }
   // The top line of a header first: a marker below it begins every message late.
   std::sort(found.begin(), found.end(), [](const FirstLineCandidate& a, const FirstLineCandidate& b) {
@@ -178,11 +196,11 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
     size_t from = first.lines[k] + 1;
     const size_t to = lastMessage ? lines.size() : first.lines[k + 1];
     ++messages;
-    // The end of a message is looked for below its header, which ends at its first
-    // empty line when it has one.
-    for (size_t i = from; i < to; ++i)
+    // The end of a message is looked for below its header, which ends at an empty
+    // line among its first lines when text follows it.
+    for (size_t i = from; i < to && i < from + kHeaderLines; ++i)
       if (blank(lines[i])) {
-        from = i + 1;
+        if (lastNonEmpty(lines, i + 1, to) < to) from = i + 1;
         break;
       }
     // Its last few lines, each start counted once: a read prompt may come a line or two

@@ -46,7 +46,7 @@ bool better(const FormatProposal& a, const FormatProposal& b) {
 auto splitOf(const FormatProposal& p) {
   const FormatTrial& t = p.trial;
   return std::make_tuple(p.noEcho, t.messages, t.units, t.medianLines, t.largestLines, t.endWithoutLastLine,
-                         t.firstLinesInside, p.leftOut.lines, p.beginLate);
+                         t.firstLinesInside, p.leftOut.lines, p.beginLate, p.beginInText);
 }
 
 std::string plural(int64_t n, const char* one, const char* many) {
@@ -56,6 +56,8 @@ std::string plural(int64_t n, const char* one, const char* many) {
 // The first figure in which `second` is worse than `first`, as words.
 std::string whereWorse(const FormatProposal& first, const FormatProposal& second) {
   const FormatTrial &a = first.trial, &b = second.trial;
+  if (second.beginInText > first.beginInText)
+    return "begins " + plural(second.beginInText, "message", "messages") + " in the text of another";
   if (second.beginLate > first.beginLate)
     return "begins " + plural(second.beginLate, "message", "messages") + " below the first line of its header";
   if (b.firstLinesInside > a.firstLinesInside)
@@ -95,7 +97,7 @@ std::string whyFirst(const std::vector<FormatProposal>& ranked) {
 int64_t flaws(const FormatProposal& p) {
   const FormatTrial& t = p.trial;
   return t.endWithoutLastLine + t.firstLinesInside + t.overflows + t.singleLineMessages + leftOutFlaws(p) +
-         p.beginLate;
+         p.beginLate + p.beginInText;
 }
 
 std::string optionsLine(bool noEcho, TextEncoding encoding, const CodePage* codePage) {
@@ -128,6 +130,8 @@ FormatSuggestions suggestFormats(const std::string& hostPath, TextEncoding encod
     p.trial = tryFormat(sample.path, p.block, noEcho, encoding, false, codePage);
     p.leftOut = linesLeftOut(sample.lines, first.marker, noEcho ? std::string() : last);
     p.beginLate = int64_t(first.belowHeaderTop);
+    // With NoEcho every line that begins with the marker begins a message.
+    if (noEcho) p.beginInText = int64_t(first.irregular);
     // A split that gets a quarter of its messages wrong is no proposal.
     if (p.trial.messages >= 2 && flaws(p) * 4 <= p.trial.messages) tried.push_back(std::move(p));
   };

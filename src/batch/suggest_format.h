@@ -29,6 +29,8 @@ struct FormatProposal {
   // Messages that begin below the first line of their header (it ends the message
   // before, or is left out).
   int64_t beginLate = 0;
+  // Messages that begin where the marker stands in the text of a message (NoEcho).
+  int64_t beginInText = 0;
 };
 
 // How far a proposal is from a clean split; 0 is clean.

@@ -82,6 +82,46 @@ std::string selectBoard() {
   return joined(out);
 }
 
+// Echomail: the area on the header's first line, no empty line below the header, the
+// origin line and the net's SEEN-BY line last.
+std::string echoBoard() {
+  std::vector<std::string> out;
+  for (int n = 1; n <= 30; ++n) {
+    out.insert(out.end(), {std::string("Area: ") + (n <= 15 ? "NET_DEV" : "MODEM_TALK"),
+                           " Msg#: " + std::to_string(100 + n) + "                     Date: 04-12-92  11:22",
+                           " From: Ann Ward                     Read: Yes", "   To: All", " Subj: dialups",
+                           std::string(70, '-')});
+    addBody(out, n);
+    out.insert(out.end(), {"--- Blue Wave v2.12", " * Origin: The Keep (1:234/5)", "SEEN-BY: 234/5 6 7 100/1", ""});
+  }
+  return joined(out);
+}
+
+// Read nonstop, a rule as long as the line above each header; text lines in the
+// messages that begin with a dash too.
+std::string ruledBoard() {
+  std::vector<std::string> out = {"Reading messages nonstop", ""};
+  for (int n = 1; n <= 25; ++n) {
+    out.insert(out.end(), {std::string(79, '-'), "#" + std::to_string(4500 + n) + "  From: Dell Harrow  To: All",
+                           "Subj: swap   Date: 03/12/90", ""});
+    addBody(out, n);
+    out.insert(out.end(), {"", n % 2 ? "- Dell" : "Dell (SysOp)", ""});
+  }
+  return joined(out);
+}
+
+// The read prompt right above the next header, no empty line between.
+std::string promptAboveHeaderBoard() {
+  std::vector<std::string> out = {"Login: guest", ""};
+  for (int n = 1; n <= 30; ++n) {
+    out.insert(out.end(), {"Msg " + std::to_string(n) + "/30  From: Ruth Okafor  To: All", "Subj: meeting", ""});
+    addBody(out, n);
+    out.push_back("Read:(1-30),[N]ext,[R]eply,[Q]uit? N");
+  }
+  out.push_back("Goodbye.");
+  return joined(out);
+}
+
 // HEADERS.CAP with an area banner before its sixteenth message.
 std::string headersWithBanner() {
   std::string bytes = bytesOf(kExamples + "formats/HEADERS.CAP");
@@ -141,6 +181,9 @@ TEST(SuggestPasted, TheFirstProposalReadsEveryFamilyAsClaimedWithCrLfAndLf) {
       {"PROMPT.CAP", promptBoard(), 40},
       {"AREAS.CAP", areaBoard(), 26},
       {"SELECT.CAP", selectBoard(), 17},
+      {"ECHO.MSG", echoBoard(), 30},
+      {"RULED.TXT", ruledBoard(), 25},
+      {"READ.CAP", promptAboveHeaderBoard(), 30},
   };
   for (const Capture& c : captures)
     for (const bool lf : {false, true})
@@ -159,6 +202,9 @@ TEST(SuggestPasted, ABlockThatNeedsNoOptionComesFirstAndNoEchoIsWrittenOnLine3) 
            Case{"PROMPT.CAP", promptBoard(), "Msg #", "", "[Phreakers Switchbox]"},
            Case{"SELECT.CAP", selectBoard(), "Message #", "", "Select {E}nter"},
            Case{"AREAS.CAP", areaBoard(), "[", "NoEcho", "["},
+           Case{"ECHO.MSG", echoBoard(), "Area:", "", "SEEN-BY:"},
+           Case{"RULED.TXT", ruledBoard(), std::string(30, '-'), "NoEcho", std::string(30, '-')},
+           Case{"READ.CAP", promptAboveHeaderBoard(), "Msg", "", "Read:"},
            Case{"TELNET.LOG", bytesOf(kExamples + "formats/TELNET.LOG"), "Msg", "NoEcho", "Msg"},
        }) {
     const std::string path = dir.write(c.name, c.bytes);
@@ -185,6 +231,9 @@ TEST(SuggestPasted, Line3NamesTheCharacterSetOfACaptureNotInCodePage437) {
   ASSERT_EQ(encodingForFile(TextEncoding::detect, path), TextEncoding::utf8);
   const FormatProposal first = expectPastedFirstProposalReads(dir, path, 24);
   EXPECT_EQ(first.block.reservedLine, "NoEcho utf-8");
+  // A code page cannot be told by its bytes: named for --suggest, it is named on line 3.
+  const CliRun russian = runCli({"--suggest", "--encoding", "cp866", kExamples + "languages/RUSSIAN.MSG"});
+  EXPECT_NE(russian.out.find("\nMSG\nMsg #\ncp866\n * Origin:\n"), std::string::npos) << russian.out;
 }
 
 }  // namespace
