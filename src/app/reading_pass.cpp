@@ -92,7 +92,10 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   redrawInfoLine(pv);
   std::optional<SearchInForce> noneShown;
   if (screenOf(pv).lineCount == 0) noneShown = SearchInForce{app.settings.upperCaseCheck, app.settings.specialSearch};
-  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown);
+  // First lines taken as last ones are told while NoEcho is still off.
+  const int64_t lostStarts = noEchoOn(app.settings) ? 0 : pv.counters.lastLinesThatBegin;
+  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown,
+                  lostStarts);
   for (;;) {
     const Key key = waitKey(ui);
     if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {

@@ -76,6 +76,20 @@ void checkExtensions(const Configuration& config, int p, Findings& found) {
   }
 }
 
+// "~" with a blank beside it is no separator: it ends the table, and the formats
+// after it are skipped as free text without a word.
+void checkTableEnd(const Configuration& config, Findings& found) {
+  const std::string& end = config.tableEnd;
+  const size_t from = end.find_first_not_of(" \t");
+  if (config.profilesRead == 0 || end == "~" || from == std::string::npos ||
+      end.substr(from, end.find_last_not_of(" \t") + 1 - from) != "~")
+    return;
+  found.push_back({config.configFileName, config.lines.profiles[size_t(config.profilesRead - 1)] + 4,
+                   inQuotes(end) + " has blanks beside the \"~\", so it ends the formats after " +
+                       formatName(config.profilesRead) + " and the lines after it are skipped as free text",
+                   "remove the blanks: only \"~\" alone joins two formats"});
+}
+
 void checkAddTo(const Configuration& config, Findings& found) {
   for (int k = 1; k < kAddToEntries; ++k) {
     const int line = config.lines.addTo[size_t(k)];
@@ -150,6 +164,7 @@ Findings checkConfiguration(const Configuration& config) {
     checkOptionsLine(config, p, found);
     checkExtensions(config, p, found);
   }
+  checkTableEnd(config, found);
   checkAddTo(config, found);
   checkNames(config, found);
   return found;

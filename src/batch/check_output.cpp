@@ -29,7 +29,7 @@ void writeCaptureSummary(std::ostream& out, const CaptureSummary& s, bool json) 
   }
   out << printableName(s.file) << ": format " << s.profile << ", " << s.why << (s.noEcho ? ", NoEcho on" : "")
       << "\n    messages found: " << c.messages << "\n    overflows (units of 238 lines): " << c.overflows
-      << "\n    messages without the last-line marker: " << c.withoutLastLine
+      << (s.noEcho ? "" : "\n    messages without the last-line marker: " + std::to_string(c.withoutLastLine))
       << "\n    first-line markers inside a message: " << c.markersInside << '\n';
 }
 

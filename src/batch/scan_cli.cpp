@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
 #include "batch/mbox_output.h"
@@ -61,7 +62,8 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       err << "mailsift-scan: cannot find the configuration "
           << (o.configFile.empty() ? "MAILSIFT.DAT or MAILDRAW.DAT" : printableName(o.configFile)) << "\n";
     else if (e.number == err::readPastEnd)
-      err << "mailsift-scan: bad format in the configuration " << printableName(config.configFileName) << "\n";
+      err << "mailsift-scan: " << printableName(config.configFileName) << ": bad format: "
+          << whereTheFileEnded(config) << "\n";
     else
       err << "mailsift-scan: cannot read the configuration: " << printableName(e.what()) << "\n";
     return std::nullopt;
@@ -90,6 +92,16 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   if (profileNumber == 0 || (o.profile == 0 && extensionOfPath(path).empty()))
     return noFormatForExtension(extensionOfPath(path));
   return "";
+}
+
+// NoEcho off, and first lines taken as last ones: each swallows the message it begins.
+std::string lostMessagesNote(int64_t count, const Configuration& config, int profileNumber) {
+  const Profile& p = config.profiles[size_t(profileNumber - 1)];
+  const int line3 = config.lines.profiles[size_t(profileNumber - 1)] + 2;
+  return std::to_string(count) + (count == 1 ? " message ends" : " messages end") +
+         " on a line that holds the first-line marker \"" + printableName(p.firstLineMarker) +
+         "\", so the message it begins is not read; write NoEcho on line 3 of format " + std::to_string(profileNumber) +
+         " (" + printableName(config.configFileName) + ":" + std::to_string(line3) + "), or read with --noecho on";
 }
 
 // A line on stderr that says how far the pass is, rewritten in place.
@@ -148,6 +160,10 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
                    bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
+  if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+    err << "mailsift-scan: " << printableName(path) << ": cannot open: " << why << "\n";
+    return FileResult::failed;
+  }
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
     return FileResult::skipped;
@@ -220,6 +236,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
     }
     progress.reset();
+    if (pass.counters.lastLinesThatBegin > 0)
+      err << "mailsift-scan: " << printableName(path) << ": "
+          << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";
     if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);

@@ -138,12 +138,17 @@ OPTIONS
         what to do", then for each capture the format chosen and why, the
         messages found, the units that ran to the 238-line limit, the messages
         whose last line (not empty) does not begin with the last-line marker,
-        and the lines inside a message that hold the first-line marker. The
-        configuration is checked for empty markers, a format without
-        extensions, an extension found inside another format's, an empty
+        and the lines inside a message that hold the first-line marker. With
+        NoEcho on nothing is said of the last-line marker, which it does not
+        use; with it off, messages whose last line holds the first-line marker
+        (a first line taken as a last, its message lost) are a finding, and a
+        scan says so once a file on stderr. The configuration is checked for
+        empty markers, a format without extensions, an extension found inside
+        another format's, a word on line 3 that is no option, an empty
         add-to line, an add-to file in a directory that does not exist, and
-        search names with leading blanks or repeated; with captures named and
-        no -p, also for formats none of them uses. With --json, one object a
+        search names with leading blanks or repeated, a separator "~" with
+        blanks beside it; with two captures or more named and no -p, also for
+        formats none of them uses. With --json, one object a
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
         "markersInside").

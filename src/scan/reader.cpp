@@ -229,6 +229,11 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
   }
 }
 
+void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile) {
+  const std::string& first = profile.firstLineMarker;
+  if (!first.empty() && endLine.find(first) != std::string_view::npos) ++counters.lastLinesThatBegin;
+}
+
 void setEndMarker(Reader& reader, const Settings& settings, const Profile& profile) {
   reader.endMarker = noEchoOn(settings) ? profile.firstLineMarker : profile.lastLineMarker;
 }

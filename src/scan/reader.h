@@ -35,7 +35,13 @@ enum class OverflowState {
 struct PassCounters {
   int64_t messagesProcessed = 0;
   int64_t namesFound = 0;
+  // NoEcho off: units ended by a line that holds the first-line marker too, a first
+  // line taken as a last one. The message it begins is lost, and it wants NoEcho.
+  int64_t lastLinesThatBegin = 0;
 };
+
+// Counts a unit that `endLine` ended with NoEcho off, when that line is a first line.
+void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile);
 
 struct Reader {
   // Where the unit in the fill slot begins; negative for a continuation.

@@ -183,6 +183,10 @@ TEST_F(ReadingPassTest, EndOfPassHints) {
       {"no message start in here\r\nat all\r\n", "...Check FIRST LINE Parameter!"},
       {message(1, true), "...Check LAST LINE Parameter!"},  // 1 - 1 <= 0 overflows
       {withNames(2), nullptr},
+      // Each last line is a first line too: the messages it begins are lost.
+      {" * Origin: Msg #1\r\nbody\r\n * Origin: Msg #2\r\nbody\r\n * Origin: Msg #3\r\nbody\r\n"
+       " * Origin: Msg #4\r\n",
+       "...Messages Lost: Try NoEcho! "},
   };
   for (const Case& c : cases) {
     h.keys->atWaits.clear();

@@ -70,6 +70,53 @@ TEST_F(FormatOptionsCli, NoEchoOnLineThreeReadsEveryMessageUnlessTheCommandLineS
   }
 }
 
+// NoEcho off, each first line after the first taken as a last one: said once on
+// stderr with the count, as a --check finding at the first such line, and with the
+// pieces of a big file counted as one pass counts them.
+TEST_F(FormatOptionsCli, FirstLinesTakenAsLastOnesAreToldWithTheRemedy) {
+  const std::string log = dir.write("SESSION.LOG", testing::crlf(kLog));
+  const std::string path = config("");
+  const std::string note = "mailsift-scan: " + log +
+                           ": 2 messages end on a line that holds the first-line marker \"Msg\", so the message it "
+                           "begins is not read; write NoEcho on line 3 of format 1 (" + path +
+                           ":3), or read with --noecho on\n";
+  EXPECT_EQ(scan({"-c", path, "--count", log}).err, note);
+  EXPECT_EQ(scan({"-c", path, log}).err, note);
+  EXPECT_EQ(scan({"-c", path, "--count", "--noecho", "on", log}).err, "");
+
+  const ScanRun check = scan({"--check", "-c", path, log});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out.substr(0, check.out.find('\n')),
+            log + ":5: 2 messages end on a line that holds the first-line marker \"Msg\" (" + path +
+                ":2), so the message it begins is lost (the first here); write NoEcho on line 3 of format 1 (" + path +
+                ":3), or read with --noecho on");
+  EXPECT_EQ(check.out.find("inside a message hold"), std::string::npos) << "told once: " << check.out;
+
+  // In NoEcho mode the last-line marker is not used, and --check says nothing of it.
+  for (const bool byFormat : {true, false}) {
+    std::vector<std::string> args = {"--check", "-c", config(byFormat ? "NoEcho" : "")};
+    if (!byFormat) args.insert(args.end(), {"--noecho", "on"});
+    args.push_back(log);
+    const ScanRun run = scan(args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, log + ": format 1, by its extension LOG (" + path +
+                           ":1), NoEcho on\n    messages found: 4\n    overflows (units of 238 lines): 0\n"
+                           "    first-line markers inside a message: 0\nnothing found wrong\n");
+  }
+
+  // A file read in pieces: the count of every piece, told once.
+  std::string big;
+  const std::string bytes = testing::crlf(kLog);
+  while (big.size() < 3 * (size_t(16) << 20)) big += bytes;
+  const std::string bigLog = dir.write("BIG.LOG", big);
+  const std::string lost = std::to_string(big.size() / bytes.size() * 2);
+  for (const char* jobs : {"1", "4"}) {
+    const ScanRun run = scan({"-c", path, "--count", "-j", jobs, bigLog});
+    EXPECT_EQ(run.err.rfind("mailsift-scan: " + bigLog + ": " + lost + " messages end on", 0), 0u) << jobs << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
 TEST_F(FormatOptionsCli, TheCharacterSetOnLineThreeReadsItsFilesAndTheMarkersInIt) {
   // Code page 866: "Привет" and "Москва"; the configuration is UTF-8.
   const std::string cyrillic = "\x8f\xe0\xa8\xa2\xa5\xe2";

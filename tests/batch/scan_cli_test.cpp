@@ -87,28 +87,36 @@ TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
 TEST(LanguageExamples, EachCaptureCountedInItsOwnEncoding) {
   struct Case {
     const char* file;
-    const char* encoding;  // nullptr: told by the bytes
+    const char* encoding;  // what its format's line 3 names; nullptr: told by the bytes
     int messages, hits, hitsWithoutCaseCheck;
   };
   const Case cases[] = {
       {"GERMAN.MSG", nullptr, 4, 10, 11},
       {"FRENCH.TXT", "latin-1", 3, 7, 8},
-      {"RUSSIAN.MSG", "cp866", 4, 5, 6},
-      {"CZECH.MSG", "cp852", 3, 4, 5},
+      {"RUSSIAN.866", "cp866", 4, 5, 6},
+      {"CZECH.852", "cp852", 3, 4, 5},
   };
   const std::string dir = kExamples + "languages/";
-  for (const Case& c : cases) {
-    for (const bool check : {true, false}) {
-      std::vector<std::string> args = {"-c", dir + "MAILSIFT.DAT", "--count"};
-      if (c.encoding) args.insert(args.end(), {"--encoding", c.encoding});
-      if (!check) args.push_back("--no-upper-case-check");
-      args.push_back(dir + c.file);
-      const CliRun run = runCli(args);
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.out, dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
-                             std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n")
-          << "upper case check " << (check ? "on" : "off");
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check ? "upper case check on" : "upper case check off");
+    std::vector<std::string> all = {"-c", dir + "MAILSIFT.DAT", "--count"};
+    if (!check) all.push_back("--no-upper-case-check");
+    std::string expected;
+    for (const Case& c : cases) {
+      const std::string counts = dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
+                                 std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n";
+      expected += counts;
+      if (!c.encoding) continue;
+      // --encoding naming the same set reads the same.
+      std::vector<std::string> one = all;
+      one.insert(one.end(), {"--encoding", c.encoding, dir + c.file});
+      EXPECT_EQ(runCli(one).out, counts);
     }
+    for (const Case& c : cases) all.push_back(dir + c.file);
+    // One run reads each capture in the set its format names.
+    const CliRun run = runCli(all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
   }
 }
 
