@@ -138,7 +138,8 @@ std::vector<int64_t> startsIn(const std::string& json) {
   return starts;
 }
 
-// Pasted into a configuration, the first proposal reads with no option what it claims.
+// Pasted into a configuration, the first proposal reads with no option what it claims,
+// and --check finds nothing wrong with it.
 FormatProposal expectPastedFirstProposalReads(const testing::ScratchDir& dir, const std::string& capture,
                                               int64_t messages) {
   SCOPED_TRACE(capture);
@@ -160,6 +161,8 @@ FormatProposal expectPastedFirstProposalReads(const testing::ScratchDir& dir, co
   EXPECT_EQ(startsIn(run.out), claimed.starts);
   const CliRun count = runCli({"-c", dat, "--count", capture});
   EXPECT_NE(count.out.find(": " + std::to_string(messages) + " messages processed"), std::string::npos) << count.out;
+  const CliRun check = runCli({"-c", dat, "--check", capture});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
   return first;
 }
 
@@ -232,8 +235,8 @@ TEST(SuggestPasted, Line3NamesTheCharacterSetOfACaptureNotInCodePage437) {
   const FormatProposal first = expectPastedFirstProposalReads(dir, path, 24);
   EXPECT_EQ(first.block.reservedLine, "NoEcho utf-8");
   // A code page cannot be told by its bytes: named for --suggest, it is named on line 3.
-  const CliRun russian = runCli({"--suggest", "--encoding", "cp866", kExamples + "languages/RUSSIAN.MSG"});
-  EXPECT_NE(russian.out.find("\nMSG\nMsg #\ncp866\n * Origin:\n"), std::string::npos) << russian.out;
+  const CliRun russian = runCli({"--suggest", "--encoding", "cp866", kExamples + "languages/RUSSIAN.866"});
+  EXPECT_NE(russian.out.find("\n866\nMsg #\ncp866\n * Origin:\n"), std::string::npos) << russian.out;
 }
 
 }  // namespace
