@@ -37,13 +37,12 @@ std::string_view shapeOf(std::string_view line) {
   return line.substr(0, end);
 }
 
-// The share of `shapes` that the most common one has, a few that break it forgiven.
-double sharedShare(const std::vector<std::string_view>& shapes) {
-  if (shapes.empty()) return 0;
+// How many of `shapes` the most common one has.
+size_t mostCommonCount(const std::vector<std::string_view>& shapes) {
   std::unordered_map<std::string_view, size_t> counts;
   size_t best = 0;
   for (std::string_view s : shapes) best = std::max(best, ++counts[s]);
-  return double(std::min(shapes.size(), best + fewOf(shapes.size()))) / double(shapes.size());
+  return best;
 }
 
 // Index of the last non-empty line in [from, to), or `to`.
@@ -65,23 +64,28 @@ bool looksLikeHeader(std::string_view marker, const SampleLines& lines, const st
   return numbered * 5 >= at.size() * 4;
 }
 
-// How many of the lines `at` are not followed by a line of the shape most of them are:
-// where the same line start stands in the text of a message rather than in a header.
-size_t irregularAmong(const SampleLines& lines, const std::vector<size_t>& at) {
-  std::unordered_map<std::string_view, size_t> counts;
-  size_t best = 0;
-  for (size_t i : at)
-    if (i + 1 < lines.size()) best = std::max(best, ++counts[shapeOf(lines[i + 1])]);
-  return at.size() - best;
-}
+struct Regularity {
+  double share = 0;      // of the lines, those alike, a few that break the pattern forgiven
+  size_t irregular = 0;  // the lines that break it
+};
 
-double regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
+// How alike the lines around the lines `at` are: the shapes of the lines after them,
+// or of the last non-empty lines before them, whichever are more alike. A line that
+// breaks the pattern is where the same start stands in the text of a message.
+Regularity regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
   std::vector<std::string_view> after, before;
   for (size_t i : at) {
     if (i + 1 < lines.size()) after.push_back(shapeOf(lines[i + 1]));
     if (const size_t p = lastNonEmpty(lines, 0, i); p < i) before.push_back(shapeOf(lines[p]));
   }
-  return std::max(sharedShare(after), sharedShare(before));
+  Regularity best;
+  for (const auto* side : {&after, &before}) {
+    if (side->empty()) continue;
+    const size_t alike = mostCommonCount(*side), n = side->size();
+    const double share = double(std::min(n, alike + fewOf(n))) / double(n);
+    if (share > best.share) best = {share, n - alike};
+  }
+  return best;
 }
 
 // Lines far enough apart to be the starts of messages: almost never neighbours, a few
@@ -170,10 +174,10 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
   }
   std::vector<FirstLineCandidate> found;
   for (auto& [at, marker] : longestOn) {
-    const double regularity = regularityOf(lines, at);
-    if (regularity >= 0.6)
+    const Regularity regularity = regularityOf(lines, at);
+    if (regularity.share >= 0.6)
       found.push_back(
-          {marker, at, regularity, linesBelowHeaderTop(lines, at, headerForms), irregularAmong(lines, at)});
+          {marker, at, regularity.share, linesBelowHeaderTop(lines, at, headerForms), regularity.irregular});
   }
   // The top line of a header first: a marker below it begins every message late.
   std::sort(found.begin(), found.end(), [](const FirstLineCandidate& a, const FirstLineCandidate& b) {

@@ -28,8 +28,8 @@ struct FirstLineCandidate {
   // Of its lines, those right below another recurring header line: the messages it
   // begins would begin late, the header line above them in the message before.
   size_t belowHeaderTop = 0;
-  // Of its lines, those not followed by a line of the shape most are followed by: the
-  // start stands in the text of a message there, where NoEcho would split it.
+  // Of its lines, those the lines around them set apart from the rest: the start
+  // stands in the text of a message there, where NoEcho would split it.
   size_t irregular = 0;
 };
 
