@@ -44,6 +44,7 @@ void writeSuggestions(std::ostream& out, const std::string& shownName, const For
     if (!p.noEcho) out << ", " << t.endWithoutLastLine << " end without the last-line marker";
     if (t.firstLinesInside) out << ", " << t.firstLinesInside << " run into the next";
     if (p.beginLate) out << ", " << p.beginLate << " begin below their first header line";
+    if (p.beginInText) out << ", " << p.beginInText << " begin in the text of another";
     if (p.leftOut.lines)
       out << ", " << p.leftOut.lines << (p.leftOut.lines == 1 ? " line" : " lines") << " left out"
           << (s.sampled ? " of the sample" : "");
@@ -67,7 +68,7 @@ void writeSuggestionsJson(std::ostream& out, const std::string& file, const Form
         << ",\"messages\":" << t.messages << ",\"medianLines\":" << t.medianLines
         << ",\"largestLines\":" << t.largestLines << ",\"overflows\":" << t.overflows
         << ",\"endWithoutLastLine\":" << (p.noEcho ? std::string("null") : std::to_string(t.endWithoutLastLine))
-        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"beginLate\":" << p.beginLate
+        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"beginLate\":" << p.beginLate << ",\"beginInText\":" << p.beginInText
         << ",\"linesLeftOut\":" << p.leftOut.lines << ",\"firstLines\":[";
     for (size_t k = 0; k < t.firstLines.size(); ++k) out << (k ? "," : "") << jsonString(shownLine(t.firstLines[k]));
     out << "],\"sampled\":" << (s.sampled ? "true" : "false");
