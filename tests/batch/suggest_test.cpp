@@ -177,6 +177,30 @@ TEST(SuggestCli, RefusesStandardInputAndCountsAndTellsAFileItCannotRead) {
   EXPECT_NE(missing.out.find("ORIGIN.MSG: proposal 1 of "), std::string::npos);
 }
 
+// The line that begins a header comes first; the lines below it are known to be, also
+// where one message lacks it; a prompt right above the header, missing above the
+// first, is no part of it.
+TEST(FirstLineCandidates, TheTopLineOfAHeaderComesFirstAndTheLinesBelowItAreKnown) {
+  SampleLines lines = {"Login: guest", ""};
+  for (int n = 1; n <= 12; ++n) {
+    if (n != 7) lines.push_back("[" + std::string(n < 6 ? "0] General" : "X] Warez") + " Msg # - " + std::to_string(2660 + n));
+    const std::string text[] = {"Has anyone got the new dialups?", "Thanks for the upload.", "See you Tuesday."};
+    lines.insert(lines.end(), {"To      : ALL", "From    : PHANTASM", text[n % 3], text[(n + 1) % 3],
+                               "Read:(1-12),[N]ext? N"});
+  }
+  const std::vector<FirstLineCandidate> found = firstLineCandidates(lines, 12);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front().marker, "[");
+  EXPECT_EQ(found.front().belowHeaderTop, 0u);
+  auto below = [&](const std::string& marker) {
+    for (const FirstLineCandidate& c : found)
+      if (c.marker == marker) return int(c.belowHeaderTop);
+    return -1;
+  };
+  EXPECT_EQ(below("To      : ALL"), 11);
+  EXPECT_EQ(below("From    : PHANTASM"), 12);
+}
+
 TEST(MarkerForms, AreTheLineStartsAHeaderCouldShare) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"Msg #12 of 40  Date: 12-01-89", {"Msg #", "Msg #12 of 40  Date:", "Msg", "Msg #12", "Msg #12 of"}},
