@@ -15,6 +15,7 @@
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
+#include "batch/reading_notes.h"
 #include "batch/scan_options.h"
 #include "batch/scan_output.h"
 #include "batch/standard_input.h"
@@ -172,12 +173,16 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const Profile& chosen = config.profiles[size_t(profileNumber - 1)];
   const Settings formatSettings = settingsForFormat(o.settings, formatOptionsOf(chosen.reservedLine), o.given);
   Settings settings = formatSettings;
+  EncodingProbe probe;
   try {
     if (path == kStandardInputName) {
       settings.textEncoding = openStandardInput(file, terminal.inputFd, formatSettings.textEncoding);
     } else {
       file.openHost(path);
-      settings.textEncoding = encodingForFile(formatSettings.textEncoding, path);
+      probe = probeFileEncoding(path);
+      if (formatSettings.textEncoding == TextEncoding::detect) settings.textEncoding = probe.detected;
+      if (const std::string note = encodingNote(probe, formatSettings); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
     }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
@@ -236,6 +241,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
     }
     progress.reset();
+    if (pass.counters.messagesProcessed == 0)
+      if (const std::string note = binaryNote(path, probe, profileNumber); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
     if (pass.counters.lastLinesThatBegin > 0)
       err << "mailsift-scan: " << printableName(path) << ": "
           << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";

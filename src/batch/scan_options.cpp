@@ -79,9 +79,13 @@ DESCRIPTION
     page 437 glyphs, so that nothing in a message acts on the terminal; --text
     chooses either way.
 
-    A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
-    is read as such, one character a column; other files as code page 437,
-    unless --encoding names a character set.
+    A file in UTF-8 (multi-byte UTF-8 characters in its first 64 KiB, and at
+    most one byte that is no UTF-8 for twenty of them) is read as such, one
+    character a column; other files as code page 437, unless --encoding or the
+    format's line 3 names a character set. Stderr says when a capture is read
+    wrong by what its bytes say: bytes that are no UTF-8 made it code page 437,
+    a set named for a file that is UTF-8, or a packed or binary file in which
+    no message was found (with the line that reads a packed one unpacked).
 
 OPTIONS
     -c, --config FILE

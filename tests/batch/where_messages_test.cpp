@@ -76,5 +76,42 @@ TEST(WhereMessages, ANameThatIsNoFileSaysSoAndNotItsExtension) {
   }
 }
 
+// A capture read wrong by what its bytes say is told on stderr, and read right where
+// they say enough.
+TEST(WhereMessages, ACaptureReadWrongIsToldOnStderr) {
+  testing::ScratchDir dir("where");
+  const std::string config =
+      dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nGr\xC3\xB6\xC3\x9F" "e\r\n");
+  std::string utf8;
+  for (int i = 1; i <= 20; ++i) utf8 += "Msg #" + std::to_string(i) + "\r\nGr\xC3\xB6\xC3\x9F" "e\r\n * Origin: x\r\n";
+  // One byte of Latin-1 among UTF-8: still UTF-8, the byte a cell of its own.
+  const std::string slip = dir.write("SLIP.MSG", utf8 + "Msg #21 caf\xE9\r\n * Origin: x\r\n");
+  Said run = scanWith({"-c", config, "--count", slip});
+  EXPECT_EQ(run.out, slip + ": 21 messages processed, 20 names found\n");
+  EXPECT_EQ(run.err, "");
+  // Many such bytes: code page 437, and which byte made it so.
+  std::string many = utf8;
+  for (int i = 0; i < 4; ++i) many += "Msg #0 caf\xE9 \xE9t\xE9\r\n * Origin: x\r\n";
+  const std::string mixed = dir.write("MIXED.MSG", many);
+  run = scanWith({"-c", config, "--count", mixed});
+  EXPECT_EQ(run.out, mixed + ": 24 messages processed, 0 names found\n");
+  EXPECT_EQ(run.err, "mailsift-scan: " + mixed + ": read as code page 437 because the byte 0xE9 at offset " +
+                         std::to_string(utf8.size() + 10) +
+                         " is no UTF-8 (12 such bytes and 40 UTF-8 characters in its first 64 KiB); --encoding "
+                         "utf-8 reads it as UTF-8\n");
+  // A set named that the capture plainly is not.
+  const std::string german = dir.write("GERMAN.MSG", utf8);
+  run = scanWith({"-c", config, "--count", "--encoding", "latin-1", german});
+  EXPECT_EQ(run.err, "mailsift-scan: " + german +
+                         ": read in latin-1 as named, but its first 64 KiB are UTF-8 (40 multi-byte characters); "
+                         "--encoding utf-8 reads it so\n");
+  // A packed capture: no message, and the line that reads it.
+  const std::string packed = dir.write("PACKED.MSG", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03\xCB\x4D\x57", 13));
+  run = scanWith({"-c", config, "--count", packed});
+  EXPECT_EQ(run.out, packed + ": 0 messages processed, 0 names found\n");
+  EXPECT_EQ(run.err, "mailsift-scan: " + packed + ": it is gzip-compressed, no text: read it unpacked, as with gzip -dc " +
+                         packed + " | mailsift-scan -p 1 -\n");
+}
+
 }  // namespace
 }  // namespace ms
