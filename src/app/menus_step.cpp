@@ -1,5 +1,7 @@
 #include "app/menus_step.h"
 
+#include <utility>
+
 #include "app/app_ui.h"
 #include "menus/download_profile.h"
 #include "menus/file_menu.h"
@@ -32,9 +34,10 @@ void runMenusStep(App& app) {
   chooseFileAndFormat(app, ui);
 
   // A file just picked inverts NoEcho, so the first pick of a run reads with it off;
-  // a format that says NoEcho has it on after its pick, and E still changes it.
-  // The pass's reader takes the end marker for the mode from passProfile.
-  if (app.phase == phase::filePicked) {
+  // a pass that then could not open the file leaves the pick spent. A format that says
+  // NoEcho has it on after its pick, and E still changes it. The pass's reader takes
+  // the end marker for the mode from passProfile.
+  if (std::exchange(app.settings.pickTurnsNoEcho, false)) {
     toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
     if (formatOptionsOf(app.configuration.profiles[size_t(app.profileNumber - 1)].reservedLine).noEcho)
       app.settings.noEchoMode = NoEchoMode::on;

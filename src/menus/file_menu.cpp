@@ -80,10 +80,11 @@ void drawFileMenu(Ui& ui, const DownloadNames& names) {
 std::string normalisedDownloadPath(std::string_view typed) {
   if (typed.empty()) return {};
   // The case as typed: it is looked up first, so of directories that differ only in
-  // case each can be reached (files.h hostPath).
+  // case each can be reached (files.h hostPath). "\\" separates as "/" does, and the
+  // path is kept, and shown, in the host's form.
   std::string path(typed);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  if (path.back() != '\\') path += '\\';
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.back() != '/') path += '/';
   return path;
 }
 

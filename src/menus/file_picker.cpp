@@ -186,6 +186,7 @@ void chooseDownloadFile(DownloadNames& names, Settings& settings, Phase& phase, 
   names.extension = parts.extension;
   names.downloadFileName = joinFileName(names.baseName, names.extension);
   phase = phase::filePicked;
+  settings.pickTurnsNoEcho = true;
   settings.findBookmark = carriesBookmarkMark(names.baseName) ? FindBookmark::yes : FindBookmark::none;
 }
 

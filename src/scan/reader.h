@@ -44,8 +44,12 @@ struct PassCounters {
 void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile);
 
 struct Reader {
-  // Where the unit in the fill slot begins; negative for a continuation.
+  // Where the unit in the fill slot begins; negative for a continuation; 0 until the
+  // first unit of the file began.
   int64_t messageStart = 0;
+  // Where the message of that unit begins: messageStart itself, or for a continuation
+  // the start of the message it continues (what a bookmark keeps).
+  int64_t wholeMessageStart = 0;
   // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
   // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.
   std::string endMarker;

@@ -70,7 +70,7 @@ void drawPageAt(MessageView& v, int page) {
 
 }  // namespace
 
-void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
+void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart, int64_t wholeMessageStart) {
   MessageBuffer& b = v.buffer;
   b.fillSlot = displaySlot(b);
   fill(b).slotHasNames = false;
@@ -83,6 +83,7 @@ void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
   }
   m.pageCount = (m.lineCount + kPageLines - 1) / kPageLines;
   m.shownMessageStart = messageStart;
+  m.shownWholeMessageStart = wholeMessageStart;
   drawMessage(v);
 }
 
@@ -122,6 +123,7 @@ void drawMessage(MessageView& v) {
   if (!m.cleanoutRedraw) {
     if (!m.rereadUnderWay) m.historyIndex = m.historyIndex % kHistorySize + 1;
     m.readHistory[m.historyIndex] = m.shownMessageStart;
+    m.wholeMessageHistory[m.historyIndex] = m.shownWholeMessageStart;
     m.rereadUnderWay = false;
   }
   m.cleanoutRedraw = false;
@@ -229,6 +231,7 @@ void rereadFromHistory(PassView& pv) {
   guarded(pv.errorRoute, [&] { pv.file.seek(start < 0 ? -start : start); });
   pv.reader.atEnd = false;
   pv.reader.overflowState = start < 0 ? OverflowState::continuesAtPosition : OverflowState::normal;
+  pv.reader.wholeMessageStart = m.wholeMessageHistory[m.historyIndex];
 }
 
 }  // namespace ms

@@ -3,7 +3,8 @@
 # first message is shown; at the end of the file row 25 says " Following..."; a
 # message appended in two writes (its last line split) is shown whole after N; a
 # message without a search word is passed over; the capture cut short is read again
-# from its start; Esc and Ctrl-C ask the exit question, and Y ends the program.
+# from its start; a FIFO that takes the name is waited past, keys acting meanwhile;
+# Esc and Ctrl-C ask the exit question, and Y ends the program.
 # Usage: follow_tmux.sh PATH-TO-MAILSIFT. Exits 77 (skipped) without tmux or without
 # the program.
 set -u
@@ -46,6 +47,22 @@ printf 'Msg #4 again\r\nFrom: Marla Quince\r\n * Origin: four\r\n' >"$capture"
 wait_for " Waiting..."
 send n
 wait_for "Msg #4 again"
+wait_for " Following..."
+
+# A FIFO under the name is waited past: keys still act, and the file that comes
+# after it is read.
+rm "$capture"
+mkfifo "$capture"
+pause 0.5
+send Escape
+wait_for "Are you SURE you want to exit"
+send n
+wait_for " Following..."
+rm "$capture"
+printf 'Msg #5 after the fifo\r\nFrom: Marla Quince\r\n * Origin: five\r\n' >"$capture"
+wait_for " Waiting..."
+send n
+wait_for "Msg #5 after the fifo"
 wait_for " Following..."
 
 # Esc asks the exit question, and N goes on following; Ctrl-C asks it too.

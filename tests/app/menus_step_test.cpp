@@ -141,15 +141,15 @@ TEST_F(CommandLineStart, AFileStartsChosenAsIfPickedWithItsBookmarkFoundAndEnter
   run("\r\r");  // Enter in the file menu, Enter in the set-up menu
   const TextScreen& menu = h.atWait(0);
   EXPECT_NE(trimmedRow(menu, 8).find("File Menu Options (file name):  Fido-Echo-Capture!.Msg"), std::string::npos);
-  EXPECT_NE(trimmedRow(menu, 13).find("caps\\"), std::string::npos);
+  EXPECT_NE(trimmedRow(menu, 13).find("caps/"), std::string::npos);
   EXPECT_NE(trimmedRow(menu, 17).find("<Enter> for SET-UP"), std::string::npos);
-  EXPECT_EQ(h.app.names.downloadFilePath, "caps\\Fido-Echo-Capture!.Msg");
+  EXPECT_EQ(h.app.names.downloadFilePath, "caps/Fido-Echo-Capture!.Msg");
   EXPECT_EQ(h.app.names.baseName, "Fido-Echo-Capture!");
   EXPECT_EQ(h.app.names.extension, "Msg");
   EXPECT_EQ(h.app.profileNumber, 1);
   EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);  // toggled as by a pick
   const TextScreen& setUp = h.atWait(h.keys->atWaits.size() - 1);
-  EXPECT_NE(trimmedRow(setUp, 8).find("Set Up Menu for:  caps\\Fido-Echo-Capture!.Msg"), std::string::npos);
+  EXPECT_NE(trimmedRow(setUp, 8).find("Set Up Menu for:  caps/Fido-Echo-Capture!.Msg"), std::string::npos);
 }
 
 TEST_F(CommandLineStart, ADirectoryOpensTheFileMenuOnItInTheCaseGiven) {
@@ -159,9 +159,9 @@ TEST_F(CommandLineStart, ADirectoryOpensTheFileMenuOnItInTheCaseGiven) {
   dir.write("dup/lower.MSG", "Msg #1\r\n");
   start(PathKind::directory, "dup");
   EXPECT_EQ(h.app.phase, phase::noFile);
-  EXPECT_EQ(h.app.names.downloadPath, "dup\\");
+  EXPECT_EQ(h.app.names.downloadPath, "dup/");
   run("l\r\r\r");
-  EXPECT_EQ(h.app.names.downloadFilePath, "dup\\lower.MSG");
+  EXPECT_EQ(h.app.names.downloadFilePath, "dup/lower.MSG");
 }
 
 TEST_F(CommandLineStart, AProfileNamedReadsAFileWhoseExtensionNoFormatLists) {

@@ -296,6 +296,22 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::none);
 }
 
+// B while the continuation of an overflowed message is prepared keeps the message it
+// continues: the next pass starts there.
+TEST_F(ReadingPassTest, BookmarkWhileAContinuationIsPreparedResumesAtItsMessage) {
+  typeAtWaits("NBy");  // 2's first unit on screen, its continuation prepared
+  const std::string second = message(2, true, 300);
+  pass(message(1, true) + "Msg #2\r\nTo: Ann Ward\r\n" + second.substr(second.find("\r\n") + 2) + message(3, true));
+  EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
+  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(message(1, true).size() + 1 - 2));
+
+  h.keys->atWaits.clear();
+  typeAtWaits("My");
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runReadingPass(app, profile, operations); }), -1);
+  EXPECT_EQ(shownAtWaits().at(0), 2);
+  EXPECT_FALSE(dir.exists("MSGS$.TXT"));
+}
+
 TEST_F(ReadingPassTest, AMissingFileIsReportedAndTheMenusComeBack) {
   typeAtWaits("\r");
   EXPECT_EQ(h.endStatusOf([&](App& app) { runPassOnFile(app, "GONE.TXT", profile, operations); }), -1);

@@ -156,8 +156,9 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   struct Case {
     std::string typed, stored, shown;
   };
-  for (const Case& c : {Case{"c:/msgs", "c:\\msgs\\", "c:\\msgs\\"}, Case{"A:", "A:\\", "A:\\"},
-                        Case{"  /home/Ann/bbs  ", "\\home\\Ann\\bbs\\", "\\home\\Ann\\bbs\\"},
+  for (const Case& c : {Case{"c:/msgs", "c:/msgs/", "c:/msgs/"}, Case{"A:", "A:/", "A:/"},
+                        Case{"  /home/Ann/bbs  ", "/home/Ann/bbs/", "/home/Ann/bbs/"},
+                        Case{"\\bbs\\Sub", "/bbs/Sub/", "/bbs/Sub/"},
                         Case{"", "", "(default directory)"}}) {
     SCOPED_TRACE(c.typed);
     names.downloadFileName = "NEWS.MSG";
@@ -172,11 +173,11 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
     EXPECT_EQ(row(13), boxRowText(std::string(20, ' ') + "(L)ist File Names in:  " + c.shown));
     EXPECT_EQ(row(17), "  ╚" + repeat("═", 74) + "╝");
   }
-  EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
+  EXPECT_EQ(normalisedDownloadPath("Bbs\\x/"), "Bbs/x/");
 }
 
-// After a pass, with mark and delete offered: keys of no table rename, delete and
-// draw nothing.
+// After a pass, with mark and delete offered: keys of no table (every character
+// beyond ASCII among them) rename, delete and draw nothing.
 TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   ListingDir dir;
   afterPass(dir, "NEWS");
@@ -184,8 +185,13 @@ TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   const TextScreen before = screen();
   const auto listed = dir.listing();
   const DownloadNames namesBefore = names;
+  keys->onlyLastWait = true;
   pushKeys(testing::keysOfNoTable());
+  pushKeys(testing::charactersBeyondAscii());
   run();
+  EXPECT_EQ(names.downloadFileName, "NEWS.MSG");
+  EXPECT_FALSE(screen().cursorVisible);
+  EXPECT_EQ(tunesPlayed(), 0u);
   EXPECT_EQ(dir.listing(), listed);
   EXPECT_EQ(names.downloadFilePath, namesBefore.downloadFilePath);
   EXPECT_EQ(phase, phase::returnToMenus);
@@ -199,8 +205,8 @@ TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
   pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00d1')});
   keys->pushKeys("\r");
   run();
-  EXPECT_EQ(names.downloadPath, "\\bbs\\\u00e1\u00d1\\");  // a host path, in UTF-8
-  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  \\bbs\\\xa0\xa5\\");
+  EXPECT_EQ(names.downloadPath, "/bbs/\u00e1\u00d1/");  // a host path, in UTF-8
+  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  /bbs/\xa0\xa5/");
 }
 
 TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
@@ -208,7 +214,7 @@ TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
   TextScreen before = screen();
   keys->pushKeys("pone,two\rok\r");
   run();
-  EXPECT_EQ(names.downloadPath, "ok\\");
+  EXPECT_EQ(names.downloadPath, "ok/");
   for (int r = 14; r <= 25; ++r) EXPECT_EQ(rowText(screen(), 0, r), rowText(before, 0, r)) << r;
   EXPECT_EQ(rowText(screen(), 0, 13).substr(0, 3), rowText(before, 0, 13).substr(0, 3));
 }

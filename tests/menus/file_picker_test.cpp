@@ -242,6 +242,24 @@ TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   EXPECT_EQ(dir.listing(), listed);
 }
 
+// The bar on the second line, the window scrolled by none: no character beyond ASCII
+// moves, scrolls or picks.
+TEST_F(Picker, NoCharacterBeyondAsciiActs) {
+  twelveFiles();
+  pick("2\x1b");
+  const TextScreen shown = keys->atWaits.back();
+  keys->atWaits.clear();
+  keys->onlyLastWait = true;
+  keys->pushKeys("2");
+  pushKeys(testing::charactersBeyondAscii());
+  pick("\x1b");
+  EXPECT_EQ(visibleText(keys->atWaits.back()), visibleText(shown));
+  EXPECT_EQ(names.downloadFileName, "");
+  EXPECT_EQ(phase, phase::startUp);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(tunesPlayed(), 0u);
+}
+
 TEST_F(Picker, ElevenFilesHaveNoScrollMarksAndTwoAndEightMoveTheBar) {
   twelveFiles();
   std::filesystem::remove(dir.host("F12.MSG"));
