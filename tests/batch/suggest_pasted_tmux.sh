@@ -3,7 +3,7 @@
 # read by mailsift in an 80x25 tmux pane: picked with L and read with no option, a
 # pass gives the messages the proposal claims (MS on row 25 at the last message).
 # On the format examples with CR LF and with LF line ends, HEADERS.CAP with an area
-# banner, and a board whose areas are named on each message's first line.
+# banner and in UTF-8, and a board whose areas are named on each message's first line.
 # Usage: suggest_pasted_tmux.sh PATH-TO-MAILSIFT PATH-TO-MAILSIFT-SCAN FORMATS-DIR.
 # Exits 77 (skipped) without tmux or without the programs.
 set -u
@@ -20,6 +20,8 @@ for f in ORIGIN.MSG HEADERS.CAP SEPARATOR.BBS TELNET.LOG; do
   tr -d '\r' <"$formats/$f" >"$captures/LF$f"
   sed 's/$/\r/' "$captures/LF$f" >"$captures/CR$f"
 done
+# In UTF-8, its block says so on line 3.
+iconv -f CP437 -t UTF-8 "$formats/HEADERS.CAP" >"$captures/UTF8.CAP" || { fail "iconv"; exit 1; }
 awk '/^From    :/ && ++n == 16 { printf "< New scan: area 5 (Swap Shop) >\r\n\r\n" } { print }' \
   "$formats/HEADERS.CAP" >"$captures/BANNER.CAP"
 n=0
