@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kLongestMarker = 30;
 constexpr size_t kTailLines = 4;  // the lines at the end of a message tried as its last line
 constexpr size_t kHeaderLines = 8;  // the most a message's header is taken to have
+constexpr size_t kHeaderReach = 3;  // the header lines looked at above a first line
 
 bool printableAscii(char c) { return c >= 32 && c <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -101,9 +102,6 @@ bool spacedAsMessages(const std::vector<size_t>& at) {
   std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
   return neighbours * 10 <= gaps.size() && gaps[gaps.size() / 2] >= 3;
 }
-
-// Header lines looked at above a first line: those of one block, no empty line between.
-constexpr size_t kHeaderReach = 3;
 
 // How many of the lines `at` sit below another header line that recurs with them: a
 // line beginning with one of `headerForms` directly above, with no empty line between,
@@ -240,13 +238,12 @@ LeftOut linesLeftOut(const SampleLines& lines, std::string_view first, std::stri
   bool inside = false, stretch = false, seenMessage = false;
   int64_t pending = 0, pendingLines = 0;  // stretches and lines since the last message ended
   for (const std::string& line : lines) {
+    if (!blank(line)) ++left.textLines;
     if (inside) {
-      if (!blank(line)) ++left.textLines;
       // A first line is never an end.
       if (!lastLine.empty() && line.compare(0, lastLine.size(), lastLine) == 0) inside = false;
       stretch = false;
     } else if (line.find(first) != std::string::npos) {
-      ++left.textLines;
       if (seenMessage) {
         left.between += pending;
         left.betweenLines += pendingLines;
@@ -254,7 +251,6 @@ LeftOut linesLeftOut(const SampleLines& lines, std::string_view first, std::stri
       inside = seenMessage = true;
       pending = pendingLines = 0;
     } else if (!blank(line)) {
-      ++left.textLines;
       ++left.lines;
       ++pendingLines;
       if (!stretch) {

@@ -18,12 +18,12 @@ std::string extensionOf(const std::string& path) {
   return upperCasedAscii(path.substr(dot + 1));
 }
 
-// Text between two messages that a block leaves out is a flaw when it is the text of
-// messages. A line or two after each last line is what a read prompt echoes, and a
-// few stretches are banners between message areas: a block with NoEcho takes them
-// into its messages, no better. What comes before the first message or after the
-// last is left out (or taken in) alike by both kinds of block.
-// A block that leaves out a quarter of the text has missed messages wherever it is.
+// The stretches a block leaves out that count against it. One that leaves out a
+// quarter of the text has missed messages, wherever that text is. Otherwise only text
+// between two messages counts, and only past a line or two a message (what a read
+// prompt echoes) and a few stretches (banners between message areas): a block with
+// NoEcho takes such text into its messages, no better. What comes before the first
+// message or after the last both kinds of block leave out, or take in, alike.
 int64_t leftOutFlaws(const FormatProposal& p) {
   const LeftOut& left = p.leftOut;
   if (left.lines * 4 > left.textLines) return left.stretches;
