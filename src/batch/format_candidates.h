@@ -16,8 +16,9 @@ namespace ms {
 using SampleLines = std::vector<std::string>;
 
 // The starts of `line` a marker could be: up to its first digit, up to and with its
-// first colon, its first one, two and three words; printable ASCII only, trailing
-// blanks dropped, at least two characters unless the one is a sign. So "Msg #12 of 40"
+// first colon, its first one, two and three words, the sign it opens with; printable
+// ASCII only, trailing blanks dropped, at least two characters unless the one is a
+// sign; a rule of one sign longer than a marker gives its head. So "Msg #12 of 40"
 // gives "Msg #", "Msg", "Msg #12" and "Msg #12 of", and "[0] General" gives "[".
 std::vector<std::string> markerForms(std::string_view line);
 
@@ -54,8 +55,8 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
 struct LeftOut {
   int64_t lines = 0;
   int64_t stretches = 0;
-  // Of them, those between two messages: neither before the first nor after the last,
-  // where a block with NoEcho leaves out (or takes in) the same text.
+  // Of them, those between two messages (neither before the first nor after the
+  // last): text a block with NoEcho would take into a message.
   int64_t between = 0;
   int64_t betweenLines = 0;
   int64_t textLines = 0;  // all the non-empty lines, in messages or not
