@@ -190,7 +190,7 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
 
 std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first, bool wholeFile,
                                             size_t most) {
-  std::unordered_map<std::string, size_t> support;
+  std::unordered_map<std::string, std::vector<size_t>> support;  // form: the tail lines it begins
   size_t messages = 0;
   for (size_t k = 0; k < first.lines.size(); ++k) {
     const bool lastMessage = k + 1 == first.lines.size();
@@ -213,20 +213,28 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
       const size_t last = lastNonEmpty(lines, from, end);
       if (last == end) break;
       for (std::string& form : markerForms(lines[last]))
-        if (seen.insert(form).second) ++support[std::move(form)];
+        if (seen.insert(form).second) support[std::move(form)].push_back(last);
       end = last;
     }
   }
-  std::vector<std::pair<std::string, size_t>> shared;
-  for (auto& [marker, count] : support)
-    if (count * 2 >= messages && marker != first.marker) shared.emplace_back(marker, count);
   // Of starts the same messages share, one up to a colon (" * Origin:") holds across
   // boards and versions better than the whole line the sample happened to show.
-  std::sort(shared.begin(), shared.end(), [](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second > b.second;
-    const bool colonA = a.first.back() == ':', colonB = b.first.back() == ':';
+  auto preferred = [](const std::string& a, const std::string& b) {
+    const bool colonA = a.back() == ':', colonB = b.back() == ':';
     if (colonA != colonB) return colonA;
-    return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  };
+  // Forms that begin the very same lines end the same messages: one of them is tried.
+  std::map<std::vector<size_t>, std::string> bestOn;
+  for (auto& [marker, at] : support) {
+    if (at.size() * 2 < messages || marker == first.marker) continue;
+    std::string& kept = bestOn[at];
+    if (kept.empty() || preferred(marker, kept)) kept = marker;
+  }
+  std::vector<std::pair<std::string, size_t>> shared;
+  for (auto& [at, marker] : bestOn) shared.emplace_back(marker, at.size());
+  std::sort(shared.begin(), shared.end(), [&](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : preferred(a.first, b.first);
   });
   std::vector<std::string> markers;
   for (size_t i = 0; i < shared.size() && i < most; ++i) markers.push_back(shared[i].first);
