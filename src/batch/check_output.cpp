@@ -24,7 +24,7 @@ void writeCaptureSummary(std::ostream& out, const CaptureSummary& s, bool json) 
     out << "{\"capture\":" << jsonString(s.file) << ",\"format\":" << s.profile << ",\"why\":" << jsonString(s.why)
         << ",\"noecho\":" << (s.noEcho ? "true" : "false") << ",\"messages\":" << c.messages
         << ",\"overflows\":" << c.overflows << ",\"withoutLastLine\":" << c.withoutLastLine
-        << ",\"markersInside\":" << c.markersInside << "}\n";
+        << ",\"markersInside\":" << c.markersInside << ",\"lastLinesThatBegin\":" << c.lastLinesThatBegin << "}\n";
     return;
   }
   out << printableName(s.file) << ": format " << s.profile << ", " << s.why << (s.noEcho ? ", NoEcho on" : "")

@@ -149,13 +149,13 @@ OPTIONS
         scan says so once a file on stderr. The configuration is checked for
         empty markers, a format without extensions, an extension found inside
         another format's, a word on line 3 that is no option, an empty
-        add-to line, an add-to file in a directory that does not exist, and
-        search names with leading blanks or repeated, a separator "~" with
-        blanks beside it; with two captures or more named and no -p, also for
+        add-to line, an add-to file in a directory that does not exist,
+        search names with leading blanks or repeated, and a separator "~"
+        with blanks beside it; with two captures or more named and no -p, also for
         formats none of them uses. With --json, one object a
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
-        "markersInside").
+        "markersInside", "lastLinesThatBegin").
     --encoding NAME
         Read the download files in this character set instead of telling UTF-8
         from code page 437 by their bytes: utf-8, latin-1, cp437, or any

@@ -1,13 +1,10 @@
 #include "scan/encoding_probe.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <utility>
 
-#include "platform/unique_fd.h"
+#include "platform/dos_error.h"
+#include "platform/files.h"
 #include "platform/utf8.h"
 #include "scan/text_decoding.h"
 
@@ -62,21 +59,32 @@ EncodingProbe probeEncoding(std::string_view s, bool cutAtEnd) {
   return p;
 }
 
+namespace {
+
+// `start`: up to one byte past kEncodingProbeBytes of a file, which tells whether the
+// probe is the head of a longer file.
+EncodingProbe probeOfStart(std::string start) {
+  const bool cut = start.size() > kEncodingProbeBytes;
+  if (cut) start.resize(kEncodingProbeBytes);
+  return probeEncoding(start, cut);
+}
+
+}  // namespace
+
 EncodingProbe probeFileEncoding(const std::string& hostPath) {
-  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return {};
-  // One byte past the probe tells whether the probe is the head of a longer file.
-  std::string probe(kEncodingProbeBytes + 1, '\0');
-  size_t got = 0;
-  while (got < probe.size()) {
-    const ssize_t n = ::pread(fd.get(), probe.data() + got, probe.size() - got, off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
+  try {
+    return probeOfStart(readHostFileStart(hostPath, kEncodingProbeBytes + 1));
+  } catch (const DosError&) {
+    return {};
   }
-  const bool cut = got > kEncodingProbeBytes;
-  probe.resize(cut ? kEncodingProbeBytes : got);
-  return probeEncoding(probe, cut);
+}
+
+EncodingProbe probeOpenFileEncoding(int fd) {
+  try {
+    return probeOfStart(readOpenFileStart(fd, kEncodingProbeBytes + 1, "(an open file)"));
+  } catch (const DosError&) {
+    return {};
+  }
 }
 
 }  // namespace ms

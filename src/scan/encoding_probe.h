@@ -31,8 +31,11 @@ struct EncodingProbe {
 // counts as valid.
 EncodingProbe probeEncoding(std::string_view probe, bool cutAtEnd);
 
-// The probe of the file at `hostPath`; that of an empty file when it cannot be read.
+// The probe of the file at `hostPath`; that of an empty file when it cannot be read
+// or is no regular file.
 EncodingProbe probeFileEncoding(const std::string& hostPath);
+// The same for the open file `fd` (a copy that has no name); its offset stays.
+EncodingProbe probeOpenFileEncoding(int fd);
 
 // Whether the file is no text: packed, a tenth of it NUL bytes (UTF-16 among them),
 // or one byte in twenty a control that no capture holds.

@@ -1,6 +1,5 @@
 #include "scan/text_decoding.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -104,16 +103,7 @@ TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
 }
 
 TextEncoding encodingForOpenFile(TextEncoding named, int fd) {
-  if (named != TextEncoding::detect) return named;
-  try {
-    // One byte past the probe tells whether the probe is the head of a longer file.
-    std::string probe = readOpenFileStart(fd, kEncodingProbeBytes + 1, "(an open file)");
-    const bool cut = probe.size() > kEncodingProbeBytes;
-    probe.resize(std::min(probe.size(), kEncodingProbeBytes));
-    return probeEncoding(probe, cut).detected;
-  } catch (const DosError&) {
-    return TextEncoding::cp437;
-  }
+  return named != TextEncoding::detect ? named : probeOpenFileEncoding(fd).detected;
 }
 
 namespace {

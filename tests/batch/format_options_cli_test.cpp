@@ -91,6 +91,7 @@ TEST_F(FormatOptionsCli, FirstLinesTakenAsLastOnesAreToldWithTheRemedy) {
                 ":2), so the message it begins is lost (the first here); write NoEcho on line 3 of format 1 (" + path +
                 ":3), or read with --noecho on");
   EXPECT_EQ(check.out.find("inside a message hold"), std::string::npos) << "told once: " << check.out;
+  EXPECT_NE(scan({"--check", "--json", "-c", path, log}).out.find(",\"lastLinesThatBegin\":2}"), std::string::npos);
 
   // In NoEcho mode the last-line marker is not used, and --check says nothing of it.
   for (const bool byFormat : {true, false}) {
