@@ -127,6 +127,22 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
        "Ren\xC3\xA9", "Tous", "Le Caf\xC3\xA9", "1992-12-02 21:10:00"},
       // A label must begin the line or follow two blanks; an empty value is none.
       {{"Welcome, I said to: nobody", "From:", "Subj: x"}, "", "", "x", "none"},
+      // Labels after '>', a "Time" label with the time before the date, and "at".
+      {{"Message #48 of 64", "Subject: Misc. Systems   ", ">From :   Crusader {Level 50}  ", "To:      ALL  ",
+        "Time:    1/12/88 at 2:17 pm", ""},
+       "Crusader {Level 50}", "ALL", "Misc. Systems", "1988-01-12 14:17:00"},
+      {{"[0] General Mail Msg # - 2666", "To      : ALL", "From    : T-FORCE", "Subject : mann",
+        "Time    : 1:01:44 PM  09/08/1995", "hi everybody"},
+       "T-FORCE", "ALL", "mann", "1995-09-08 13:01:44"},
+      // Labels in brackets, with or without a colon; a ctime date.
+      {{"[From] Ann Smith", "[To]: All", "[Subj] Hello there", "[Date] Sun Jul 14 15:44:57 1991", ""},
+       "Ann Smith", "All", "Hello there", "1991-07-14 15:44:57"},
+      {{"[Fromage] x", "[Subj Hello", "Subj: y"}, "", "", "y", "none"},
+      // "Name:" gives the sender where no "From:" does.
+      {{"Name: Ann Smith", "Subj: x"}, "Ann Smith", "", "x", "none"},
+      {{"Name: Ann Smith", "From: Bob Jones"}, "Bob Jones", "", "", "none"},
+      // A date without its year gives none, though a later line holds one.
+      {{"From: A", "Date: Sun Mar 23 11:44:57 Am", "Msg of 01-02-90"}, "A", "", "", "none"},
       // Past the header lines (eight, or the first empty line after a label) nothing counts.
       {{"a", "b", "c", "d", "e", "f", "g", "h", "From: too late"}, "", "", "", "none"},
       {{"From: A", "", "Subject: too late", "Date: 01-02-90"}, "A", "", "", "none"},
