@@ -41,7 +41,15 @@ TEST(BoardDate, ReadsTheFormsBoardsWrite) {
       {"05-02-90  08:15", m, "1990-05-02 08:15:00"},
       {"21-09-93 23:12", m, "1993-09-21 23:12:00"},  // 21 is no month, whatever the order
       {"04/16/90 1:02pm", d, "1990-04-16 13:02:00"},  // nor is 16
-      {"12:30 am 1-2-03", m, "2003-01-02 00:00:00"},  // a time before the date is not its own
+      {"12:30 am 1-2-03", m, "2003-01-02 00:30:00"},  // a time just before the date is its own
+      {"at 12:30 am, 1-2-03", m, "2003-01-02 00:00:00"},  // not with more between them
+      {"Sun Jul 14 15:44:57 1991", m, "1991-07-14 15:44:57"},  // the hour is no year
+      {"8:09 pm  Sat Nov 11, 1989", m, "1989-11-11 20:09:00"},
+      {"1/12/88 at 2:17 pm", m, "1988-01-12 14:17:00"},
+      {"1:01:44 PM  09/08/1995", m, "1995-09-08 13:01:44"},
+      {"12:11:34 AM  09/10/1995", d, "1995-10-09 00:11:34"},
+      {"Sun Mar 23 11:44:57 Am", m, "none"},  // no year written: none made up
+      {"Mar 23 11:44", m, "none"},
       {"5.12.1991 9:05", m, "1991-12-05 09:05:00"},   // dots: day first
       {"1991-12-05 14:22:10", m, "1991-12-05 14:22:10"},
       {"Thu, 5 Dec 1991 14:22:10 -0500", m, "1991-12-05 14:22:10"},
@@ -119,6 +127,22 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
        "Ren\xC3\xA9", "Tous", "Le Caf\xC3\xA9", "1992-12-02 21:10:00"},
       // A label must begin the line or follow two blanks; an empty value is none.
       {{"Welcome, I said to: nobody", "From:", "Subj: x"}, "", "", "x", "none"},
+      // Labels after '>', a "Time" label with the time before the date, and "at".
+      {{"Message #48 of 64", "Subject: Misc. Systems   ", ">From :   Crusader {Level 50}  ", "To:      ALL  ",
+        "Time:    1/12/88 at 2:17 pm", ""},
+       "Crusader {Level 50}", "ALL", "Misc. Systems", "1988-01-12 14:17:00"},
+      {{"[0] General Mail Msg # - 2666", "To      : ALL", "From    : T-FORCE", "Subject : mann",
+        "Time    : 1:01:44 PM  09/08/1995", "hi everybody"},
+       "T-FORCE", "ALL", "mann", "1995-09-08 13:01:44"},
+      // Labels in brackets, with or without a colon; a ctime date.
+      {{"[From] Ann Smith", "[To]: All", "[Subj] Hello there", "[Date] Sun Jul 14 15:44:57 1991", ""},
+       "Ann Smith", "All", "Hello there", "1991-07-14 15:44:57"},
+      {{"[Fromage] x", "[Subj Hello", "Subj: y"}, "", "", "y", "none"},
+      // "Name:" gives the sender where no "From:" does.
+      {{"Name: Ann Smith", "Subj: x"}, "Ann Smith", "", "x", "none"},
+      {{"Name: Ann Smith", "From: Bob Jones"}, "Bob Jones", "", "", "none"},
+      // A date without its year gives none, though a later line holds one.
+      {{"From: A", "Date: Sun Mar 23 11:44:57 Am", "Msg of 01-02-90"}, "A", "", "", "none"},
       // Past the header lines (eight, or the first empty line after a label) nothing counts.
       {{"a", "b", "c", "d", "e", "f", "g", "h", "From: too late"}, "", "", "", "none"},
       {{"From: A", "", "Subject: too late", "Date: 01-02-90"}, "A", "", "", "none"},
