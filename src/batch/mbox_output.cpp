@@ -116,7 +116,7 @@ void MboxWriter::write(const ShownUnit& unit) {
   out_ << '\n';
 }
 
-MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {
+DateOrder dateOrderOfCapture(TextFile& file) {
   std::string head;
   std::string_view line;
   while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
@@ -124,10 +124,15 @@ MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& f
     head += '\n';
   }
   file.seek(1);
+  return dateOrderIn(head);
+}
+
+MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {
+  const DateOrder order = dateOrderOfCapture(file);
   struct stat status {};
   const std::time_t modified =
       path != "-" && ::stat(path.c_str(), &status) == 0 ? status.st_mtime : std::time(nullptr);
-  return MboxWriter(out, path, civilTimeOfUtc(modified), dateOrderIn(head));
+  return MboxWriter(out, path, civilTimeOfUtc(modified), order);
 }
 
 }  // namespace ms

@@ -12,6 +12,7 @@
 #include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
+#include "batch/list_output.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
@@ -158,7 +159,8 @@ FileResult followOne(const std::string& path, const Settings& settings, const Pr
 // `stop` is given with --follow.
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
                    const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
-                   bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
+                   bool showProgress, unsigned pieces, const ListLayout& layout,
+                   const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
@@ -214,6 +216,23 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     }
     shown = [&](const ShownUnit& u) {
       mbox->write(u);
+      requireWritten(out);
+    };
+  }
+  std::optional<ListWriter> list;
+  if (o.output == ScanOutput::list || o.output == ScanOutput::listJson) {
+    const ListForm form = o.output == ScanOutput::listJson ? ListForm::json
+                          : terminal.stdoutIsTerminal      ? ListForm::columns
+                                                           : ListForm::tabs;
+    try {
+      list.emplace(out, form == ListForm::json ? path : shownName, form, dateOrderOfCapture(file), layout,
+                   form == ListForm::json ? "" : hitColors);
+    } catch (const DosError& e) {
+      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+      return FileResult::failed;
+    }
+    shown = [&](const ShownUnit& u) {
+      list->write(u);
       requireWritten(out);
     };
   }
@@ -296,11 +315,13 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
+  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files) : ListLayout{};
+  if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
   if (o.follow) {
     const StopSignals stop;
     FileResult result = FileResult::failed;
     try {
-      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, &stop);
+      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, layout, &stop);
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
@@ -314,7 +335,8 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::atomic<bool> failed{false}, anyRead{false};
   try {
     runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-      const FileResult result = scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces);
+      const FileResult result =
+          scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces, layout);
       if (result == FileResult::failed) failed = true;
       if (result == FileResult::read) anyRead = true;
     });

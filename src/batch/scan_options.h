@@ -10,7 +10,7 @@
 
 namespace ms {
 
-enum class ScanOutput { messages, count, json, countJson, mbox };
+enum class ScanOutput { messages, count, json, countJson, mbox, list, listJson };
 // How messages are written: as glyphs (for a terminal) or in the file's own bytes.
 enum class ScanText { byTerminal, glyphs, bytes };
 // Whether hits are coloured: by default on a terminal that shows colour (batch/hit_colors.h).

@@ -1,0 +1,197 @@
+#include "batch/list_output.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "batch/hit_colors.h"
+#include "batch/message_headers.h"
+#include "batch/scan_output.h"
+#include "platform/cp437.h"
+#include "platform/printable_name.h"
+#include "platform/unicode_text.h"
+#include "platform/utf8.h"
+
+namespace ms {
+namespace {
+
+constexpr size_t kLongestFileShown = 24;
+constexpr size_t kNumberWidth = 5;
+constexpr size_t kDateWidth = 19;  // 1991-12-05 14:22:10
+constexpr size_t kLinesWidth = 5;
+constexpr size_t kHitsWidth = 4;
+constexpr size_t kNameWidth = 18;
+constexpr std::string_view kGap = "  ";
+constexpr char32_t kNoGlyphShown = 0x25A0;
+constexpr char32_t kCutShort = 0x2026;
+
+// A header's text, and which of its characters are hits.
+struct Field {
+  std::u32string text;
+  std::vector<bool> hit;
+};
+
+// The date as the header lines give it: read, as year-month-day and time; else as
+// written (a date without its year); else empty.
+std::string dateText(const MessageHeaders& h) {
+  if (!h.date) return h.dateAsWritten;
+  char text[32];
+  const CivilTime& t = *h.date;
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// No control character of any kind, so that a field never ends a line or a tab field.
+std::u32string safeCharacters(std::string_view utf8) {
+  std::u32string text = utf8Characters(utf8);
+  for (char32_t& c : text)
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) c = U' ';
+  return text;
+}
+
+Field plainField(std::string_view utf8) {
+  Field f{safeCharacters(utf8), {}};
+  f.hit.assign(f.text.size(), false);
+  return f;
+}
+
+// `value` with the hits of the unit that fall in it marked. The value is found in the
+// header line it was read from; each character of a line is one cell.
+Field fieldOf(std::string_view value, const std::vector<std::string>& lines, const HitTable& hits) {
+  Field f = plainField(value);
+  if (value.empty() || hits.empty()) return f;
+  for (size_t k = 0; k < lines.size() && k < kHeaderLinesAtMost; ++k) {
+    const size_t at = lines[k].find(value);
+    if (at == std::string::npos) continue;
+    const size_t first = utf8Characters(std::string_view(lines[k]).substr(0, at)).size();
+    for (const Hit& h : hits) {
+      if (h.line != int(k) + 1) continue;
+      const size_t from = size_t(std::max(0, h.column - 1)), to = from + size_t(std::max(0, h.length));
+      for (size_t c = std::max(from, first); c < std::min(to, first + f.text.size()); ++c) f.hit[c - first] = true;
+    }
+    break;
+  }
+  return f;
+}
+
+// Each character one a terminal draws in one column, so that the columns line up.
+Field inOneColumnEach(Field f) {
+  for (char32_t& c : f.text)
+    if (c >= 0x80 && !drawnInOneColumn(c)) c = kNoGlyphShown;
+  return f;
+}
+
+// At most `width` characters of the field, a cut shown by an ellipsis.
+Field fittedToColumns(Field f, size_t width) {
+  f = inOneColumnEach(std::move(f));
+  if (f.text.size() > width) {
+    f.text.resize(width - 1);
+    f.text += kCutShort;
+    f.hit.resize(width);
+    f.hit.back() = false;
+  }
+  return f;
+}
+
+std::string textOf(const Field& f, const std::string& hitStart) {
+  std::string out;
+  for (size_t i = 0; i < f.text.size(); ++i) {
+    const bool marked = !hitStart.empty() && f.hit[i];
+    if (marked && (i == 0 || !f.hit[i - 1])) out += hitStart;
+    appendUtf8(out, f.text[i]);
+    if (marked && (i + 1 == f.text.size() || !f.hit[i + 1])) out += kHitEnd;
+  }
+  return out;
+}
+
+std::string leftAligned(std::string text, size_t shownWidth, size_t width) {
+  if (shownWidth < width) text.append(width - shownWidth, ' ');
+  return text;
+}
+
+std::string rightAligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// A file's name in a column: its end, where the directories are cut off.
+std::string fileInColumn(const std::string& name, size_t width) {
+  if (name.size() <= width) return leftAligned(name, name.size(), width);
+  std::string out;
+  appendUtf8(out, kCutShort);
+  return out + name.substr(name.size() - (width - 1));
+}
+
+// A name in a tab-separated field: its bytes but control bytes, which would end the
+// field or act on a terminal.
+std::string fieldSafeName(std::string name) {
+  for (char& c : name)
+    if (uint8_t(c) < 0x20 || c == 0x7F) c = '?';
+  return name;
+}
+
+}  // namespace
+
+ListLayout listLayoutFor(const std::vector<std::string>& paths) {
+  ListLayout layout;
+  int64_t largest = 0;
+  for (const std::string& path : paths) {
+    layout.fileWidth = std::max(layout.fileWidth, std::min(kLongestFileShown, printableName(path).size()));
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) largest = std::max<int64_t>(largest, status.st_size);
+  }
+  layout.startWidth = std::max(layout.startWidth, std::to_string(largest).size());
+  return layout;
+}
+
+void writeListHeading(std::ostream& out, const ListLayout& layout) {
+  out << fileInColumn("FILE", layout.fileWidth) << kGap << rightAligned("MSG", kNumberWidth) << kGap
+      << rightAligned("START", layout.startWidth) << kGap << leftAligned("DATE", 4, kDateWidth) << kGap
+      << rightAligned("LINES", kLinesWidth) << kGap << rightAligned("HITS", kHitsWidth) << kGap
+      << leftAligned("FROM", 4, kNameWidth) << kGap << leftAligned("TO", 2, kNameWidth) << kGap << "SUBJECT\n";
+}
+
+ListWriter::ListWriter(std::ostream& out, std::string file, ListForm form, DateOrder order, ListLayout layout,
+                       std::string hitColors)
+    : out_(out), file_(std::move(file)), form_(form), order_(order), layout_(layout), hitColors_(std::move(hitColors)) {}
+
+void ListWriter::write(const ShownUnit& unit) {
+  // The lines as --mbox reads its headers from them.
+  std::vector<std::string> lines;
+  lines.reserve(size_t(unit.lineCount));
+  for (int i = 1; i <= unit.lineCount; ++i) lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+  const MessageHeaders headers = findMessageHeaders(lines, order_);
+  const std::string date = dateText(headers);
+  const HitTable& hits = unit.slot.hits;
+  const Field from = fieldOf(headers.from, lines, hits), to = fieldOf(headers.to, lines, hits),
+              subject = fieldOf(headers.subject, lines, hits);
+  const std::string start = std::to_string(unit.messageStart), number = std::to_string(unit.number),
+                    lineCount = std::to_string(unit.lineCount), hitCount = std::to_string(hits.size());
+  if (form_ == ListForm::json) {
+    const auto json = [](const Field& f) { return jsonString(textOf(f, "")); };
+    out_ << "{\"file\":" << jsonString(file_) << ",\"number\":" << number << ",\"start\":" << start
+         << ",\"date\":" << jsonString(date) << ",\"lines\":" << lineCount << ",\"hits\":" << hitCount
+         << ",\"from\":" << json(from) << ",\"to\":" << json(to) << ",\"subject\":" << json(subject) << "}\n";
+    return;
+  }
+  const std::string marks = hitColors_.empty() || hits.empty() ? "" : hitStart(hitColors_);
+  if (form_ == ListForm::tabs) {
+    out_ << fieldSafeName(file_) << '\t' << number << '\t' << start << '\t' << textOf(plainField(date), "")
+         << '\t' << lineCount << '\t' << hitCount << '\t' << textOf(from, marks) << '\t' << textOf(to, marks) << '\t'
+         << textOf(subject, marks) << '\n';
+    return;
+  }
+  const auto column = [&](const Field& f, size_t width) {
+    const Field fitted = fittedToColumns(f, width);
+    return leftAligned(textOf(fitted, marks), fitted.text.size(), width);
+  };
+  out_ << fileInColumn(file_, layout_.fileWidth) << kGap << rightAligned(number, kNumberWidth) << kGap
+       << rightAligned(start, layout_.startWidth) << kGap << column(plainField(date), kDateWidth) << kGap
+       << rightAligned(lineCount, kLinesWidth) << kGap << rightAligned(hitCount, kHitsWidth) << kGap
+       << column(from, kNameWidth) << kGap << column(to, kNameWidth) << kGap;
+  // The last column: as long as the subject is.
+  out_ << textOf(inOneColumnEach(subject), marks) << '\n';
+}
+
+}  // namespace ms
