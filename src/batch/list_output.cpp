@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "batch/hit_colors.h"
+#include "batch/hit_fields.h"
 #include "batch/message_headers.h"
 #include "batch/scan_output.h"
 #include "platform/cp437.h"
@@ -57,21 +58,15 @@ Field plainField(std::string_view utf8) {
   return f;
 }
 
-// `value` with the hits of the unit that fall in it marked. The value is found in the
-// header line it was read from; each character of a line is one cell.
-Field fieldOf(std::string_view value, const std::vector<std::string>& lines, const HitTable& hits) {
+// `value` with the hits of the unit that fall in it marked, `place` where it stands.
+Field fieldOf(std::string_view value, const FieldPlace& place, const HitTable& hits) {
   Field f = plainField(value);
-  if (value.empty() || hits.empty()) return f;
-  for (size_t k = 0; k < lines.size() && k < kHeaderLinesAtMost; ++k) {
-    const size_t at = lines[k].find(value);
-    if (at == std::string::npos) continue;
-    const size_t first = utf8Characters(std::string_view(lines[k]).substr(0, at)).size();
-    for (const Hit& h : hits) {
-      if (h.line != int(k) + 1) continue;
-      const size_t from = size_t(std::max(0, h.column - 1)), to = from + size_t(std::max(0, h.length));
-      for (size_t c = std::max(from, first); c < std::min(to, first + f.text.size()); ++c) f.hit[c - first] = true;
-    }
-    break;
+  if (place.line == 0) return f;
+  for (const Hit& h : hits) {
+    if (h.line != place.line) continue;
+    const size_t from = size_t(std::max(0, h.column - 1)), to = from + size_t(std::max(0, h.length));
+    for (size_t c = std::max(from, place.first); c < std::min(to, place.first + f.text.size()); ++c)
+      f.hit[c - place.first] = true;
   }
   return f;
 }
@@ -164,8 +159,9 @@ void ListWriter::write(const ShownUnit& unit) {
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const std::string date = dateText(headers);
   const HitTable& hits = unit.slot.hits;
-  const Field from = fieldOf(headers.from, lines, hits), to = fieldOf(headers.to, lines, hits),
-              subject = fieldOf(headers.subject, lines, hits);
+  const HeaderPlaces places = placesOf(headers, lines);
+  const Field from = fieldOf(headers.from, places.from, hits), to = fieldOf(headers.to, places.to, hits),
+              subject = fieldOf(headers.subject, places.subject, hits);
   const std::string start = std::to_string(unit.messageStart), number = std::to_string(unit.number),
                     lineCount = std::to_string(unit.lineCount), hitCount = std::to_string(hits.size());
   if (form_ == ListForm::json) {

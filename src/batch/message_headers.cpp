@@ -114,6 +114,8 @@ MessageHeaders findMessageHeaders(const std::vector<std::string>& lines, DateOrd
         labelledDate = date;
       } else {
         (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = value;
+        (f.label->field == Field::from ? h.fromAt : f.label->field == Field::to ? h.toAt : h.subjectAt) =
+            HeaderAt{headerLines, f.value};
       }
       ranks[field] = f.label->rank;
     }

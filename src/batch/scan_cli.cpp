@@ -12,6 +12,7 @@
 #include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
+#include "batch/hit_fields.h"
 #include "batch/list_output.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
@@ -315,6 +316,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
+  words.keepHits = hitKeeperFor(o.in);
   const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files) : ListLayout{};
   if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
   if (o.follow) {

@@ -11,7 +11,7 @@ namespace ms {
 namespace {
 
 enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor, kMbox, kFollow, kList };
+               kColor, kMbox, kFollow, kList, kIn };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -26,6 +26,7 @@ const option kLongOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"mbox", no_argument, nullptr, kMbox},
     {"list", no_argument, nullptr, kList},
+    {"in", required_argument, nullptr, kIn},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
@@ -109,6 +110,12 @@ OPTIONS
         Search for TEXT alone instead of the configuration's names. TEXT is
         UTF-8 (another is refused) and finds its characters in a capture of
         any character set.
+    --in FIELDS
+        Count a name only in the parts of a message FIELDS names, joined by
+        commas: from, to, subject (the text of those labels in its header
+        lines, as --list reads them) and body (all the rest); default all.
+        The counts, the messages that qualify and the hits written are those
+        of the chosen fields alone.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -300,6 +307,12 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kJson: json = true; break;
       case kMbox: mbox = true; break;
       case kList: list = true; break;
+      case kIn: {
+        const std::optional<FieldChoice> in = fieldChoiceNamed(value);
+        if (!in) return {{}, std::string(kFieldChoiceError)};
+        o.in = *in;
+        break;
+      }
       case kEncoding: {
         const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
         if (!named) return {{}, unknownEncodingError(value)};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/format_options.h"
+#include "state/message_fields.h"
 #include "state/settings.h"
 
 namespace ms {
@@ -25,6 +26,7 @@ struct ScanOptions {
   ScanText text = ScanText::byTerminal;
   ScanColor color = ScanColor::byTerminal;
   unsigned jobs = 0;         // files read at once; 0: one a core
+  FieldChoice in;            // where a name counts: From, To, Subject, body
   bool check = false;        // check the configuration (and the files) instead of scanning
   bool help = false;
   bool version = false;

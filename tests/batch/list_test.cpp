@@ -1,5 +1,6 @@
 // mailsift-scan --list: the same messages as --json, numbered as the pass counts them,
-// and fields that neither break the tab-separated form nor act on a terminal.
+// and fields that neither break the tab-separated form nor act on a terminal; --in,
+// which counts names only in the fields --list reads.
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,70 @@ TEST(ScanList, ManyJobsWriteWhatOneDoes) {
   EXPECT_EQ(one.status, 0);
   EXPECT_GT(linesOf(one.out).size(), 40u);
   EXPECT_EQ(one.out, eight.out);
+}
+
+// --in: a name counts only in the fields chosen, by the header lines --list reads; two
+// labels on one line are two fields.
+TEST(ScanIn, ANameCountsOnlyInTheFieldsChosen) {
+  testing::ScratchDir dir("in");
+  const std::string config = dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nAnn Ward\r\nBo Lind\r\n");
+  const std::string capture = dir.write(
+      "T.MSG",
+      "Msg #1\r\nFrom: Ann Ward\r\nTo: All\r\nSubj: hello\r\n\r\nnothing\r\n * Origin: a\r\n"
+      "Msg #2\r\nFrom: Cy\r\nTo: Bo Lind\r\nSubj: hi\r\n\r\nnothing\r\n * Origin: b\r\n"
+      "Msg #3\r\nFrom: Cy\r\nTo: All\r\nSubj: about Ann Ward\r\n\r\nnothing\r\n * Origin: c\r\n"
+      "Msg #4\r\nFrom: Cy\r\nTo: All\r\nSubj: x\r\n\r\nAnn Ward and Bo Lind\r\n * Origin: d\r\n"
+      "Msg #5\r\nFrom: Ann Ward  To: Bo Lind\r\nSubj: Ann Ward\r\n\r\nBo Lind\r\n * Origin: e\r\n");
+  const struct {
+    const char* in;
+    const char* listed;  // number:hits of each message listed
+  } cases[] = {
+      {nullptr, "1:1 2:1 3:1 4:2 5:4"},
+      {"from", "1:1 5:1"},
+      {"to", "2:1 5:1"},
+      {"subject", "3:1 5:1"},
+      {"body", "4:2 5:1"},
+      {"from,to", "1:1 2:1 5:2"},
+      {"body,subject,to,from", "1:1 2:1 3:1 4:2 5:4"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-c", config, "--list", "--json", capture};
+    if (c.in) args.insert(args.begin(), {"--in", c.in});
+    const CliRun run = runCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string listed;
+    long long hits = 0;
+    for (const std::string& line : linesOf(run.out)) {
+      listed += (listed.empty() ? "" : " ") + std::to_string(numberIn(line, "number")) + ":" +
+                std::to_string(numberIn(line, "hits"));
+      hits += numberIn(line, "hits");
+    }
+    EXPECT_EQ(listed, c.listed) << (c.in ? c.in : "all");
+    args[args.size() - 3] = "--count";
+    EXPECT_EQ(numberIn(runCli(args).out, "namesFound"), hits) << (c.in ? c.in : "all");
+  }
+  EXPECT_EQ(runCli({"--in", "sender", capture}).status, 2);
+}
+
+// The hits of the four fields add up to all of them, in every capture; a hit in From
+// is one in a message whose header lines give a From.
+TEST(ScanIn, TheFourFieldsShareTheHitsOfEveryCapture) {
+  long long inFrom = 0;
+  for (const Captures& c : everyCapture()) {
+    for (const std::string& file : c.files) {
+      const auto names = [&](const char* in) {
+        std::vector<std::string> args = {"-c", c.config, "--count", "--json", "--no-upper-case-check", file};
+        if (in) args.insert(args.begin(), {"--in", in});
+        return numberIn(runCli(args).out, "namesFound");
+      };
+      const long long all = names(nullptr);
+      EXPECT_EQ(names("from") + names("to") + names("subject") + names("body"), all) << file;
+      inFrom += names("from");
+      for (const std::string& line : linesOf(runCli({"-c", c.config, "--list", "--json", "--in", "from", file}).out))
+        EXPECT_EQ(line.find("\"from\":\"\""), std::string::npos) << line;
+    }
+  }
+  EXPECT_GT(inFrom, 10);
 }
 
 TEST(ScanList, GoesWithNeitherCountsNorMboxNorCheck) {
