@@ -139,6 +139,7 @@ class PieceHooks final : public ReadingHooks {
   }
   PassRequest poll() override { return stop_ ? PassRequest::leavePass : PassRequest::stay; }
   bool hasKeyboard() override { return false; }
+  bool showsLines() override { return false; }  // only counts go out
   void continuationStarted() override {}
   void unitSearched() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }
