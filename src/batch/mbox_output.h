@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_scan.h"
 #include "batch/board_date.h"
@@ -38,9 +39,11 @@ class MboxWriter {
 
  private:
   std::ostream& out_;
-  std::string source_;
+  std::string sourceText_;  // the source's name as a header's text
   CivilTime fallback_;
   DateOrder order_;
+  std::vector<std::string> lines_;  // the lines of the message written, as glyphs
+  std::string text_;                // the message as it is written
 };
 
 // The writer of the capture `path`, open in `file` at its start (and left there): the
