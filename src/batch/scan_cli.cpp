@@ -123,12 +123,14 @@ enum class FileResult { read, skipped, failed };
 FileResult followOne(const std::string& path, const ScanOptions& o, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
-  sinks.shown = [&](const ShownUnit& u) {
-    shown(u);
+  sinks.shown = shown;
+  const auto flushed = [&out] {
     out.flush();
     requireWritten(out);
   };
+  sinks.caughtUp = flushed;
   sinks.changed = [&](FileChange change) {
+    flushed();  // what came before the change, before its note
     err << "mailsift-scan: " << changeNote(printableName(path), change) << "\n" << std::flush;
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
