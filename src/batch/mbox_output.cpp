@@ -107,6 +107,9 @@ std::string mailboxOfName(std::string_view utf8) {
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
     : out_(out), sourceText_(headerText(source)), fallback_(fallback), order_(order) {}
 
+MboxWriter::MboxWriter(std::ostream& out, const MboxWriter& like)
+    : out_(out), sourceText_(like.sourceText_), fallback_(like.fallback_), order_(like.order_) {}
+
 void MboxWriter::write(const ShownUnit& unit) {
   const auto count = size_t(unit.lineCount);
   if (lines_.size() < count) lines_.resize(count);  // kept, with their room, for the next message

@@ -35,6 +35,8 @@ std::string mailboxOfName(std::string_view utf8);
 class MboxWriter {
  public:
   MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order);
+  // A writer of the same capture to `out`.
+  MboxWriter(std::ostream& out, const MboxWriter& like);
   void write(const ShownUnit& unit);
 
  private:

@@ -11,15 +11,18 @@
 #include <condition_variable>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "batch/batch_scan.h"
+#include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
+#include "batch/scan_output.h"
 #include "scan/reader_steps.h"
 #include "config/configuration.h"
 #include "state/encoding_choice.h"
@@ -224,23 +227,33 @@ TEST(ScanJobs, ABadJobCountIsAUsageError) {
   }
 }
 
+Profile msgProfile() {
+  Profile profile;
+  profile.firstLineMarker = "Msg #";
+  profile.lastLineMarker = " * Origin:";
+  return profile;
+}
+
+Settings settingsIn(const char* encoding, NoEchoMode noEcho) {
+  Settings settings;
+  settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
+  settings.codePage = encodingChoiceNamed(encoding)->codePage;
+  settings.noEchoMode = noEcho;
+  return settings;
+}
+
 // One file in many small pieces: their starts fall inside overflowed messages, on
 // Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
 // those of one pass, in code page 437, in UTF-8 and in code page 866.
 TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
   testing::ScratchDir dir("pieces");
   const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
-  Profile profile;
-  profile.firstLineMarker = "Msg #";
-  profile.lastLineMarker = " * Origin:";
+  const Profile profile = msgProfile();
   NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};  // the last as its glyphs
   for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
     for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
       for (bool wrap : {true, false}) {
-        Settings settings;
-        settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
-        settings.codePage = encodingChoiceNamed(encoding)->codePage;
-        settings.noEchoMode = noEcho;
+        Settings settings = settingsIn(encoding, noEcho);
         settings.lineWrapCheck = wrap;
         SearchWords words;
         settleSearchWords(names, settings, words);
@@ -258,6 +271,74 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
           EXPECT_EQ(many.noEchoMode, one.noEchoMode) << pieces;
         }
       }
+    }
+  }
+}
+
+// Every unit a pass shows in each output form at once: glyphs with hits marked, the
+// file's bytes, JSON and mbox, to `out`.
+ShownUnitSink everyForm(std::ostream& out) {
+  auto mbox = std::make_shared<MboxWriter>(out, "BIG.MSG", CivilTime{1994, 3, 5, 12, 0, 0}, DateOrder::monthFirst);
+  return [&out, mbox](const ShownUnit& u) {
+    writeMessage(out, u, true, "1;33");
+    writeMessage(out, u, false);
+    writeUnitJson(out, "BIG.MSG", u);
+    mbox->write(u);
+  };
+}
+
+// The same file in pieces writes, in every output form, the bytes one pass writes,
+// in order: the units of a later piece from where the reader before it met it.
+TEST(ScanJobs, PiecesOfOneFileWriteWhatOnePassWrites) {
+  testing::ScratchDir dir("pieces");
+  const std::string path = dir.write("BIG.MSG", Capture(98).make(size_t(3) << 20));
+  const Profile profile = msgProfile();
+  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};
+  for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
+    for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+      for (DisplayMode display : {DisplayMode::searchWords, DisplayMode::all}) {
+        Settings settings = settingsIn(encoding, noEcho);
+        settings.displayMode = display;
+        SearchWords words;
+        settleSearchWords(names, settings, words);
+        const Profile pass = profileForPass(profile, settings);
+        Settings one = settings;
+        std::ostringstream expected;
+        TextFile file;
+        file.openHost(path);
+        scanDownloadFile(file, pass, one, words, everyForm(expected));
+        ASSERT_GT(expected.str().size(), size_t(1) << 20);
+        for (unsigned pieces : {2u, 7u, 16u, 97u}) {
+          Settings many = settings;
+          std::ostringstream got;
+          scanInPieces(path, pass, many, words, pieces, &got, everyForm, 4096);
+          EXPECT_TRUE(got.str() == expected.str())
+              << encoding << " noecho " << int(noEcho) << " display " << int(display) << " pieces " << pieces;
+        }
+      }
+    }
+  }
+}
+
+// One file large enough to be read in pieces: every output mode writes what one job
+// writes.
+TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
+  testing::ScratchDir dir("large");
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  const std::string path = dir.write("LARGE.MSG", Capture(5).make(size_t(2 * kLeastPiece) + 4096));
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--json"}, {"--mbox"}, {"--all", "--text", "bytes"},
+        {"--color=always", "--text", "glyphs"}}) {
+    std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT"};
+    args.insert(args.end(), mode.begin(), mode.end());
+    args.push_back(path);
+    std::vector<std::string> one = args;
+    one.insert(one.begin(), {"-j", "1"});
+    const std::string expected = run(one);
+    for (const char* jobs : {"2", "7", "16"}) {
+      std::vector<std::string> many = args;
+      many.insert(many.begin(), {"-j", jobs});
+      EXPECT_TRUE(run(many) == expected) << mode[0] << " jobs " << jobs;
     }
   }
 }
