@@ -1,6 +1,7 @@
 #include "batch/piece_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -147,8 +148,8 @@ int64_t firstCandidate(TextFile& file, int64_t from, int64_t to, const std::stri
 class PieceHooks final : public ReadingHooks {
  public:
   PieceHooks(std::vector<std::unique_ptr<Piece>>& pieces, size_t index, ReadingContext*& ctx,
-             const ShownUnitSink& shown)
-      : pieces_(pieces), index_(index), ctx_(ctx), shown_(shown) {}
+             const ShownUnitSink& shown, const std::atomic<bool>& failed)
+      : pieces_(pieces), index_(index), ctx_(ctx), shown_(shown), failed_(failed) {}
 
   void unitTop(bool) override {
     if (stop_) return;
@@ -181,13 +182,13 @@ class PieceHooks final : public ReadingHooks {
       break;
     }
   }
-  PassRequest poll() override { return stop_ ? PassRequest::leavePass : PassRequest::stay; }
+  PassRequest poll() override { return ending() ? PassRequest::leavePass : PassRequest::stay; }
   bool hasKeyboard() override { return false; }
   bool showsLines() override { return static_cast<bool>(shown_); }
   void continuationStarted() override {}
   void unitSearched() override {}
   // A skimmed unit polls no keys: past the meeting the unit is left here, unshown.
-  PassRequest waitForNextRequest() override { return stop_ ? PassRequest::leavePass : PassRequest::next; }
+  PassRequest waitForNextRequest() override { return ending() ? PassRequest::leavePass : PassRequest::next; }
   void showMessage() override {
     MessageBuffer& b = ctx_->buffer;
     const Slot& slot = fill(b);
@@ -199,6 +200,9 @@ class PieceHooks final : public ReadingHooks {
   }
 
  private:
+  // Met a later piece, or another piece failed (its output could not be written):
+  // nothing more of this one is wanted.
+  bool ending() const { return stop_ || failed_.load(std::memory_order_relaxed); }
   ReaderState stateNow() const {
     const Reader& r = ctx_->reader;
     return {ctx_->file.position(), ctx_->file.truncated(), r.overflowState, r.continuationStart,
@@ -215,13 +219,14 @@ class PieceHooks final : public ReadingHooks {
   size_t index_;
   ReadingContext*& ctx_;
   const ShownUnitSink& shown_;
+  const std::atomic<bool>& failed_;
   size_t next_ = index_ + 1;
   bool stop_ = false;
 };
 
 void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
                const Profile& profile, const Settings& start, const SearchWords& words, std::ostream* out,
-               const ShownUnitSinkFor& shownOn) {
+               const ShownUnitSinkFor& shownOn, const std::atomic<bool>& failed) {
   Piece& piece = *pieces[index];
   // The first piece's units go out as they come; a later piece's wait for the pass.
   std::ostream pieceOut(&piece.output);
@@ -237,7 +242,7 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
   Settings settings = start;
   FreshPass pass(profile, settings);
   ReadingContext* ctxRef = nullptr;
-  PieceHooks hooks(pieces, index, ctxRef, shown);
+  PieceHooks hooks(pieces, index, ctxRef, shown, failed);
   ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
   ctxRef = &ctx;
   if (readingLoop(ctx) == ReadingEnd::endOfFile)
@@ -268,12 +273,14 @@ BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Sett
   file.close();
   std::exception_ptr failure;
   std::mutex failureMutex;
+  std::atomic<bool> failed{false};
   auto read = [&](size_t k) {
     try {
-      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn);
+      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn, failed);
     } catch (...) {
       std::lock_guard lock(failureMutex);
       if (!failure) failure = std::current_exception();
+      failed = true;
     }
   };
   {

@@ -320,6 +320,16 @@ TEST(ScanJobs, PiecesOfOneFileWriteWhatOnePassWrites) {
   }
 }
 
+// The bytes this process has read with read() and pread() so far.
+int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
 // One file large enough to be read in pieces: every output mode writes what one job
 // writes.
 TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
@@ -341,6 +351,17 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
       EXPECT_TRUE(run(many) == expected) << mode[0] << " jobs " << jobs;
     }
   }
+  // Output that fails while the pieces are read: told, exit status 1, and the pieces
+  // stop without reading the rest of the file.
+  FailingOutput full(1000);
+  std::ostream cutOff(&full);
+  std::ostringstream scanErr;
+  const int64_t before = bytesReadSoFar();
+  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
+                       "9.9"),
+            1);
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(kLeastPiece));
+  EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 
 // A file's figures from one pass with NoEcho on, and what reading it in pieces needs.
@@ -385,15 +406,6 @@ TEST(ScanJobs, PiecesMeetOnlyWhereTheWholeReaderStateAgrees) {
   }
 }
 
-// The bytes this process has read with read() and pread() so far.
-int64_t bytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
 
 // Files whose lines run on through several pieces: a run of NULs (a sparse file), a
 // line without any CR. The figures are those of one pass, and the pieces read the
