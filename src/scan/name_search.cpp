@@ -48,7 +48,7 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   std::vector<std::string> cells;
   for (const std::string& word : words.words) cells.push_back(cp437WordOf(word));
   words.compiled = std::make_shared<const CompiledWords>(compileWords(cells));
-  words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words));
+  words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words, words.compiled));
   words.cp437Lengths.clear();
   for (const std::string& word : words.compiled->words) words.cp437Lengths.push_back(int(word.size()));
   words.unicodeLengths.clear();
@@ -103,7 +103,7 @@ bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const C
   } else if (decodes(alphabet.encoding)) {
     // Anything but plain ASCII is decoded, and its cells are not the file's bytes.
     if (!plainAscii(text)) return false;
-    findWordsInLine(words.unicode->asciiWords, text, upperCaseCheck, out);
+    findWordsInLine(*words.unicode->asciiWords, text, upperCaseCheck, out);
   } else {
     findUnicodeWordsInLine(*words.unicode, text, {}, alphabet, upperCaseCheck, out);
   }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <map>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -16,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
+#include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -281,50 +281,45 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
     if (starts.has[s[o]]) tryAt(o);
 }
 
+// The trie of the words, laid out from their sorted order; the filters of their
+// first characters.
+void layOutTrie(UnicodeWords& w) {
+  std::vector<uint32_t> sorted;
+  for (uint32_t k = 0; k < w.words.size(); ++k) {
+    const std::u32string& word = w.words[k];
+    if (word.empty()) continue;
+    sorted.push_back(k);
+    if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
+    else setBit(w.pairFilter, pairBit(word[0], word[1]));
+  }
+  sorted_trie::sortIndices(w.words, sorted);
+  w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);
+  sorted_trie::layOut(w.words, sorted, w.edgeStart, w.outputStart, w.outputs,
+                      [&](uint32_t e, char32_t c, uint32_t node) { w.edges[e] = {c, node}; });
+}
+
 }  // namespace
 
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::shared_ptr<const CompiledWords> sameBytes) {
   static std::atomic<uint64_t> compiled{0};
   UnicodeWords w;
   w.id = ++compiled;
-  std::vector<std::string> ascii;
   for (const std::string& word : words) {
     std::u32string u = utf8Characters(word);
     for (char32_t& c : u) c = simpleUpper(c);
     w.words.push_back(std::move(u));
-    ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
   }
-  w.asciiWords = compileWords(ascii);
-
-  // Built as maps, then laid out node by node.
-  std::vector<std::map<char32_t, uint32_t>> children(1);
-  std::vector<std::vector<uint32_t>> ends(1);
   w.pairFilter.assign(kPairBits / 64, 0);
   w.singleFilter.assign(kSingleBits / 64, 0);
-  for (uint32_t k = 0; k < w.words.size(); ++k) {
-    const std::u32string& word = w.words[k];
-    if (word.empty()) continue;
-    if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
-    else setBit(w.pairFilter, pairBit(word[0], word[1]));
-    uint32_t node = 0;
-    for (const char32_t c : word) {
-      auto [it, added] = children[node].try_emplace(c, uint32_t(children.size()));
-      if (added) {
-        children.emplace_back();
-        ends.emplace_back();
-      }
-      node = it->second;
-    }
-    ends[node].push_back(k);
+  layOutTrie(w);
+  if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
+    w.asciiWords = std::move(sameBytes);
+    return w;
   }
-  for (size_t node = 0; node < children.size(); ++node) {
-    w.edgeStart.push_back(uint32_t(w.edges.size()));
-    for (const auto& [c, child] : children[node]) w.edges.push_back({c, child});
-    w.outputStart.push_back(uint32_t(w.outputs.size()));
-    w.outputs.insert(w.outputs.end(), ends[node].begin(), ends[node].end());
-  }
-  w.edgeStart.push_back(uint32_t(w.edges.size()));
-  w.outputStart.push_back(uint32_t(w.outputs.size()));
+  // After the trie, so that the byte matcher's building does not meet the trie's.
+  std::vector<std::string> ascii;
+  for (const std::string& word : words) ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
+  w.asciiWords = std::make_shared<const CompiledWords>(compileWords(ascii));
   return w;
 }
 
@@ -332,7 +327,7 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
   switch (kindOf(cells, alphabet)) {
     case LineKind::ascii:
-      findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
+      findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
       return;
     case LineKind::cells:
       findInCells(w, cells, alphabet, upperCaseCheck, out);

@@ -9,6 +9,7 @@
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ namespace ms {
 
 struct UnicodeWords {
   std::vector<std::u32string> words;  // upper-cased; empty ones never match
-  CompiledWords asciiWords;           // the words of ASCII alone; the others empty
+  std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -42,8 +43,10 @@ struct UnicodeWords {
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
-// `words`: UTF-8 text, in list order.
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words);
+// `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
+// over the same words: when they are all ASCII it is taken rather than built again.
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
+                                 std::shared_ptr<const CompiledWords> sameBytes = nullptr);
 
 // Appends the whole-word occurrences in a line of `alphabet` (not code page 437) to
 // `out`, ordered by column and, at equal columns, by word.
