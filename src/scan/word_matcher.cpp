@@ -391,18 +391,31 @@ void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCa
 }
 
 size_t findWordsInLines(const CompiledWords& c, const std::string* lines, int first, int last,
-                        bool upperCaseCheck, HitTable& hits) {
+                        bool upperCaseCheck, HitTable& hits, const std::function<bool()>& betweenPieces) {
   // Kept from call to call, so that a unit with hits allocates nothing.
   thread_local std::vector<LineHit> found;
   found.clear();
+  // A piece is searched with the character before it and a word and a character after
+  // it, which is all a hit that begins in it looks at; hits of the same line come in
+  // column order, piece after piece.
+  const size_t piece = std::max(kLinePiece, 4 * (c.longestWord + 1));
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    if (lines[i].empty()) continue;
-    findInLine(c, lines[i], upperCaseCheck, found);
-    if (found.empty()) continue;
-    for (const LineHit& h : found) hits.push_back({i, int(h.column) + 1, int(c.words[h.word].size())});
-    count += found.size();
-    found.clear();
+    const std::string_view line = lines[i];
+    for (size_t at = 0; at < line.size();) {
+      const size_t from = at == 0 ? 0 : at - 1, end = std::min(line.size(), at + piece);
+      findInLine(c, line.substr(from, end + c.longestWord + 1 - from), upperCaseCheck, found);
+      for (const LineHit& h : found) {
+        const size_t column = from + h.column;
+        if (column >= at && column < end) {
+          hits.push_back({i, int(column) + 1, int(c.words[h.word].size())});
+          ++count;
+        }
+      }
+      found.clear();
+      at = end;
+      if (at < line.size() && betweenPieces && betweenPieces()) return count;
+    }
   }
   return count;
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ struct LineHit {
 
 struct CompiledWords {
   std::vector<std::string> words;  // folded to upper case; empty ones never match
+  size_t longestWord = 0;
 
   // The trie over the words, in depth-first order. Node 0 is the root. The children
   // of node n are edgeByte/edgeNode[edgeStart[n] .. edgeStart[n + 1]), by byte; the
@@ -78,10 +80,15 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords);
 void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool upperCaseCheck,
                      std::vector<LineHit>& out);
 
+// A line longer than this is searched a piece at a time (longer for long words).
+constexpr size_t kLinePiece = size_t(1) << 20;
+
 // The hits of lines[first] to lines[last] (numbered as the unit numbers them) in line
-// and column order, appended to `hits`; returns how many were found.
+// and column order, appended to `hits`; returns how many were found. Between two
+// pieces of a long line `betweenPieces` is called, when given: true gives the search
+// up there.
 size_t findWordsInLines(const CompiledWords& compiled, const std::string* lines, int first, int last,
-                        bool upperCaseCheck, HitTable& hits);
+                        bool upperCaseCheck, HitTable& hits, const std::function<bool()>& betweenPieces = {});
 
 // Whether the letters of 64 bytes are found with the widest vectors the machine has
 // (the default) or with the two of every x86-64, for tests to hold each against the

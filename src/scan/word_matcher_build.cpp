@@ -75,6 +75,7 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   for (const std::string& given : upperWords) {
     const auto index = uint32_t(c.words.size());
     std::string& word = c.words.emplace_back(given);
+    c.longestWord = std::max(c.longestWord, word.size());
     for (char& ch : word) ch = char(foldUpper(uint8_t(ch)));
     // Lines never hold a NUL (the reader drops them), so a word holding one can never
     // match: left out of the trie, it cannot meet the zeros a load reads past a line's

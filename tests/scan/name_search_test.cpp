@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <random>
 #include <string>
@@ -19,6 +15,7 @@
 #include "scan/word_matcher.h"
 #include "platform/cp437.h"
 #include "scan_fixture.h"
+#include "support/child_process.h"
 
 namespace ms {
 namespace {
@@ -45,6 +42,58 @@ Hits search(std::vector<std::string> names, const std::vector<std::string>& line
   EXPECT_EQ(counters.namesFound, reader.unitHitCount);
   if (countersOut) *countersOut = counters;
   return fill(*buffer).hits;
+}
+
+// A line of several pieces is searched a piece at a time with a poll between two,
+// and finds what the line searched whole finds, hits across the pieces' edges
+// included; a key that gives the unit up between two pieces ends the search there.
+TEST(NameSearch, ALongLineIsSearchedInPiecesWithAPollBetweenTwo) {
+  const std::vector<std::string> names = {"SMITH", "MARLA QUINCE", "-X-", "A", "O'NEIL"};
+  const char* const tokens[] = {"Smith", "smith", "Smithers", "Marla Quince", "-x-", "-X-", "A", "a",
+                                "Marla", "O'Neil", "(", ") ", " ", " ", "2"};
+  std::mt19937 random(7);
+  std::string line;
+  while (line.size() < 5 * kLinePiece + 100) line += tokens[random() % std::size(tokens)];
+  // At each piece's edge a hit that begins a few characters before it.
+  for (size_t edge = 1; edge <= 5; ++edge) {
+    const std::string_view token = edge % 2 ? " Marla Quince " : " Smith ";
+    line.replace(edge * kLinePiece - edge, token.size(), token);
+  }
+  for (const bool check : {true, false}) {
+    Settings settings;
+    settings.upperCaseCheck = check;
+    std::vector<std::string> list = names;
+    SearchWords words;
+    settleSearchWords(list, settings, words);
+    std::vector<LineHit> whole;
+    findWordsInLine(*words.compiled, line, check, whole);
+    Hits expected;
+    for (const LineHit& h : whole) expected.push_back({1, int(h.column) + 1, int(names[h.word].size())});
+    ASSERT_GT(expected.size(), 100000u);
+
+    for (const int abandonAt : {-1, 3}) {
+      auto buffer = std::make_unique<MessageBuffer>();
+      fill(*buffer).lines[1] = line;
+      buffer->searchLineCount = 1;
+      Reader reader;
+      PassCounters counters;
+      testing::QuietHooks hooks;
+      hooks.rereadAfterPolls = abandonAt;
+      const PassRequest asked = searchUnit(words, settings, *buffer, reader, counters, hooks);
+      const Hits& got = fill(*buffer).hits;
+      if (abandonAt < 0) {
+        EXPECT_EQ(asked, PassRequest::stay);
+        EXPECT_EQ(hooks.polls, 6);  // five between pieces, one after the line
+        EXPECT_TRUE(got == expected) << got.size() << " hits, " << expected.size() << " when whole";
+      } else {
+        EXPECT_EQ(asked, PassRequest::reread);
+        EXPECT_EQ(hooks.polls, 3);
+        ASSERT_LT(got.size(), expected.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+        EXPECT_LE(got.back().column, int(3 * kLinePiece));
+      }
+    }
+  }
 }
 
 struct WordCase {
@@ -301,6 +350,9 @@ TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
 namespace ms {
 namespace {
 
+using testing::peakResident;
+using testing::statusInChild;
+
 template <class T>
 size_t bytesHeld(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
@@ -313,12 +365,6 @@ size_t compiledBytes(const CompiledWords& c) {
   return bytes;
 }
 
-// The largest resident size this process has had, in bytes.
-int64_t peakResident() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return int64_t(usage.ru_maxrss) * 1024;
-}
 
 // A long name costs each matcher a small multiple of its size to compile, at its
 // peak and once compiled, and is still found. Each is measured in a child process,
@@ -372,15 +418,6 @@ const LongNameRow kLongNames[] = {
     {"UnicodeOfAscii", "ABCDEFGHIJKLMNOPQRSTUVWXYZ  ", 48, 40, unicodeMatcher},
     {"UnicodeOfCyrillic", "ÄÖÜЖЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЭЯЧСМИТЬБЮ  ", 48, 40, unicodeMatcher},
 };
-
-// The exit status of `work` run in a child process (at most 255).
-int statusInChild(const std::function<int()>& work) {
-  const pid_t child = fork();
-  if (child == 0) _exit(std::min(work(), 255));
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 class LongName : public ::testing::TestWithParam<LongNameRow> {};
 
