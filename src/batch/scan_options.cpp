@@ -166,6 +166,8 @@ OPTIONS
         01;32), gives other SGR parameters. The default, auto, marks hits on a
         terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
         always marks them wherever the output goes, NO_COLOR notwithstanding.
+        Marked, the capture's control bytes go out as their code page 437
+        glyphs in either text, so that the marks are the only escapes.
         Counts and JSON are never coloured.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
