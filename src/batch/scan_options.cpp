@@ -200,7 +200,8 @@ OPTIONS
 
 EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
-        was read.
+        was read; or the output's reader stopped reading (as head does) before
+        a file failed: the run ends there quietly.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.
