@@ -65,7 +65,7 @@ size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer&
   Slot& slot = fill(buffer);
   const CellAlphabet& alphabet = *buffer.alphabet;
   if (followsUnicode(alphabet) && words.unicode)
-    return findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, upperCaseCheck);
+    return findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, upperCaseCheck, betweenPieces);
   return findWordsInLines(*words.compiled, slot.lines.data(), first, last, upperCaseCheck, slot.hits, betweenPieces);
 }
 

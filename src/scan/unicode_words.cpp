@@ -307,6 +307,7 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::sha
   for (const std::string& word : words) {
     std::u32string u = utf8Characters(word);
     for (char32_t& c : u) c = simpleUpper(c);
+    w.longestWord = std::max(w.longestWord, u.size());
     w.words.push_back(std::move(u));
   }
   w.pairFilter.assign(kPairBits / 64, 0);
@@ -341,16 +342,31 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
 }
 
 size_t findUnicodeWordsInLines(const UnicodeWords& w, Slot& slot, int first, int last, const CellAlphabet& alphabet,
-                               bool upperCaseCheck) {
+                               bool upperCaseCheck, const std::function<bool()>& betweenPieces) {
   thread_local std::vector<LineHit> found;
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    if (slot.lines[i].empty()) continue;
-    found.clear();
-    findUnicodeWordsInLine(w, slot.lines[i], slot.originals[i], alphabet, upperCaseCheck, found);
-    for (const LineHit& h : found) slot.hits.push_back({i, int(h.column) + 1, int(w.words[h.word].size())});
-    count += found.size();
+    const std::string_view cells = slot.lines[i];
+    const std::u32string_view originals = slot.originals[i];
+    // The originals a piece takes begin after those of the cells before it.
+    size_t counted = 0, originalsBefore = 0;
+    const bool whole = searchInPieces(cells.size(), w.longestWord, betweenPieces, [&](size_t from, size_t to, size_t at,
+                                                                                     size_t end) {
+      originalsBefore += size_t(std::count_if(cells.begin() + counted, cells.begin() + from, keepsOriginal));
+      counted = from;
+      found.clear();
+      findUnicodeWordsInLine(w, cells.substr(from, to - from), originals.substr(std::min(originalsBefore, originals.size())),
+                             alphabet, upperCaseCheck, found);
+      for (const LineHit& h : found) {
+        const size_t column = from + h.column;
+        if (column < at || column >= end) continue;
+        slot.hits.push_back({i, int(column) + 1, int(w.words[h.word].size())});
+        ++count;
+      }
+    });
+    if (!whole) break;
   }
+  found.clear();
   return count;
 }
 

@@ -9,6 +9,7 @@
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace ms {
 
 struct UnicodeWords {
   std::vector<std::u32string> words;  // upper-cased; empty ones never match
+  size_t longestWord = 0;             // in characters
   std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
 
   // The trie: node 0 is the root; the children of node n are
@@ -54,8 +56,10 @@ void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
 
 // The hits of slot lines first to last in line and column order, appended to the
-// slot's hits; returns how many were found.
+// slot's hits; returns how many were found. A long line is searched a piece at a time,
+// `betweenPieces` as for findWordsInLines.
 size_t findUnicodeWordsInLines(const UnicodeWords& compiled, Slot& slot, int first, int last,
-                               const CellAlphabet& alphabet, bool upperCaseCheck);
+                               const CellAlphabet& alphabet, bool upperCaseCheck,
+                               const std::function<bool()>& betweenPieces = {});
 
 }  // namespace ms

@@ -394,29 +394,23 @@ size_t findWordsInLines(const CompiledWords& c, const std::string* lines, int fi
                         bool upperCaseCheck, HitTable& hits, const std::function<bool()>& betweenPieces) {
   // Kept from call to call, so that a unit with hits allocates nothing.
   thread_local std::vector<LineHit> found;
-  found.clear();
-  // A piece is searched with the character before it and a word and a character after
-  // it, which is all a hit that begins in it looks at; hits of the same line come in
-  // column order, piece after piece.
-  const size_t piece = std::max(kLinePiece, 4 * (c.longestWord + 1));
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
     const std::string_view line = lines[i];
-    for (size_t at = 0; at < line.size();) {
-      const size_t from = at == 0 ? 0 : at - 1, end = std::min(line.size(), at + piece);
-      findInLine(c, line.substr(from, end + c.longestWord + 1 - from), upperCaseCheck, found);
+    const bool whole = searchInPieces(line.size(), c.longestWord, betweenPieces, [&](size_t from, size_t to, size_t at,
+                                                                                    size_t end) {
+      found.clear();
+      findInLine(c, line.substr(from, to - from), upperCaseCheck, found);
       for (const LineHit& h : found) {
         const size_t column = from + h.column;
-        if (column >= at && column < end) {
-          hits.push_back({i, int(column) + 1, int(c.words[h.word].size())});
-          ++count;
-        }
+        if (column < at || column >= end) continue;
+        hits.push_back({i, int(column) + 1, int(c.words[h.word].size())});
+        ++count;
       }
-      found.clear();
-      at = end;
-      if (at < line.size() && betweenPieces && betweenPieces()) return count;
-    }
+    });
+    if (!whole) break;
   }
+  found.clear();
   return count;
 }
 

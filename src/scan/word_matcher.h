@@ -12,6 +12,7 @@
 // character are tried at every such character that follows a non-letter. The work
 // a line is linear in its length, whatever the number of words.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,23 @@ void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool 
 
 // A line longer than this is searched a piece at a time (longer for long words).
 constexpr size_t kLinePiece = size_t(1) << 20;
+
+// The pieces of a line of `cells` cells: search(from, to, at, end) for each in order,
+// cells [from, to) holding the piece [at, end) with the cell before it and a word
+// and a cell after it, which is all a hit that begins in the piece looks at; the hits
+// that begin in [at, end) are the line's. Between two pieces `between` (when given)
+// may give the search up: true, and false is returned.
+template <class Search>
+bool searchInPieces(size_t cells, size_t longestWord, const std::function<bool()>& between, Search search) {
+  const size_t piece = std::max(kLinePiece, 4 * (longestWord + 1));
+  for (size_t at = 0; at < cells;) {
+    const size_t end = std::min(cells, at + piece);
+    search(at == 0 ? 0 : at - 1, std::min(cells, end + longestWord + 1), at, end);
+    at = end;
+    if (at < cells && between && between()) return false;
+  }
+  return true;
+}
 
 // The hits of lines[first] to lines[last] (numbered as the unit numbers them) in line
 // and column order, appended to `hits`; returns how many were found. Between two
