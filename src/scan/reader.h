@@ -35,11 +35,21 @@ enum class OverflowState {
 struct PassCounters {
   int64_t messagesProcessed = 0;
   int64_t namesFound = 0;
+  // NoEcho off: units ended by a line that holds the first-line marker too, a first
+  // line taken as a last one. The message it begins is lost, and it wants NoEcho.
+  int64_t lastLinesThatBegin = 0;
 };
 
+// Counts a unit that `endLine` ended with NoEcho off, when that line is a first line.
+void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile);
+
 struct Reader {
-  // Where the unit in the fill slot begins; negative for a continuation.
+  // Where the unit in the fill slot begins; negative for a continuation; 0 until the
+  // first unit of the file began.
   int64_t messageStart = 0;
+  // Where the message of that unit begins: messageStart itself, or for a continuation
+  // the start of the message it continues (what a bookmark keeps).
+  int64_t wholeMessageStart = 0;
   // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
   // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.
   std::string endMarker;

@@ -178,6 +178,7 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
     r.carryOriginals.clear();
     b.fillLineCount = searched;
   } else {
+    noteLastLine(ctx.counters, line, ctx.profile);
     b.fillLineCount = n;
   }
   b.searchLineCount = searched;

@@ -124,18 +124,21 @@ TEST_F(InfoLineTest, EndWarnings) {
   struct Case {
     int64_t processed, overflows;
     const char* hint;
+    int64_t lostStarts = 0;
   };
   const Case cases[] = {
       {0, 0, "...Check FIRST LINE Parameter!"},
       {1, 0, "...Check LAST LINE Parameter!"},
       {5, 4, "...Check LAST LINE Parameter!"},
       {5, 3, nullptr},
+      {5, 3, "...Messages Lost: Try NoEcho! ", 2},
+      {1, 0, "...Check LAST LINE Parameter!", 1},  // the Part's hints come first
   };
   for (const Case& c : cases) {
     setAction(info, action::lastMessage, p.blinkingActionText);
     drawInfoLine(s, p, info, InfoFigures{c.processed, 0, 1, 1, false});
     std::string before = rowBytes(s, 0, 25);
-    showEndWarnings(s, p, c.processed, c.overflows);
+    showEndWarnings(s, p, c.processed, c.overflows, std::nullopt, c.lostStarts);
     if (!c.hint) {
       EXPECT_EQ(rowBytes(s, 0, 25), before);
       continue;
