@@ -48,7 +48,14 @@ void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line, const s
   setColours(v.ui, v.ui.palette.messageBackground, v.ui.palette.messageText);
   for (; hitLine(slot.hits, v.screen.hitIndex) == line; ++v.screen.hitIndex) {
     const Hit& hit = slot.hits[v.screen.hitIndex - 1];
-    if (hit.column < 1 || hit.column > kScreenColumns || hit.column > static_cast<int>(text.size())) continue;
+    if (hit.column > kScreenColumns) {
+      // The line's other hits lie further right still: passed over at once.
+      const auto next = std::partition_point(slot.hits.begin() + v.screen.hitIndex, slot.hits.end(),
+                                             [line](const Hit& h) { return h.line == line; });
+      v.screen.hitIndex = int(next - slot.hits.begin()) + 1;
+      break;
+    }
+    if (hit.column < 1 || hit.column > static_cast<int>(text.size())) continue;
     int visible = std::min(hit.length, kScreenColumns + 1 - hit.column);
     locate(s, row, hit.column);
     writeLinePart(s, text, characters, size_t(hit.column - 1), size_t(visible));
