@@ -12,7 +12,6 @@
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
-#include "scan/reader_steps.h"
 
 using namespace ms;
 
@@ -85,13 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   fuzz::require(pass.counters.namesFound >= 0 && pass.counters.messagesProcessed >= 0, "negative counters");
 
-  reading::allowSkimmedUnits(false);
   Settings again = start;
   file.openHost(input.path());
-  const BatchPass lineByLine = scanDownloadFile(file, profile, again, words, [&](const ShownUnit& u) {
-    seenLineByLine += unitText(u) + "\n";
-  });
-  reading::allowSkimmedUnits(true);
+  const BatchPass lineByLine = scanDownloadFile(
+      file, profile, again, words, [&](const ShownUnit& u) { seenLineByLine += unitText(u) + "\n"; }, {},
+      UnitReading::lineByLine);
   fuzz::require(seen == seenLineByLine, "units read in the block differ from those read line by line");
   fuzz::require(pass.counters.messagesProcessed == lineByLine.counters.messagesProcessed &&
                     pass.counters.namesFound == lineByLine.counters.namesFound &&

@@ -146,8 +146,8 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
   redrawInfoLine(pv);
 
   ScreenHooks hooks(pv);
-  ReadingContext ctx{state->file, state->buffer, state->reader, state->counters,
-                     app.settings, profile,       app.searchWords, hooks};
+  ReadingContext ctx{state->file,   state->buffer,   state->reader, state->counters,     app.settings,
+                     profile,       app.searchWords, hooks,         operations.unitReading};
   std::optional<FollowedPass> followed;
   if (followsDownloadFile(app)) followed.emplace(pv, hostPath(app.names.downloadFilePath));
   FollowedPass* following = followed ? &*followed : nullptr;

@@ -53,6 +53,7 @@ struct Reader {
   int64_t continuationStart = 0;  // negated position where the continued text begins
   bool continuationPreset = false;
   int64_t overflowCount = 0;
+  int64_t lastLineEnds = 0;  // units that ended at the last-line marker (NoEcho off)
   int64_t unitHitCount = 0;  // hits of the unit being prepared
   std::string repairText;    // scratch of the line repair, kept for its capacity
   // The character set the file is read in (never detect: decided at its opening), and
@@ -61,6 +62,11 @@ struct Reader {
   std::u32string lineOriginals;
   std::u32string carryOriginals;
 };
+
+// How the lines of a unit are read: walked where they lie in the file's block where
+// the walk can vouch for the result (the line-by-line path otherwise), or every unit
+// line by line, which tests hold the walk against.
+enum class UnitReading { inBlock, lineByLine };
 
 // Everything the loop reads and changes. The hot keys (through the hooks) may change
 // the settings, the reader's flags and the file position between two steps; the
@@ -74,6 +80,7 @@ struct ReadingContext {
   const Profile& profile;
   const SearchWords& words;
   ReadingHooks& hooks;
+  UnitReading unitReading = UnitReading::inBlock;
 };
 
 enum class ReadingEnd { endOfFile, passLeft };

@@ -7,7 +7,6 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "scan/bookmark_file.h"
-#include "scan/reader_steps.h"
 
 namespace ms {
 namespace {
@@ -453,7 +452,6 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     bool operator==(const Seen&) const = default;
   };
   const auto run = [&](bool skims) {
-    reading::allowSkimmedUnits(skims);
     HeadlessApp app;
     app.app.palette = loadPalette(false);
     app.app.configuration.nameList = {"Ann Ward", "Bo Lind"};
@@ -461,6 +459,7 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     app.app.settings.noEchoMode = NoEchoMode::off;
     Seen seen;
     ScreenOperations looking;
+    looking.unitReading = skims ? UnitReading::inBlock : UnitReading::lineByLine;
     looking.showHelp = [&seen](PassView& pv) {
       const TextScreen& screen = pv.view.ui.console.screen;
       seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
@@ -474,7 +473,6 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     for (const TextScreen& screen : app.keys->atWaits)
       seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
     seen.upperCaseCheck = app.app.settings.upperCaseCheck;
-    reading::allowSkimmedUnits(true);
     return seen;
   };
   const Seen lineByLine = run(false);
