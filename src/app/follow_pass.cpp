@@ -42,6 +42,7 @@ void FollowedPass::startOver(ReadingContext& ctx) {
   fresh.endMarker = r.endMarker;
   fresh.rescanForStart = noEchoOn(ctx.settings);
   fresh.overflowCount = r.overflowCount;
+  fresh.lastLineEnds = r.lastLineEnds;
   r = std::move(fresh);
   // The messages shown were read from the old file: none is read again from this one.
   screenOf(pv_).readHistory.fill(0);

@@ -91,7 +91,10 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   redrawInfoLine(pv);
   std::optional<SearchInForce> noneShown;
   if (screenOf(pv).lineCount == 0) noneShown = SearchInForce{app.settings.upperCaseCheck, app.settings.specialSearch};
-  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown);
+  // The last-line marker ends messages only while NoEcho is off: the hint is for a
+  // pass in which it ended none.
+  const bool lastLineMissed = !noEchoOn(app.settings) && pv.reader.lastLineEnds == 0;
+  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, lastLineMissed, noneShown);
   for (;;) {
     const Key key = waitKey(ui);
     if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {

@@ -173,21 +173,35 @@ TEST_F(ReadingPassTest, PgDnWhileTheReaderSkipsPagesAtOnce) {
   EXPECT_EQ(rowBytes(looks[0], 1, 25).substr(66, 11), "\xBA Pg 2 of 2");
 }
 
+// The LAST LINE hint is for a pass in which no message ended at its last-line marker
+// (NoEcho off): a correct file of one message gets none, and one without a name then
+// shows the no-hit hint.
 TEST_F(ReadingPassTest, EndOfPassHints) {
+  std::string noLastLine = message(1, true);
+  noLastLine.erase(noLastLine.find(" * Origin"));
   struct Case {
     std::string bytes;
-    const char* hint;  // from column 15
+    NoEchoMode noEcho;
+    const char* keys;  // up to the last message
+    const char* hint;  // from column 15; none: the key area shows
   };
   const Case cases[] = {
-      {"no message start in here\r\nat all\r\n", "...Check FIRST LINE Parameter!"},
-      {message(1, true), "...Check LAST LINE Parameter!"},  // 1 - 1 <= 0 overflows
-      {withNames(2), nullptr},
+      {"no message start in here\r\nat all\r\n", NoEchoMode::off, "", "...Check FIRST LINE Parameter!"},
+      {message(1, true), NoEchoMode::off, "", nullptr},
+      {message(1, false), NoEchoMode::off, "", "...No SEARCH WORDS Found!"},
+      {noLastLine, NoEchoMode::off, "", "...Check LAST LINE Parameter!"},
+      {noLastLine + noLastLine, NoEchoMode::off, "", "...Check LAST LINE Parameter!"},
+      {message(1, false), NoEchoMode::on, "", "...No SEARCH WORDS Found!"},
+      {withNames(2), NoEchoMode::off, "N", nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint ? c.hint : "no hint");
     h.keys->atWaits.clear();
     h.app.settings.sound = true;
+    h.app.settings.upperCaseCheck = false;
+    h.app.settings.noEchoMode = c.noEcho;
     h.app.phase = phase::filePicked;
-    if (c.hint == nullptr) typeAtWaits("N");
+    typeAtWaits(c.keys);
     typeAtWaits("Qn");  // Q asks the exit question at the last message
     typeAtWaits("My");
     pass(c.bytes);
