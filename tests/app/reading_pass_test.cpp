@@ -101,6 +101,26 @@ TEST_F(ReadingPassTest, FirstMessageWithoutNLaterOnesOnlyAfterN) {
   EXPECT_EQ(h.app.console.screen.visiblePage, 0);
 }
 
+// With NoEcho on, a first line longer than 80 columns reaches the add-to file whole,
+// the first message's and the later ones', which each open on the line that ended
+// the message before.
+TEST_F(ReadingPassTest, AddingAMessageWritesItsLongFirstLineWhole) {
+  h.app.configuration.addToTable[1] = "KEEP.SFT";
+  h.app.settings.noEchoMode = NoEchoMode::on;
+  const std::string first = "Msg #1 From: Sam To: All Subject: the first of two subjects, each past eighty columns TAIL-ONE";
+  const std::string second =
+      "Msg #2 From: Someone Important To: Another Person Subject: a rather long subject line that goes past "
+      "eighty columns TAIL-TEXT-HERE";
+  typeAtWait(Key::function(1));
+  typeAtWaits("N");
+  typeAtWait(Key::function(1));
+  typeAtWaits("My");
+  pass(first + "\r\nGreetings to Ann Ward\r\n" + second + "\r\nGreetings to Ann Ward\r\n");
+  const std::string kept = dir.read("KEEP.SFT");
+  EXPECT_NE(kept.find(first + "\r\nGreetings"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(second + "\r\nGreetings"), std::string::npos) << kept;
+}
+
 TEST_F(ReadingPassTest, SkippingMessagesWithoutHitsChangesOnlyColumns51To56) {
   std::string bytes = message(1, true);
   for (int i = 2; i <= 80; ++i) bytes += message(i, false);
