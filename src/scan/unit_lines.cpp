@@ -65,11 +65,12 @@ enum class Placed { done, overflowed };
 // than was kept is read again from its start, with nothing of it left out.
 void keepRestWhole(ReadingContext& ctx, const Repair& w, std::string& line) {
   TextFile& file = ctx.file;
-  std::string whole;
   if (!file.truncated()) {
     line.assign(w.rest());
     return;
   }
+  // As a first line found by scanning is, however long.
+  std::string whole;
   file.seek(w.lineStart);
   if (!file.readLine(whole)) {
     line.assign(w.rest());
