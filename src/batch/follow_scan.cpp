@@ -15,21 +15,26 @@ void followDownloadFile(const std::string& path, const Profile& profile, const S
   const ProgressSink progress = [&](int64_t, int64_t) {
     if (sinks.stopAsked && sinks.stopAsked()) throw FollowStopped{};
   };
+  // Told on stderr: the follow seems stuck while something else has the name.
+  const NotAFileNote notAFile = [&] {
+    if (sinks.changed) sinks.changed(FileChange::notAFile);
+  };
   try {
     for (;;) {
       const std::unique_ptr<ChangeWait> changes = waitFor(path);
-      waitForLineEnds(path, *changes);
+      waitForLineEnds(path, *changes, notAFile);
       TextFile file;
       try {
         file.openHost(path);
       } catch (const DosError&) {
-        // Gone again between the change and the open: the next one brings it back.
+        // Gone again between the change and the open, or something else than a file
+        // took the name: the next change brings a file back.
         if (!changes->wait()) return;
         continue;
       }
       Settings pass = settings;
       pass.textEncoding = encodingForFile(settings.textEncoding, path);
-      const FollowedFile followed(file, path, *changes);
+      const FollowedFile followed(file, path, *changes, notAFile);
       try {
         scanDownloadFile(file, profileForPass(profile, pass), pass, words, shown, progress);
         return;  // not met: a followed file has no end

@@ -15,7 +15,8 @@ namespace ms {
 
 struct FollowSinks {
   ShownUnitSink shown;
-  // A line for stderr: a change of the file, with what is done about it.
+  // A line for stderr: a change of the file, with what is done about it (notAFile:
+  // the name holds no regular file, and is waited past).
   std::function<void(FileChange)> changed;
   // True once the follow is to end; asked after each message and now and then.
   std::function<bool()> stopAsked;

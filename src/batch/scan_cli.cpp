@@ -9,11 +9,13 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
+#include "batch/reading_notes.h"
 #include "batch/scan_options.h"
 #include "batch/scan_output.h"
 #include "batch/standard_input.h"
@@ -61,7 +63,8 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       err << "mailsift-scan: cannot find the configuration "
           << (o.configFile.empty() ? "MAILSIFT.DAT or MAILDRAW.DAT" : printableName(o.configFile)) << "\n";
     else if (e.number == err::readPastEnd)
-      err << "mailsift-scan: bad format in the configuration " << printableName(config.configFileName) << "\n";
+      err << "mailsift-scan: " << printableName(config.configFileName) << ": bad format: "
+          << whereTheFileEnded(config) << "\n";
     else
       err << "mailsift-scan: cannot read the configuration: " << printableName(e.what()) << "\n";
     return std::nullopt;
@@ -92,6 +95,16 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   return "";
 }
 
+// NoEcho off, and first lines taken as last ones: each swallows the message it begins.
+std::string lostMessagesNote(int64_t count, const Configuration& config, int profileNumber) {
+  const Profile& p = config.profiles[size_t(profileNumber - 1)];
+  const int line3 = config.lines.profiles[size_t(profileNumber - 1)] + 2;
+  return std::to_string(count) + (count == 1 ? " message ends" : " messages end") +
+         " on a line that holds the first-line marker \"" + printableName(p.firstLineMarker) +
+         "\", so the message it begins is not read; write NoEcho on line 3 of format " + std::to_string(profileNumber) +
+         " (" + printableName(config.configFileName) + ":" + std::to_string(line3) + "), or read with --noecho on";
+}
+
 // A line on stderr that says how far the pass is, rewritten in place.
 class Progress {
  public:
@@ -120,7 +133,7 @@ class Progress {
 enum class FileResult { read, skipped, failed };
 
 // --follow: the file read on as it grows, each message out at once, until a stop signal.
-FileResult followOne(const std::string& path, const ScanOptions& o, const Profile& profile, const SearchWords& words,
+FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
   sinks.shown = [&](const ShownUnit& u) {
@@ -133,7 +146,7 @@ FileResult followOne(const std::string& path, const ScanOptions& o, const Profil
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
   try {
-    followDownloadFile(path, profile, o.settings, words, sinks,
+    followDownloadFile(path, profile, settings, words, sinks,
                        [&stop](const std::string& p) { return std::make_unique<FileWatch>(p, stop.fd()); });
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
@@ -148,18 +161,28 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
                    bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
+  if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+    err << "mailsift-scan: " << printableName(path) << ": cannot open: " << why << "\n";
+    return FileResult::failed;
+  }
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
     return FileResult::skipped;
   }
   TextFile file;
-  Settings settings = o.settings;
+  const Profile& chosen = config.profiles[size_t(profileNumber - 1)];
+  const Settings formatSettings = settingsForFormat(o.settings, formatOptionsOf(chosen.reservedLine), o.given);
+  Settings settings = formatSettings;
+  EncodingProbe probe;
   try {
     if (path == kStandardInputName) {
-      settings.textEncoding = openStandardInput(file, terminal.inputFd, o.settings.textEncoding);
+      settings.textEncoding = openStandardInput(file, terminal.inputFd, formatSettings.textEncoding);
     } else {
       file.openHost(path);
-      settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+      probe = probeFileEncoding(path);
+      if (formatSettings.textEncoding == TextEncoding::detect) settings.textEncoding = probe.detected;
+      if (const std::string note = encodingNote(probe, formatSettings); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
     }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
@@ -197,7 +220,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
-    return followOne(path, o, config.profiles[size_t(profileNumber - 1)], words, shown, out, err, *stop);
+    return followOne(path, formatSettings, chosen, words, shown, out, err, *stop);
   }
   std::optional<Progress> progress;
   ProgressSink progressSink;
@@ -206,7 +229,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
-  const Profile profile = profileForPass(config.profiles[size_t(profileNumber - 1)], settings);
+  const Profile profile = profileForPass(chosen, settings);
   try {
     // Counts alone can come from pieces of the file read at once; standard input has
     // no name for the pieces to open it by.
@@ -218,6 +241,12 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
     progress.reset();
+    if (pass.counters.messagesProcessed == 0)
+      if (const std::string note = binaryNote(path, probe, profileNumber); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
+    if (pass.counters.lastLinesThatBegin > 0)
+      err << "mailsift-scan: " << printableName(path) << ": "
+          << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";
     if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);

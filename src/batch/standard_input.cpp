@@ -4,37 +4,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/fd_output.h"
 #include "platform/printable_name.h"
 #include "platform/unique_fd.h"
+#include "platform/unnamed_file.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
 
-std::string scratchDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? dir : "/tmp";
-}
-
 [[noreturn]] void cannotKeep(int errnoValue) {
   throw StandardInputUnusable("cannot keep standard input in TMPDIR (" + printableName(scratchDirectory()) +
                               "): " + errnoText(errnoValue));
 }
-
-// Closes the scratch file and removes its name at the end of the scope, whatever
-// happens; the file opened on it keeps its bytes.
-struct ScratchName {
-  std::string path;
-  UniqueFd fd;
-  ~ScratchName() {
-    fd.reset();
-    if (!path.empty()) ::unlink(path.c_str());
-  }
-};
 
 void copyToEnd(int from, int to) {
   std::vector<char> block(size_t(1) << 20);
@@ -66,17 +50,13 @@ std::string standardInputUsageError(const ScanOptions& o) {
 
 TextEncoding openStandardInput(TextFile& file, int fd, TextEncoding named) {
   if (fd < 0) throw StandardInputUnusable("standard input is closed");
-  std::string pattern = scratchDirectory() + "/mailsift-scan-stdin-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  ScratchName scratch;
-  scratch.fd.reset(::mkstemp(name.data()));
-  if (!scratch.fd.valid()) cannotKeep(errno);
-  scratch.path = name.data();
-  copyToEnd(fd, scratch.fd.get());
-  file.openHost(scratch.path);
-  // Looked at while the scratch file still has its name.
-  return encodingForFile(named, scratch.path);
+  // Without a name even while it is copied: a Ctrl-C or a kill part way leaves nothing.
+  UniqueFd copy = openUnnamedFile(scratchDirectory());
+  if (!copy.valid()) cannotKeep(errno);
+  copyToEnd(fd, copy.get());
+  const TextEncoding encoding = encodingForOpenFile(named, copy.get());
+  file.openDescriptor(std::move(copy), kStandardInputName);
+  return encoding;
 }
 
 }  // namespace ms

@@ -1,7 +1,7 @@
 #pragma once
 // "-" among mailsift-scan's files: standard input, read to its end into a scratch
-// file under $TMPDIR (default /tmp) that is gone once opened, so that a pipe goes
-// through the same reader as any file.
+// file under $TMPDIR (default /tmp) that has no name, so that a pipe goes through
+// the same reader as any file and nothing is left behind.
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,9 @@
 #include "config/followed_file.h"
 
-#include <fstream>
+#include <optional>
 #include <utility>
+
+#include "platform/files.h"
 
 namespace ms {
 namespace {
@@ -9,15 +11,27 @@ namespace {
 // As much of a file's start as tells its line ends.
 constexpr size_t kLineEndProbe = 64 * 1024;
 
+// Tells `note` when the name holds something else than a regular file, once until
+// it holds a regular file or none again.
+void lookAtNamed(const std::optional<FileIdentity>& named, const NotAFileNote& note, bool& told) {
+  const bool notAFile = named && !named->regular;
+  if (notAFile && !told && note) note();
+  told = notAFile;
+}
+
 }  // namespace
 
 std::string changeNote(const std::string& shownName, FileChange change) {
-  return shownName + (change == FileChange::truncated ? ": truncated; reading it again from the start"
-                                                      : ": replaced; reading the new file from the start");
+  switch (change) {
+    case FileChange::truncated: return shownName + ": truncated; reading it again from the start";
+    case FileChange::replaced: return shownName + ": replaced; reading the new file from the start";
+    case FileChange::notAFile: return shownName + ": not a regular file; waiting for one under the name";
+  }
+  return shownName;
 }
 
-FollowedFile::FollowedFile(TextFile& file, std::string path, ChangeWait& changes)
-    : file_(file), path_(std::move(path)), changes_(changes) {
+FollowedFile::FollowedFile(TextFile& file, std::string path, ChangeWait& changes, NotAFileNote notAFile)
+    : file_(file), path_(std::move(path)), changes_(changes), notAFile_(std::move(notAFile)) {
   file_.setEndHook([this](int64_t bytesRead) { waitAtEnd(bytesRead); });
 }
 
@@ -32,24 +46,30 @@ void FollowedFile::waitAtEnd(int64_t bytesRead) {
       if (waited) changes_.resumed();
       return;
     }
-    // No file under the name: the old one may still grow, or a new one come.
+    // No regular file under the name: the old one may still grow, or a new one come.
     const std::optional<FileIdentity> named = identityOfPath(path_);
-    if (named && !named->sameFileAs(open)) throw FollowedFileChanged{FileChange::replaced};
+    lookAtNamed(named, notAFile_, notAFileTold_);
+    if (named && named->regular && !named->sameFileAs(open)) throw FollowedFileChanged{FileChange::replaced};
     if (!changes_.wait()) throw FollowStopped{};
   }
 }
 
 bool lineEndsToldBy(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string start(kLineEndProbe, '\0');
-  in.read(start.data(), std::streamsize(start.size()));
-  start.resize(size_t(in.gcount()));
+  std::string start;
+  try {
+    start = readHostFileStart(path, kLineEndProbe);
+  } catch (const DosError&) {
+    return false;
+  }
   return start.size() == kLineEndProbe || start.find_first_of("\r\n") != std::string::npos;
 }
 
-void waitForLineEnds(const std::string& path, ChangeWait& changes) {
-  while (!lineEndsToldBy(path))
+void waitForLineEnds(const std::string& path, ChangeWait& changes, const NotAFileNote& notAFile) {
+  bool told = false;
+  while (!lineEndsToldBy(path)) {
+    lookAtNamed(identityOfPath(path), notAFile, told);
     if (!changes.wait()) throw FollowStopped{};
+  }
 }
 
 }  // namespace ms

@@ -479,16 +479,20 @@ void TextFile::open(const std::string& dosName) {
 }
 
 void TextFile::openHost(const std::string& hostPath) {
+  // A named pipe cannot hang the open: it is refused, as a device or directory is.
+  openDescriptor(openRegularFile(hostPath, O_RDONLY), hostPath);
+}
+
+void TextFile::openDescriptor(UniqueFd fd, const std::string& shownPath) {
   if (!impl_) impl_ = std::make_unique<Impl>();
   close();
   Impl& f = *impl_;
   f.allocate();
-  // A named pipe cannot hang the open: it is refused, as a device or directory is.
-  f.fd = openRegularFile(hostPath, O_RDONLY);
+  f.fd = std::move(fd);
   struct stat st;
-  if (::fstat(f.fd.get(), &st) != 0) throwPathError(errno, hostPath);
+  if (::fstat(f.fd.get(), &st) != 0) throwPathError(errno, shownPath);
   ::posix_fadvise(f.fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  f.path = hostPath;
+  f.path = shownPath;
   f.length = st.st_size;
   f.refill();
   f.unixLineEnds = f.writtenOnUnix();

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/file_identity.h"
+#include "platform/unique_fd.h"
 
 namespace ms {
 
@@ -54,6 +55,9 @@ class TextFile {
   void open(const std::string& dosName);
   // Opens a host path as it stands.
   void openHost(const std::string& hostPath);
+  // Reads the regular file `fd` is open on (a copy with no name); `shownPath` names
+  // it in errors.
+  void openDescriptor(UniqueFd fd, const std::string& shownPath);
   void close();
   bool isOpen() const;
 

@@ -11,10 +11,16 @@
 namespace ms {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Every signal a user or another program may send whose default ends the program;
+// the real-time ones are added at run time. The faults the program itself raises
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) keep their core dump.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR,  SIGSTKFLT};
 
 // What the handlers may touch: plain data, set before they are installed.
 volatile sig_atomic_t gInterrupted = 0;
+int gHandled[NSIG];
+int gHandledCount = 0;
 int gFd = -1;
 termios gShellModes{};
 char gRestore[512];
@@ -39,11 +45,24 @@ void onEndingSignal(int sig) {
   ::_exit(128 + sig);
 }
 
+// The ending signals that are not ignored now: one ignored when the program starts
+// (SIGPIPE and SIGXFSZ, whose failed writes the program reports; a signal a caller
+// chose to keep away, as nohup does) stays ignored.
+void findEndingSignals() {
+  gHandledCount = 0;
+  auto add = [](int sig) {
+    struct sigaction now{};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) gHandled[gHandledCount++] = sig;
+  };
+  for (int sig : kEndingSignals) add(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) add(sig);
+}
+
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  for (int i = 0; i < gHandledCount; ++i) sigaddset(&action.sa_mask, gHandled[i]);
   sigaddset(&action.sa_mask, SIGINT);
   action.sa_flags = flags;
   sigaction(sig, &action, &gPrevious[sig]);
@@ -59,14 +78,15 @@ TerminalSignals::TerminalSignals(int fd, const termios& shellModes, std::string 
   std::memcpy(gRestore, restore.data(), gRestoreLength);
   gInterrupted = 0;
   // SA_RESTART: a Ctrl-C during a read of a file or a wait for lp is only a key.
+  findEndingSignals();
   install(SIGINT, onInterrupt, SA_RESTART);
-  for (int sig : kEndingSignals) install(sig, onEndingSignal, 0);
+  for (int i = 0; i < gHandledCount; ++i) install(gHandled[i], onEndingSignal, 0);
   gInstalled = true;
 }
 
 TerminalSignals::~TerminalSignals() {
   sigaction(SIGINT, &gPrevious[SIGINT], nullptr);
-  for (int sig : kEndingSignals) sigaction(sig, &gPrevious[sig], nullptr);
+  for (int i = 0; i < gHandledCount; ++i) sigaction(gHandled[i], &gPrevious[gHandled[i]], nullptr);
   gInstalled = false;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The signals that reach a program on a terminal. Ctrl-C (SIGINT) is a key: the Esc
-// of the screen it is typed on, taken at the next look at the keyboard. SIGTERM,
-// SIGHUP and SIGQUIT end the program at once with 128 + the signal's number, after
-// the terminal has its modes, its normal screen and its cursor back.
+// of the screen it is typed on, taken at the next look at the keyboard. Every other
+// signal whose default ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,
+// the real-time ones, ...) ends it at once with 128 + the signal's number, after the
+// terminal has its modes, its normal screen and its cursor back; one that is ignored
+// when the program starts (SIGPIPE, SIGXFSZ) stays ignored.
 
 #include <termios.h>
 

@@ -1,8 +1,8 @@
 // The entry of the interactive program.
 #include "app/program.h"
-#include "platform/broken_pipe.h"
+#include "platform/write_signals.h"
 
 int main(int argc, char** argv) {
-  ms::ignoreBrokenPipes();
+  ms::ignoreWriteSignals();
   return ms::runProgram(argc, argv);
 }

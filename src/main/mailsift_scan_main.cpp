@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "batch/scan_cli.h"
-#include "platform/broken_pipe.h"
+#include "platform/write_signals.h"
 #include "platform/fd_output.h"
 #include "version.h"
 
 int main(int argc, char** argv) {
-  ms::ignoreBrokenPipes();
+  ms::ignoreWriteSignals();
   const std::vector<std::string> args(argv, argv + argc);
   // Standard output through a buffer that keeps its write errors: a full disk or a
   // closed output must not end as if everything was written.

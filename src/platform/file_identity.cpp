@@ -9,7 +9,9 @@
 namespace ms {
 namespace {
 
-FileIdentity identityOf(const struct stat& st) { return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size)}; }
+FileIdentity identityOf(const struct stat& st) {
+  return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), S_ISREG(st.st_mode)};
+}
 
 }  // namespace
 

@@ -12,6 +12,8 @@ struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
   int64_t size = 0;
+  // A regular file, not a FIFO, socket, device or directory.
+  bool regular = true;
 
   bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,9 +120,41 @@ struct TemporaryFile {
   }
 };
 
+// Whether `name` in `directory` is a temporary left by a process that is gone (one
+// killed between writing it and its rename): ".ms", the process and the count in hex,
+// a regular file of this user's, and no process of that number.
+bool staleTemporary(const std::string& directory, const std::string& name) {
+  const size_t prefix = std::strlen(kTemporaryPrefix);
+  if (name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
+  const size_t dot = name.find('.', prefix);
+  auto hex = [](std::string_view digits) {
+    return !digits.empty() && digits.size() <= 8 && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  };
+  if (dot == std::string::npos || !hex(std::string_view(name).substr(prefix, dot - prefix)) ||
+      !hex(std::string_view(name).substr(dot + 1)))
+    return false;
+  const pid_t pid = pid_t(std::stoul(name.substr(prefix, dot - prefix), nullptr, 16));
+  if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) return false;
+  struct stat st;
+  return ::lstat(joinPath(directory, name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// True when it was one and is gone.
+bool removedAsStale(const std::string& directory, const std::string& name) {
+  return staleTemporary(directory, name) && ::unlink(joinPath(directory, name).c_str()) == 0;
+}
+
+void removeStaleTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) removedAsStale(directory, e->d_name);
+  ::closedir(dir);
+}
+
 // A new hidden file in `directory`, its name short whatever the length of the file's
 // own (which may be as long as a name can be): ".ms", this process and a count.
 TemporaryFile temporaryBeside(const std::string& directory) {
+  removeStaleTemporaries(directory);
   static unsigned count = 0;
   for (int attempt = 0;; ++attempt) {
     char suffix[32];
@@ -316,13 +349,17 @@ void deleteFile(std::string_view dosName) {
   if (::unlink(host.c_str()) != 0) throwPathError(errno, host);
 }
 
-std::string readFileStart(std::string_view dosName, size_t most) {
-  std::string host = resolveOrThrow(dosName);
-  const UniqueFd fd = openRegularFile(host, O_RDONLY);
+std::string readFileStart(std::string_view dosName, size_t most) { return readHostFileStart(resolveOrThrow(dosName), most); }
+
+std::string readHostFileStart(const std::string& host, size_t most) {
+  return readOpenFileStart(openRegularFile(host, O_RDONLY).get(), most, host);
+}
+
+std::string readOpenFileStart(int fd, size_t most, const std::string& host) {
   std::string bytes(most, '\0');
   size_t got = 0;
   while (got < most) {
-    ssize_t n = ::pread(fd.get(), bytes.data() + got, most - got, off_t(got));
+    ssize_t n = ::pread(fd, bytes.data() + got, most - got, off_t(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwPathError(errno, host);
     if (n == 0) break;
@@ -374,6 +411,7 @@ int DirectorySearch::findFirst(std::string_view patternDos, uint8_t attributeMas
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
+    if (removedAsStale(directory_, name)) continue;
     if (matchesPattern(pattern, name)) names_.push_back(std::move(name));
   }
   ::closedir(dir);

@@ -59,6 +59,10 @@ void deleteFile(std::string_view dosName);
 void replaceFileWhole(std::string_view dosName, std::string_view bytes);
 // Up to `most` bytes from the start of the file (a regular file: else error 64).
 std::string readFileStart(std::string_view dosName, size_t most);
+// The same for a host path as it stands.
+std::string readHostFileStart(const std::string& hostPath, size_t most);
+// The same for the open file `fd` (`hostPath` names it in errors); its offset stays.
+std::string readOpenFileStart(int fd, size_t most, const std::string& hostPath);
 // Appends bytes to a regular file, creating it when missing.
 void appendToFile(std::string_view dosName, std::string_view bytes);
 

@@ -68,6 +68,7 @@ struct Pipe {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   dup2(job.read.get(), STDIN_FILENO);
   dup2(devNull, STDOUT_FILENO);
   dup2(devNull, STDERR_FILENO);

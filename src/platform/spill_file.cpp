@@ -1,33 +1,17 @@
 #include "platform/spill_file.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
+#include "platform/unnamed_file.h"
+
 namespace ms {
 namespace {
 
 constexpr size_t kCopyPiece = size_t(1) << 20;
-
-std::string spillDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? dir : "/tmp";
-}
-
-// A file of our own in the directory, unlinked from the start: by O_TMPFILE where the
-// file system has it, else made and unlinked at once.
-int openUnlinked(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  std::string name = dir + "/mailsift-spill-XXXXXX";
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
-  return fd;
-}
 
 bool writeWhole(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -44,7 +28,7 @@ bool writeWhole(int fd, const char* p, size_t n) {
 
 bool SpillFile::append(const char* data, size_t size) {
   if (failed_) return false;
-  if (!fd_.valid()) fd_.reset(openUnlinked(spillDirectory()));
+  if (!fd_.valid()) fd_ = openUnnamedFile(scratchDirectory());
   if (!fd_.valid() || !writeWhole(fd_.get(), data, size)) {
     // A part of this piece may have gone out: cut the file back to what was whole.
     if (fd_.valid() && ::ftruncate(fd_.get(), off_t(size_)) != 0) fd_.reset();

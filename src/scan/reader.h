@@ -35,11 +35,23 @@ enum class OverflowState {
 struct PassCounters {
   int64_t messagesProcessed = 0;
   int64_t namesFound = 0;
+  int64_t lastLineEnds = 0;  // NoEcho off: units ended at the last-line marker
+  // NoEcho off: units ended by a line that holds the first-line marker too, a first
+  // line taken as a last one. The message it begins is lost, and it wants NoEcho.
+  int64_t lastLinesThatBegin = 0;
 };
 
+// Counts a unit that `endLine` ended with NoEcho off, and whether that line is a first
+// line too.
+void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile);
+
 struct Reader {
-  // Where the unit in the fill slot begins; negative for a continuation.
+  // Where the unit in the fill slot begins; negative for a continuation; 0 until the
+  // first unit of the file began.
   int64_t messageStart = 0;
+  // Where the message of that unit begins: messageStart itself, or for a continuation
+  // the start of the message it continues (what a bookmark keeps).
+  int64_t wholeMessageStart = 0;
   // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
   // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.
   std::string endMarker;
@@ -53,7 +65,6 @@ struct Reader {
   int64_t continuationStart = 0;  // negated position where the continued text begins
   bool continuationPreset = false;
   int64_t overflowCount = 0;
-  int64_t lastLineEnds = 0;  // units that ended at the last-line marker (NoEcho off)
   int64_t unitHitCount = 0;  // hits of the unit being prepared
   std::string repairText;    // scratch of the line repair, kept for its capacity
   // The character set the file is read in (never detect: decided at its opening), and

@@ -1,12 +1,8 @@
 #include "scan/text_decoding.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <bit>
 #include <cstring>
-#include <cerrno>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,8 +10,9 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/unique_fd.h"
 #include "platform/utf8.h"
+#include "scan/encoding_probe.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -102,21 +99,11 @@ bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
 }
 
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
-  if (named != TextEncoding::detect) return named;
-  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return TextEncoding::cp437;
-  // One byte past the probe tells whether the probe is the head of a longer file.
-  std::string probe(kEncodingProbeBytes + 1, '\0');
-  size_t got = 0;
-  while (got < probe.size()) {
-    const ssize_t n = ::pread(fd.get(), probe.data() + got, probe.size() - got, off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  const bool cut = got > kEncodingProbeBytes;
-  probe.resize(cut ? kEncodingProbeBytes : got);
-  return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
+  return named != TextEncoding::detect ? named : probeFileEncoding(hostPath).detected;
+}
+
+TextEncoding encodingForOpenFile(TextEncoding named, int fd) {
+  return named != TextEncoding::detect ? named : probeOpenFileEncoding(fd).detected;
 }
 
 namespace {
@@ -248,8 +235,16 @@ void decodeConfiguration(Configuration& config, TextEncoding named, const CodePa
     else if (named == TextEncoding::codePage && page) encoding = TextEncoding::codePage;
   }
   for (Profile& p : config.profiles) {
-    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, encoding, page);
-    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, encoding, page);
+    // A format's own character set is its markers' too, unless the command line named one.
+    TextEncoding own = encoding;
+    const CodePage* ownPage = page;
+    const FormatOptions options = formatOptionsOf(p.reservedLine);
+    if (encoding != TextEncoding::utf8 && named == TextEncoding::detect && options.characterSet) {
+      own = options.characterSet->encoding == TextEncoding::utf8 ? TextEncoding::cp437 : options.characterSet->encoding;
+      ownPage = options.characterSet->codePage.get();
+    }
+    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, own, ownPage);
+    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, own, ownPage);
   }
   for (std::string& name : config.nameList) name = utf8Of(configurationCharacters(name, encoding, page));
 }

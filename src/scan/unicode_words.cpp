@@ -75,7 +75,7 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
       }
       const CharacterClass k = classOf(c, plane);
       v.upper[i] = k.upper;
-      v.classes[i] = uint8_t((k.letter ? kLetterCell : 0) | (k.upperOrTitle ? kUpperOrTitleCell : 0));
+      v.classes[i] = uint8_t((k.glued ? kLetterCell : 0) | (k.lowerCase ? kLowerCaseCell : 0));
       continue;
     }
     v.upper[i] = a.upper[cell];
@@ -147,7 +147,8 @@ void walkFrom(const UnicodeWords& w, const Source& t, size_t p, std::vector<Line
       for (uint32_t o = w.outputStart[node]; o < w.outputStart[node + 1]; ++o) out.push_back({uint32_t(p), w.outputs[o]});
   }
   if (out.size() - first > 1)
-    std::sort(out.begin() + first, out.end(), [](const LineHit& x, const LineHit& y) { return x.word < y.word; });
+    std::sort(out.begin() + first, out.end(),
+              [&](const LineHit& x, const LineHit& y) { return w.listIndex[x.word] < w.listIndex[y.word]; });
 }
 
 // A line whose characters were worked out one by one (UTF-8 with originals).
@@ -169,7 +170,7 @@ void findInView(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, s
     for (size_t k = 0; k < end; ++k) {
       const uint8_t bits = v.classes[o + k];
       letters |= uint64_t(bits & kLetterCell) << k;
-      lower |= uint64_t((bits & (kLetterCell | kUpperOrTitleCell)) == kLetterCell) << k;
+      lower |= uint64_t((bits & kLowerCaseCell) != 0) << k;
     }
     uint64_t tried = ~((letters << 1) | carry);
     if (end < 64) tried &= (uint64_t(1) << end) - 1;
@@ -221,7 +222,7 @@ const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool 
     for (int b = 0; b < 256; ++b) {
       if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
       kept.starts[0].add(uint8_t(b));
-      if ((a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) != kLetterCell) kept.starts[1].add(uint8_t(b));
+      if (!(a.classes[size_t(b)] & kLowerCaseCell)) kept.starts[1].add(uint8_t(b));
     }
   }
   return kept.starts[upperCaseCheck];
@@ -287,14 +288,31 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
   static std::atomic<uint64_t> compiled{0};
   UnicodeWords w;
   w.id = ++compiled;
+  auto upper = [](std::u32string u) {
+    for (char32_t& c : u) c = searchUpper(c);
+    return u;
+  };
   std::vector<std::string> ascii;
   for (const std::string& word : words) {
-    std::u32string u = utf8Characters(word);
-    for (char32_t& c : u) c = simpleUpper(c);
-    w.words.push_back(std::move(u));
+    w.listIndex.push_back(uint32_t(w.words.size()));
+    w.words.push_back(upper(utf8Characters(word)));
     ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
   }
   w.asciiWords = compileWords(ascii);
+  // The composed and decomposed forms beside the word as written, so that text in
+  // either is found without a copy of its line.
+  for (uint32_t k = 0; k < words.size(); ++k) {
+    if (isAscii(words[k])) continue;
+    const std::u32string written = utf8Characters(words[k]);
+    const size_t formsFrom = w.words.size();
+    for (const bool composed : {true, false}) {
+      std::u32string form = upper(canonicalForm(written, composed));
+      const bool known = form == w.words[k] || std::find(w.words.begin() + formsFrom, w.words.end(), form) != w.words.end();
+      if (form.empty() || known) continue;
+      w.listIndex.push_back(k);
+      w.words.push_back(std::move(form));
+    }
+  }
 
   // Built as maps, then laid out node by node.
   std::vector<std::map<char32_t, uint32_t>> children(1);

@@ -1,8 +1,11 @@
 #pragma once
 // The search words as Unicode's letters and case see them, for every capture that
 // is not code page 437: a letter is any Unicode letter, the words and the text are
-// compared through Unicode's simple upper-case mapping, and the upper case check
-// asks for an upper-case or title-case letter (or no letter) where a hit begins.
+// compared through Unicode's simple upper-case mapping (with ß and ẞ one letter), and
+// the upper case check refuses a hit only where it begins with a lower-case letter: a
+// letter of a script without case passes. A combining mark belongs to the letter
+// before it, so no word ends before one; and a word is found whether the text writes
+// it composed (NFC) or decomposed (NFD), as each form is a word of the trie.
 //
 // A line of ASCII alone goes through the byte matcher (scan/word_matcher.h), built
 // over the words that are ASCII alone: on such a line both rules agree. Any other
@@ -20,7 +23,10 @@
 namespace ms {
 
 struct UnicodeWords {
-  std::vector<std::u32string> words;  // upper-cased; empty ones never match
+  // Upper-cased; empty ones never match. The list's words first, in list order, then
+  // the other canonical forms of those that have one.
+  std::vector<std::u32string> words;
+  std::vector<uint32_t> listIndex;  // the list's word each of `words` is a form of
   CompiledWords asciiWords;           // the words of ASCII alone; the others empty
 
   // The trie: node 0 is the root; the children of node n are

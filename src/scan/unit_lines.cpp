@@ -187,9 +187,9 @@ void readUnitLines(ReadingContext& ctx) {
         r.carryOriginals.swap(fill(b).originals[n]);
         b.fillLineCount = b.searchLineCount = n - 1;
       } else {
+        noteLastLine(ctx.counters, lines[n], ctx.profile);
         b.fillLineCount = n;
         b.searchLineCount = n - 1;
-        ++r.lastLineEnds;
       }
       return;
     }

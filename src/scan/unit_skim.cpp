@@ -169,8 +169,8 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
     r.carryOriginals.clear();
     b.fillLineCount = searched;
   } else {
+    noteLastLine(ctx.counters, line, ctx.profile);
     b.fillLineCount = n;
-    ++r.lastLineEnds;
   }
   b.searchLineCount = searched;
   return true;

@@ -72,7 +72,7 @@ void drawPageAt(MessageView& v, int page) {
 
 }  // namespace
 
-void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
+void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart, int64_t wholeMessageStart) {
   MessageBuffer& b = v.buffer;
   b.fillSlot = displaySlot(b);
   fill(b).slotHasNames = false;
@@ -85,6 +85,7 @@ void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart) {
   }
   m.pageCount = (m.lineCount + kPageLines - 1) / kPageLines;
   m.shownMessageStart = messageStart;
+  m.shownWholeMessageStart = wholeMessageStart;
   drawMessage(v);
 }
 
@@ -124,6 +125,7 @@ void drawMessage(MessageView& v) {
   if (!m.cleanoutRedraw) {
     if (!m.rereadUnderWay) m.historyIndex = m.historyIndex % kHistorySize + 1;
     m.readHistory[m.historyIndex] = m.shownMessageStart;
+    m.wholeMessageHistory[m.historyIndex] = m.shownWholeMessageStart;
     m.rereadUnderWay = false;
   }
   m.cleanoutRedraw = false;
@@ -231,6 +233,7 @@ void rereadFromHistory(PassView& pv) {
   guarded(pv.errorRoute, [&] { pv.file.seek(start < 0 ? -start : start); });
   pv.reader.atEnd = false;
   pv.reader.overflowState = start < 0 ? OverflowState::continuesAtPosition : OverflowState::normal;
+  pv.reader.wholeMessageStart = m.wholeMessageHistory[m.historyIndex];
 }
 
 }  // namespace ms

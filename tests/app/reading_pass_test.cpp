@@ -213,6 +213,10 @@ TEST_F(ReadingPassTest, EndOfPassHints) {
       {noLastLine + noLastLine, NoEchoMode::off, "", "...Check LAST LINE Parameter!"},
       {message(1, false), NoEchoMode::on, "", "...No SEARCH WORDS Found!"},
       {withNames(2), NoEchoMode::off, "N", nullptr},
+      // Each last line is a first line too: the messages it begins are lost.
+      {" * Origin: Msg #1\r\nbody\r\n * Origin: Msg #2\r\nbody\r\n * Origin: Msg #3\r\nbody\r\n"
+       " * Origin: Msg #4\r\n",
+       NoEchoMode::off, "", "...Messages Lost: Try NoEcho! "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hint ? c.hint : "no hint");
@@ -323,6 +327,22 @@ TEST_F(ReadingPassTest, BookmarkAndResumeThere) {
   EXPECT_EQ(h.app.names.downloadFileName, "MSGS.TXT");
   EXPECT_FALSE(dir.exists("MSGS$.TXT"));
   EXPECT_EQ(h.app.settings.findBookmark, FindBookmark::none);
+}
+
+// B while the continuation of an overflowed message is prepared keeps the message it
+// continues: the next pass starts there.
+TEST_F(ReadingPassTest, BookmarkWhileAContinuationIsPreparedResumesAtItsMessage) {
+  typeAtWaits("NBy");  // 2's first unit on screen, its continuation prepared
+  const std::string second = message(2, true, 300);
+  pass(message(1, true) + "Msg #2\r\nTo: Ann Ward\r\n" + second.substr(second.find("\r\n") + 2) + message(3, true));
+  EXPECT_EQ(h.app.phase, phase::bookmarkAndQuit);
+  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(message(1, true).size() + 1 - 2));
+
+  h.keys->atWaits.clear();
+  typeAtWaits("My");
+  EXPECT_EQ(h.endStatusOf([&](App& app) { runReadingPass(app, profile, operations); }), -1);
+  EXPECT_EQ(shownAtWaits().at(0), 2);
+  EXPECT_FALSE(dir.exists("MSGS$.TXT"));
 }
 
 TEST_F(ReadingPassTest, AMissingFileIsReportedAndTheMenusComeBack) {

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -147,6 +149,28 @@ TEST(FollowProcess, MessagesComeOutOnceInOrderAsTheyAreWrittenAndATruncationStar
   // Ctrl-C: nothing more, nothing in part, the status of the signal.
   append(capture, "Msg #6 for Ruth Okafor\r\nnever ended\r\n");
   EXPECT_EQ(run.endWith(SIGINT), 130);
+  EXPECT_EQ(run.restOfOutput(), "");
+  EXPECT_EQ(run.restOfErrors(), "");
+}
+
+TEST(FollowProcess, AFifoThatTakesTheNameIsWaitedPastAndNoMessageOfTheFileAfterItIsLost) {
+  ScratchDir dir("follow");
+  const std::string capture = dir.write("LIVE.MSG", "Msg #1 for Tobias Fenwick\r\n * Origin: a\r\n");
+  Follower run({"--config", kConfig, "--follow", capture});
+  EXPECT_TRUE(run.awaitOutput(written({"Msg #1 for Tobias Fenwick", " * Origin: a"})));
+
+  std::remove(capture.c_str());
+  ASSERT_EQ(::mkfifo(capture.c_str(), 0600), 0);
+  EXPECT_TRUE(run.awaitOutput("", "mailsift-scan: " + capture + ": not a regular file; waiting for one under the name\n"));
+  // A file again, written a message at a time: every one comes out.
+  std::remove(capture.c_str());
+  std::string expected;
+  for (char n = '2'; n <= '6'; ++n) {
+    append(capture, std::string("Msg #") + n + " for Tobias Fenwick\r\n * Origin: " + n + "\r\n");
+    expected += written({std::string("Msg #") + n + " for Tobias Fenwick", std::string(" * Origin: ") + n});
+  }
+  EXPECT_TRUE(run.awaitOutput(expected, "mailsift-scan: " + capture + ": replaced; reading the new file from the start\n"));
+  EXPECT_EQ(run.endWith(SIGTERM), 128 + SIGTERM);
   EXPECT_EQ(run.restOfOutput(), "");
   EXPECT_EQ(run.restOfErrors(), "");
 }

@@ -4,6 +4,8 @@
 
 #include "batch/follow_scan.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,22 @@ Step replaced(std::string bytes) {  // a new file renamed over the name
   return [bytes](const std::string& path) {
     std::ofstream(path + ".new", std::ios::binary) << bytes;
     std::rename((path + ".new").c_str(), path.c_str());
+  };
+}
+
+Step fifoInPlace() {  // the file removed, a FIFO made under its name
+  return [](const std::string& path) {
+    std::remove(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  };
+}
+Step nothing() {
+  return [](const std::string&) {};
+}
+Step madeAgain(std::string bytes) {  // whatever has the name removed, a file written there
+  return [bytes](const std::string& path) {
+    std::remove(path.c_str());
+    std::ofstream(path, std::ios::binary) << bytes;
   };
 }
 
@@ -130,6 +148,19 @@ TEST(FollowScan, EachMessageGoesOutOnceAsSoonAsItsEndIsInTheFile) {
        {appended("Msg #2 Tobias\r\n * Origin: b\r\n"), replaced("Msg #7 Tobias\r\n * Origin: y\r\n")},
        {"Msg #1 Tobias| * Origin: a", "change 1", "Msg #2 Tobias| * Origin: b", "change 2",
         "LIVE.MSG: replaced; reading the new file from the start", "Msg #7 Tobias| * Origin: y"}},
+      {"a FIFO under the name is waited past, with a note, until a file has it again",
+       NoEchoMode::off,
+       "Msg #1 Tobias\r\n * Origin: a\r\n",
+       {fifoInPlace(), nothing(), madeAgain("Msg #2 Tobias\r\n * Origin: b\r\nMsg #3 Tobias\r\n * Origin: c\r\n")},
+       {"Msg #1 Tobias| * Origin: a", "change 1", "LIVE.MSG: not a regular file; waiting for one under the name",
+        "change 2", "change 3", "LIVE.MSG: replaced; reading the new file from the start", "Msg #2 Tobias| * Origin: b",
+        "Msg #3 Tobias| * Origin: c"}},
+      {"cut short, then a FIFO before the new start is in: waited past as well",
+       NoEchoMode::off,
+       "Msg #1 Tobias\r\n * Origin: a\r\n",
+       {rewritten(""), fifoInPlace(), madeAgain("Msg #4 Tobias\r\n * Origin: d\r\n")},
+       {"Msg #1 Tobias| * Origin: a", "change 1", "LIVE.MSG: truncated; reading it again from the start", "change 2",
+        "LIVE.MSG: not a regular file; waiting for one under the name", "change 3", "Msg #4 Tobias| * Origin: d"}},
       {"begun empty: the line ends are told once there is one",
        NoEchoMode::off,
        "",

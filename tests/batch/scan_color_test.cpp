@@ -166,7 +166,7 @@ TEST(UncolouredOutput, ByteForByteAsWithoutTheOption) {
   const std::vector<std::vector<std::string>> files = {
       {"-c", kExamples + "MAILSIFT.DAT", kExamples + "DEC14.MSG", kExamples + "SWAPMEET.CAP"},
       {"-c", languages + "MAILSIFT.DAT", languages + "GERMAN.MSG"},
-      {"-c", languages + "MAILSIFT.DAT", "--encoding", "cp866", languages + "RUSSIAN.MSG"},
+      {"-c", languages + "MAILSIFT.DAT", languages + "RUSSIAN.866"},
       {"-c", languages + "MAILSIFT.DAT", "--encoding", "latin-1", languages + "FRENCH.TXT"},
   };
   const std::vector<std::vector<std::string>> modes = {

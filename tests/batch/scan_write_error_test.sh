@@ -1,6 +1,6 @@
 #!/bin/sh
 # mailsift-scan onto output that cannot take it: a full device, a closed standard
-# output, a full file system. Each run must say so on stderr and exit non-zero, so a
+# output, a full file system, a file size limit. Each run must say so on stderr and exit non-zero, so a
 # script can tell its output is incomplete.
 # Usage: scan_write_error_test.sh PATH-TO-MAILSIFT-SCAN EXAMPLES-DIR
 . "$(dirname "$0")/scan_script.sh"
@@ -54,6 +54,12 @@ if small_file_system; then
 else
   echo "skipped the full file system (no tmpfs mount)"
 fi
+
+# A file size limit (ulimit -f, in blocks of 512 bytes) that the output passes: a
+# write error like a full disk, not the end by SIGXFSZ.
+expect_write_error "file size limit" "File too large" sh -c 'ulimit -f 2; exec "$0" "$@" >"'"$work/limited"'"' \
+  "$scan" --config "$examples/MAILSIFT.DAT" --all "$examples/DEC14.MSG"
+[ "$(wc -c <"$work/limited")" -eq 1024 ] || { echo "FAIL file size limit: $(wc -c <"$work/limited") bytes written"; failures=$((failures + 1)); }
 
 # And the same runs onto a file that takes them exit 0 with nothing on stderr.
 run "$examples/DEC14.MSG" >"$work/out" 2>"$work/err" && [ ! -s "$work/err" ] && [ -s "$work/out" ] || {

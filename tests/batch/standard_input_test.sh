@@ -1,7 +1,8 @@
 #!/bin/sh
 # mailsift-scan reading "-" when standard input cannot be taken: closed, TMPDIR
 # missing, TMPDIR full (a small tmpfs; needs root, skipped otherwise). Each fails the
-# run (status 1) with a line that says what to fix, and counts nothing.
+# run (status 1) with a line that says what to fix, and counts nothing. A Ctrl-C while
+# it is copied leaves nothing in TMPDIR.
 # Usage: standard_input_test.sh PATH-TO-MAILSIFT-SCAN EXAMPLES-DIR
 . "$(dirname "$0")/scan_script.sh"
 
@@ -31,6 +32,26 @@ if small_file_system; then
   [ -z "$(ls -A "$work/small")" ] || { echo "FAIL TMPDIR full: the copy was left: $(ls "$work/small")"; failures=$((failures + 1)); }
 else
   echo "skipped the full TMPDIR (no tmpfs mount)"
+fi
+
+# Ctrl-C while standard input is still being copied: the copy has no name in TMPDIR
+# while it is made, and nothing is left there after. The writer keeps the pipe open.
+mkdir "$work/tmp"
+mkfifo "$work/slow"
+TMPDIR="$work/tmp" env --default-signal=INT "$scan" --config "$examples/MAILSIFT.DAT" -p 1 --count - \
+  <"$work/slow" >/dev/null 2>&1 &
+copying=$!
+exec 3>"$work/slow"
+cat "$examples/DEC14.MSG" >&3
+sleep 0.3
+while_copied=$(ls -A "$work/tmp")
+kill -INT "$copying"
+wait "$copying"
+status=$?
+exec 3>&-
+if [ "$status" -ne 130 ] || [ -n "$while_copied" ] || [ -n "$(ls -A "$work/tmp")" ]; then
+  echo "FAIL Ctrl-C while copied: exit $status, TMPDIR while copied '$while_copied', after '$(ls -A "$work/tmp")'"
+  failures=$((failures + 1))
 fi
 
 # And a pipe that can be kept is read.

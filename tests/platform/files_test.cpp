@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -147,6 +150,46 @@ std::vector<DirectoryEntry> listAll(const std::string& pattern, uint8_t mask, in
   first = search.findFirst(pattern, mask, e);
   for (int r = first; r == 0; r = search.findNext(e)) entries.push_back(e);
   return entries;
+}
+
+// The name a whole-file replace by process `pid` gives its temporary.
+std::string temporaryName(pid_t pid, unsigned count) {
+  char name[40];
+  std::snprintf(name, sizeof name, ".ms%x.%x", unsigned(pid), count);
+  return name;
+}
+
+TEST(DirectorySearch, ATemporaryLeftByAProcessGoneIsRemovedWhenTheDirectoryIsListedOrWritten) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const pid_t running = ::fork();
+  if (running == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ScratchDir dir;
+  const std::string stale = temporaryName(gone, 0);
+  // Kept: a running process's, this process's own, names only like one, no file.
+  const std::vector<std::string> kept = {temporaryName(running, 0), temporaryName(::getpid(), 7), ".msnotes",
+                                         stale + ".txt", ".ms.1", ".ms12g.1"};
+  for (const std::string& name : kept) dir.write(name, "kept");
+  dir.makeDirectory(temporaryName(gone, 1));
+  dir.write(stale, "\x2a\0");
+  dir.write("DEC14$.MSG", "\x01\0\0\0");
+
+  int first = -1;
+  const std::vector<DirectoryEntry> listed = listAll(dir.path() + "/*.*", 2 | 16, first);
+  EXPECT_FALSE(dir.exists(stale));
+  EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [&](const DirectoryEntry& e) { return e.name == stale; }));
+  dir.write(stale, "\x2a\0");
+  replaceFileWhole(dir / "DEC14$.MSG", std::string("\x02\0\0\0", 4));
+  EXPECT_FALSE(dir.exists(stale));
+  EXPECT_EQ(dir.read("DEC14$.MSG"), std::string("\x02\0\0\0", 4));
+  for (const std::string& name : kept) EXPECT_EQ(dir.read(name), "kept") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / temporaryName(gone, 1)));
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
 }
 
 TEST(DirectorySearch, ReportsTheDiskTransferAreaFields) {

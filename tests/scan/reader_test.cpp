@@ -397,15 +397,25 @@ TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
   EXPECT_GT(pass.shown.size(), 10u);
 }
 
+// A download file open for a reading loop with hooks of the test's own, all messages
+// shown.
+struct OwnLoop {
+  explicit OwnLoop(const std::string& bytes) {
+    dir.write("R.MSG", bytes);
+    file.openHost(dir.host("R.MSG"));
+  }
+  testing::ListingDir dir;
+  TextFile file;
+  PassSetup setup = allMessages();
+  testing::LoopParts loop{setup};
+};
+
 TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   // The key comes while junk is skipped; the message at the new position is read whole.
   const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o"});
-  testing::ListingDir dir;
-  dir.write("R.MSG", file);
-  TextFile f;
-  f.openHost(dir.host("R.MSG"));
-  PassSetup setup = allMessages();
-  testing::LoopParts loop(setup);
+  OwnLoop own(file);
+  TextFile& f = own.file;
+  testing::LoopParts& loop = own.loop;
   struct ReReadHooks : testing::RecordingHooks {
     using RecordingHooks::RecordingHooks;
     TextFile* file = nullptr;
@@ -421,6 +431,35 @@ TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   ASSERT_EQ(hooks.shown.size(), 1u);
   EXPECT_EQ(hooks.shown[0].lines, (Lines{"Msg #1", "body", " * Origin: o"}));
   EXPECT_EQ(loop.counters.messagesProcessed, 1);
+}
+
+// Until the file's first first line is found no message has begun (what B looks at);
+// from then on a unit's start stands from where its first line is looked for.
+TEST(Reader, NoMessageHasBegunWhileTheFirstFirstLineIsLookedFor) {
+  const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o", "junk", "Msg #2", " * Origin: o"});
+  OwnLoop own(file);
+  TextFile& f = own.file;
+  testing::LoopParts& loop = own.loop;
+  struct StartHooks : testing::RecordingHooks {
+    using RecordingHooks::RecordingHooks;
+    const Reader* reader = nullptr;
+    std::vector<int64_t> starts;  // at each poll
+    PassRequest poll() override {
+      starts.push_back(reader->messageStart);
+      return PassRequest::stay;
+    }
+  } hooks(*loop.buffer, loop.reader);
+  hooks.reader = &loop.reader;
+  ReadingContext ctx = loop.context(f, hooks);
+  readingLoop(ctx);
+  ASSERT_EQ(hooks.shown.size(), 2u);
+  EXPECT_EQ(hooks.shown[0].start, 1);
+  EXPECT_EQ(hooks.shown[1].start, at(file, "junk\r\nMsg #2"));
+  ASSERT_GT(hooks.starts.size(), 3u);
+  EXPECT_EQ(hooks.starts[0], 0);  // the two junk lines and the first line
+  EXPECT_EQ(hooks.starts[1], 0);
+  EXPECT_EQ(hooks.starts[2], 0);
+  for (size_t i = 3; i < hooks.starts.size(); ++i) EXPECT_NE(hooks.starts[i], 0) << i;
 }
 
 TEST(Reader, OnlyUnitsWithNamesAreShownButAllAreCounted) {
