@@ -83,8 +83,10 @@ void keepRestWhole(ReadingContext& ctx, const Repair& w, std::string& line) {
     blanks = w.tabBlock + kTabBlanks - w.at;
     from = w.tabKept + 1;
   }
-  line.assign(blanks, ' ');
-  line.append(std::string_view(whole).substr(std::min(from, whole.size())));
+  // In place: such a line may be very long.
+  whole.erase(0, std::min(from, whole.size()));
+  whole.insert(0, blanks, ' ');
+  line.swap(whole);
 }
 
 // Wraps the rest of the line from line n on, by the one rule of the wrapping.
