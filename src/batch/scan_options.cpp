@@ -184,7 +184,10 @@ OPTIONS
         paste into MAILSIFT.DAT, the best first, each with what a reading pass
         with it finds: messages, their median and largest size in lines, how
         many overflow 238 lines, how many end without the last-line marker,
-        and the first lines of two. No configuration is needed. With --json,
+        and the first lines of two. A block that only splits with NoEcho says
+        NoEcho on its line 3, with the character set of a capture not in code
+        page 437, so that pasted it reads as claimed with no option. No
+        configuration is needed. With --json,
         one object a proposal: "file", "rank", "block" (its four lines),
         "noEcho", "messages" and the other figures. A capture over 8 MiB is
         sampled (its first 4 MiB and four windows of 1 MiB) for the markers;

@@ -201,8 +201,22 @@ TEST(ScanJobs, AFailedOutputFailsTheStreamOfEveryTaskAndTheRun) {
   const std::string chunk(size_t(64) << 10, 'x');
   constexpr int kMost = 200;  // 12.8 MB: more than a task holds ahead of its turn
   std::vector<int> written(4);
+  // The later tasks start writing only once the first has met the failure: otherwise a
+  // busy machine may let one of them write all it has before the output ever fails.
+  std::mutex firstToldMutex;
+  std::condition_variable firstToldChanged;
+  bool firstTold = false;
   runInOrder(written.size(), 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
+    if (i > 0) {
+      std::unique_lock lock(firstToldMutex);
+      firstToldChanged.wait(lock, [&] { return firstTold; });
+    }
     while (written[i] < kMost && o.write(chunk.data(), std::streamsize(chunk.size()))) ++written[i];
+    if (i == 0) {
+      std::lock_guard lock(firstToldMutex);
+      firstTold = true;
+      firstToldChanged.notify_all();
+    }
   });
   for (size_t i = 0; i < written.size(); ++i) EXPECT_LT(written[i], kMost) << "task " << i << " was never told";
 
