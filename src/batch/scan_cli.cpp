@@ -243,7 +243,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       file.close();
       pass = countInPieces(path, profile, settings, words, pieces);
     } else {
-      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
     progress.reset();
     if (pass.counters.messagesProcessed == 0)
