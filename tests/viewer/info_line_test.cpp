@@ -136,7 +136,7 @@ TEST_F(InfoLineTest, EndWarnings) {
       {1, false, SearchInForce{}, "...No SEARCH WORDS Found!     "},
       {5, false, std::nullopt, nullptr},
       {5, false, SearchInForce{}, "...Messages Lost: Try NoEcho! ", 2},
-      {1, true, std::nullopt, "...Check LAST LINE Parameter!", 1},  // the Part's hints come first
+      {1, true, std::nullopt, "...Check LAST LINE Parameter!", 1},  // the older hints come first
   };
   for (const Case& c : cases) {
     setAction(info, action::lastMessage, p.blinkingActionText);
