@@ -6,9 +6,10 @@
 # command to run, and fails.
 set -eu
 run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libunistring-dev"
-# ncurses-term: the tmux-256color entry the key test drives; dpkg-dev: the .deb's
-# library dependencies (dpkg-shlibdeps); mandoc: the manual pages' lint; clang and
-# its runtime: the fuzzers and ThreadSanitizer; mutt: a reader of the --mbox output.
+# ncurses-term: the tmux-256color, screen-256color and rxvt-unicode entries the key
+# tests drive; dpkg-dev: the .deb's library dependencies (dpkg-shlibdeps); mandoc: the
+# manual pages' lint; clang and its runtime: the fuzzers and ThreadSanitizer; mutt: a
+# reader of the --mbox output.
 test_packages="$run_packages libgtest-dev libgmock-dev googletest libbenchmark-dev tmux python3 ncurses-term mandoc dpkg-dev clang libclang-rt-14-dev mutt"
 
 case "${1:-}" in

@@ -85,12 +85,12 @@ def telnet(numbers):
     return "\n".join(out) + "\n"
 
 
-# name, writer, encoding, its block (extensions, first line, unused, last line), NoEcho
+# name, writer, encoding, its block (extensions, first line, options, last line), NoEcho
 FAMILIES = [
     ("ORIGIN.MSG", origin, 11, "ascii", ["MSG", " Msg #:", "", " * Origin:"], False),
     ("HEADERS.CAP", headers, 12, "cp437", ["CAP", "From    :", "", "[R]eply, [N]ext"], False),
     ("SEPARATOR.BBS", separator, 13, "ascii", ["BBS", "==== Message", "", "==== End of message"], False),
-    ("TELNET.LOG", telnet, 14, "ascii", ["LOG", "Msg", "", "Msg"], True),
+    ("TELNET.LOG", telnet, 14, "ascii", ["LOG", "Msg", "NoEcho", "Msg"], True),
 ]
 
 NOTES = """This configuration reads the captures of examples/formats/, one
@@ -98,7 +98,7 @@ format block for each (the same four lines are in NAME.fmt beside them):
   ORIGIN.MSG     numbered headers; a message ends with its origin line
   HEADERS.CAP    header blocks; a message ends with the board's read prompt
   SEPARATOR.BBS  separator lines before and after each message
-  TELNET.LOG     messages read nonstop, nothing ends them: turn NoEcho on (E)
+  TELNET.LOG     messages read nonstop, nothing ends them: NoEcho on its line 3
 mailsift-scan --suggest FILE proposes such a block for a capture of your own.
 ^
 ~~

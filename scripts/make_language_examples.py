@@ -4,9 +4,12 @@ and a MAILSIFT.DAT in UTF-8 whose names hold letters beyond A to Z.
 
   GERMAN.MSG   UTF-8 (told by its bytes), with Cyrillic, "\u2014", "\u2713" and "\u03a9"
                among the German
-  FRENCH.TXT   Latin-1: mailsift --encoding latin-1; a first-line marker with "\u00b0"
-  RUSSIAN.MSG  code page 866: --encoding cp866
-  CZECH.MSG    code page 852: --encoding cp852
+  FRENCH.TXT   Latin-1; a first-line marker with "\u00b0"
+  RUSSIAN.866  code page 866
+  CZECH.852    code page 852
+
+Each format of the configuration names its character set on its line 3, so that one
+run reads every capture in its own.
 
 Each name turns up in upper and lower case, inside longer words and before a hyphen,
 so that the whole-word and case rules show. The messages are written out here, not
@@ -19,17 +22,20 @@ import os
 import sys
 
 MSG_BLOCK = ["MSG", "Msg #", "", " * Origin:"]
-TXT_BLOCK = ["TXT", "Message n\u00b0", "", "--- Fin"]
+TXT_BLOCK = ["TXT", "Message n\u00b0", "latin-1", "--- Fin"]
+CP866_BLOCK = ["866", "Msg #", "cp866", " * Origin:"]
+CP852_BLOCK = ["852", "Msg #", "cp852", " * Origin:"]
 
 NAMES = ["J\u00fcrgen Wei\u00df", "Gr\u00f6\u00dfe", "\u00c5ngstr\u00f6m", "Caf\u00e9", "Ren\u00e9",
          "\u041c\u043e\u0441\u043a\u0432\u0430", "\u0158eka"]
 
 NOTES = """The configuration of the captures of examples/languages/. It is in UTF-8,
-and so are its names; every capture is searched for them in its own encoding:
+and so are its names; every capture is searched for them in its own encoding,
+which the third line of its format names:
   GERMAN.MSG   UTF-8, told by its bytes
-  FRENCH.TXT   Latin-1: start mailsift with --encoding latin-1
-  RUSSIAN.MSG  code page 866: --encoding cp866
-  CZECH.MSG    code page 852: --encoding cp852
+  FRENCH.TXT   Latin-1
+  RUSSIAN.866  code page 866
+  CZECH.852    code page 852
 ^
 SAVED
 ~~
@@ -133,7 +139,7 @@ CZECH = [
 ]
 
 CAPTURES = [("GERMAN.MSG", GERMAN, "utf-8"), ("FRENCH.TXT", FRENCH, "latin-1"),
-            ("RUSSIAN.MSG", RUSSIAN, "cp866"), ("CZECH.MSG", CZECH, "cp852")]
+            ("RUSSIAN.866", RUSSIAN, "cp866"), ("CZECH.852", CZECH, "cp852")]
 
 
 def crlf(lines):
@@ -147,7 +153,8 @@ def main():
     for name, messages, encoding in CAPTURES:
         with open(os.path.join(directory, name), "wb") as f:
             f.write(crlf([line for m in messages for line in m]).encode(encoding))
-    config = crlf(MSG_BLOCK + ["~"] + TXT_BLOCK) + NOTES.replace("\n", "\r\n") + crlf(NAMES)
+    blocks = MSG_BLOCK + ["~"] + TXT_BLOCK + ["~"] + CP866_BLOCK + ["~"] + CP852_BLOCK
+    config = crlf(blocks) + NOTES.replace("\n", "\r\n") + crlf(NAMES)
     with open(os.path.join(directory, "MAILSIFT.DAT"), "wb") as f:
         f.write(config.encode("utf-8"))
 

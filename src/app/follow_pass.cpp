@@ -24,6 +24,17 @@ void FollowedPass::watchOpenFile() {
 }
 
 void FollowedPass::startOver(ReadingContext& ctx) {
+  // Nothing of the old file is read on, or bookmarked while the new one is waited for.
+  Reader& r = ctx.reader;
+  Reader fresh;
+  fresh.encoding = r.encoding;
+  fresh.endMarker = r.endMarker;
+  fresh.rescanForStart = noEchoOn(ctx.settings);
+  fresh.overflowCount = r.overflowCount;
+  r = std::move(fresh);
+  // The messages shown were read from the old file: none is read again from this one.
+  screenOf(pv_).readHistory.fill(0);
+  screenOf(pv_).wholeMessageHistory.fill(0);
   waitForLineEnds(path_, *wait_);
   lineEndsTold_ = true;
   // A file missing for a moment between its change and the open is waited for.
@@ -36,15 +47,6 @@ void FollowedPass::startOver(ReadingContext& ctx) {
     }
   }
   watchOpenFile();
-  Reader& r = ctx.reader;
-  Reader fresh;
-  fresh.encoding = r.encoding;
-  fresh.endMarker = r.endMarker;
-  fresh.rescanForStart = noEchoOn(ctx.settings);
-  fresh.overflowCount = r.overflowCount;
-  r = std::move(fresh);
-  // The messages shown were read from the old file: none is read again from this one.
-  screenOf(pv_).readHistory.fill(0);
 }
 
 ReadingEnd FollowedPass::readingLoop(ReadingContext& ctx) {

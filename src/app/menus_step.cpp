@@ -1,10 +1,13 @@
 #include "app/menus_step.h"
 
+#include <utility>
+
 #include "app/app_ui.h"
 #include "menus/download_profile.h"
 #include "menus/file_menu.h"
 #include "menus/setup_menu.h"
 #include "menus/title_screen.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -30,9 +33,15 @@ void runMenusStep(App& app) {
   Ui ui = uiOf(app);
   chooseFileAndFormat(app, ui);
 
-  // A file just picked inverts NoEcho, so the first pick of a run reads with it off.
-  // The pass's reader takes the end marker for the mode from passProfile.
-  if (app.phase == phase::filePicked) toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
+  // A file just picked inverts NoEcho, so the first pick of a run reads with it off;
+  // a pass that then could not open the file leaves the pick spent. A format that says
+  // NoEcho has it on after its pick, and E still changes it. The pass's reader takes
+  // the end marker for the mode from passProfile.
+  if (std::exchange(app.settings.pickTurnsNoEcho, false)) {
+    toggleNoEchoMode(app.settings, app.phase);  // no sound outside a pass
+    if (formatOptionsOf(app.configuration.profiles[size_t(app.profileNumber - 1)].reservedLine).noEcho)
+      app.settings.noEchoMode = NoEchoMode::on;
+  }
 
   DownloadNames& n = app.names;
   n.downloadFilePath = filePathIn(n.downloadPath, n.downloadFileName);

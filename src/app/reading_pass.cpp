@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "scan/cell_alphabet.h"
 #include "scan/text_decoding.h"
+#include "state/format_options.h"
 #include "viewer/hot_keys.h"
 #include "viewer/prompts.h"
 #include "viewer/screen_hooks.h"
@@ -91,7 +92,13 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   redrawInfoLine(pv);
   std::optional<SearchInForce> noneShown;
   if (screenOf(pv).lineCount == 0) noneShown = SearchInForce{app.settings.upperCaseCheck, app.settings.specialSearch};
-  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown);
+  // The last-line marker ends messages only while NoEcho is off: the hint is for a
+  // pass in which it ended none. First lines taken as last ones are told while NoEcho
+  // is still off.
+  const bool noEcho = noEchoOn(app.settings);
+  const bool lastLineMissed = !noEcho && pv.counters.lastLineEnds == 0;
+  const int64_t lostStarts = noEcho ? 0 : pv.counters.lastLinesThatBegin;
+  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, lastLineMissed, noneShown, lostStarts);
   for (;;) {
     const Key key = waitKey(ui);
     if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {
@@ -135,8 +142,11 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
     setPages(s, 0, 0);
     return;
   }
-  state->reader.encoding = encodingForFile(app.settings.textEncoding, hostPath(app.names.downloadFilePath));
-  state->buffer.alphabet = alphabetFor(state->reader.encoding, app.settings.codePage.get());
+  // The format's character set, unless the command line named one (NoEcho it set at the pick).
+  const Settings read = settingsForFormat(app.settings, formatOptionsOf(chosenProfile.reservedLine),
+                                          {.noEcho = true, .encoding = app.start.encoding.has_value()});
+  state->reader.encoding = encodingForFile(read.textEncoding, hostPath(app.names.downloadFilePath));
+  state->buffer.alphabet = alphabetFor(state->reader.encoding, read.codePage.get());
   profile = profileInCells(chosenProfile, *state->buffer.alphabet);
   // The end marker follows the mode in force whatever happened since it was last set.
   setEndMarker(state->reader, app.settings, profile);
@@ -146,8 +156,8 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
   redrawInfoLine(pv);
 
   ScreenHooks hooks(pv);
-  ReadingContext ctx{state->file, state->buffer, state->reader, state->counters,
-                     app.settings, profile,       app.searchWords, hooks};
+  ReadingContext ctx{state->file,   state->buffer,   state->reader, state->counters,     app.settings,
+                     profile,       app.searchWords, hooks,         operations.unitReading};
   std::optional<FollowedPass> followed;
   if (followsDownloadFile(app)) followed.emplace(pv, hostPath(app.names.downloadFilePath));
   FollowedPass* following = followed ? &*followed : nullptr;

@@ -35,11 +35,7 @@ std::string missingConfigurationNote() {
 }
 
 std::string badConfigurationNote(const Configuration& config) {
-  std::string where = config.linesRead == 0 ? "before its first line"
-                                            : "after line " + std::to_string(config.linesRead);
-  std::string note = absolute(hostPath(config.configFileName)) + ": bad format: the file ends " + where;
-  if (!config.partBeingRead.empty()) note += ", in " + std::string(config.partBeingRead);
-  return note;
+  return absolute(hostPath(config.configFileName)) + ": bad format: " + whereTheFileEnded(config);
 }
 
 std::string unreadableConfigurationNote(const Configuration& config, const std::string& failure) {

@@ -27,8 +27,8 @@ struct UnitRange {
 // whole when it has been searched, and every unit is, whatever it holds.
 class CheckHooks final : public ReadingHooks {
  public:
-  CheckHooks(MessageBuffer& buffer, const Reader& reader, const Profile& profile, CaptureFigures& figures)
-      : buffer_(buffer), reader_(reader), profile_(profile), figures_(figures) {}
+  CheckHooks(MessageBuffer& buffer, const Reader& reader, const Profile& profile, bool noEcho, CaptureFigures& figures)
+      : buffer_(buffer), reader_(reader), profile_(profile), noEcho_(noEcho), figures_(figures) {}
 
   void unitTop(bool) override {}
   PassRequest poll() override { return PassRequest::stay; }
@@ -51,9 +51,19 @@ class CheckHooks final : public ReadingHooks {
     const int lastText = overflowed ? kUnitTextLines : count;
     const std::string& marker = profile_.firstLineMarker;
     if (!continuation && !marker.empty()) startColumn_ = slot.lines[1].find(marker);
+    // The line that ended the unit by the last-line marker and is a first line too:
+    // its own finding, not one inside the message.
+    const bool endsOnFirstLine = !noEcho_ && !overflowed && !marker.empty() && count >= firstText &&
+                                 beginsWith(slot.lines[count], profile_.lastLineMarker) &&
+                                 slot.lines[count].find(marker) != std::string::npos;
     int inside = 0, likeStarts = 0;
+    if (endsOnFirstLine && figures_.lastLinesThatBegin++ == 0) {
+      int before = 0;  // lines holding the marker ahead of it, the first line's among them
+      for (int k = 1; k < count; ++k) before += slot.lines[k].find(marker) != std::string::npos;
+      lastLineRange_ = {start, 0, continuation, before};
+    }
     if (!marker.empty())
-      for (int k = firstText; k <= lastText; ++k) {
+      for (int k = firstText; k <= lastText - (endsOnFirstLine ? 1 : 0); ++k) {
         const size_t at = slot.lines[k].find(marker);
         if (at == std::string::npos) continue;
         ++inside;
@@ -71,6 +81,7 @@ class CheckHooks final : public ReadingHooks {
       if (figures_.overflows++ == 0) firstOverflow_ = messageStart_;
       return;
     }
+    if (noEcho_) return;
     int last = lastText;
     while (last > firstText && slot.lines[last].empty()) --last;
     if (last < firstText || !beginsWith(slot.lines[last], profile_.lastLineMarker))
@@ -80,16 +91,19 @@ class CheckHooks final : public ReadingHooks {
   int64_t firstOverflow() const { return firstOverflow_; }
   int64_t firstWithoutLastLine() const { return firstWithoutLastLine_; }
   const UnitRange& insideRange() const { return insideRange_; }
+  const UnitRange& lastLineRange() const { return lastLineRange_; }
 
  private:
   MessageBuffer& buffer_;
   const Reader& reader_;
   const Profile& profile_;
+  const bool noEcho_;
   CaptureFigures& figures_;
   int64_t messageStart_ = 0;
   int64_t firstOverflow_ = 0;
   int64_t firstWithoutLastLine_ = 0;
   UnitRange insideRange_;
+  UnitRange lastLineRange_;
   bool insideAwaitingEnd_ = false;
   size_t startColumn_ = std::string::npos;  // of the marker in the last message's first line
 };
@@ -127,7 +141,7 @@ CaptureFigures checkCapture(const std::string& hostPath, const Profile& chosen, 
   TextFile file;
   file.openHost(hostPath);
   FreshPass pass(profile, settings);
-  CheckHooks hooks(*pass.buffer, pass.reader, profile, figures);
+  CheckHooks hooks(*pass.buffer, pass.reader, profile, noEchoOn(settings), figures);
   ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
   readingLoop(ctx);
   file.close();
@@ -141,6 +155,9 @@ CaptureFigures checkCapture(const std::string& hostPath, const Profile& chosen, 
   if (hooks.insideRange().known())
     figures.firstMarkerInsideLine =
         lineHolding(hostPath, given.textEncoding, marker, hooks.insideRange(), hooks.insideRange().skip);
+  if (hooks.lastLineRange().known())
+    figures.firstLastLineThatBegins =
+        lineHolding(hostPath, given.textEncoding, marker, hooks.lastLineRange(), hooks.lastLineRange().skip);
   return figures;
 }
 

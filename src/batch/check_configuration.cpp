@@ -6,8 +6,10 @@
 #include "batch/check_output.h"
 #include "batch/scan_output.h"
 #include "platform/ascii.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -44,6 +46,16 @@ void checkMarkers(const Configuration& config, int p, Findings& found) {
                      "write the text that begins the last line of every message, e.g. \" * Origin:\""});
 }
 
+// A line 3 with a word no option names is ignored whole, NoEcho and character set too.
+void checkOptionsLine(const Configuration& config, int p, Findings& found) {
+  const int line = config.lines.profiles[size_t(p - 1)] + 2;
+  for (const std::string& word : readFormatOptionsLine(config.profiles[size_t(p - 1)].reservedLine).unknown)
+    found.push_back({config.configFileName, line,
+                     "line 3 of " + formatName(p) + " holds " + inQuotes(word) +
+                         ", neither NoEcho nor the one character set, so the whole line is ignored",
+                     "write only NoEcho and a character set --encoding takes (e.g. NoEcho cp866), or leave it empty"});
+}
+
 // An extension of format p that an earlier format's line 1 holds never reaches p.
 void checkExtensions(const Configuration& config, int p, Findings& found) {
   const int line = config.lines.profiles[size_t(p - 1)];
@@ -65,6 +77,20 @@ void checkExtensions(const Configuration& config, int p, Findings& found) {
   }
 }
 
+// "~" with a blank beside it is no separator: it ends the table, and the formats
+// after it are skipped as free text without a word.
+void checkTableEnd(const Configuration& config, Findings& found) {
+  const std::string& end = config.tableEnd;
+  const size_t from = end.find_first_not_of(" \t");
+  if (config.profilesRead == 0 || end == "~" || from == std::string::npos ||
+      end.substr(from, end.find_last_not_of(" \t") + 1 - from) != "~")
+    return;
+  found.push_back({config.configFileName, config.lines.profiles[size_t(config.profilesRead - 1)] + 4,
+                   inQuotes(end) + " has blanks beside the \"~\", so it ends the formats after " +
+                       formatName(config.profilesRead) + " and the lines after it are skipped as free text",
+                   "remove the blanks: only \"~\" alone joins two formats"});
+}
+
 void checkAddTo(const Configuration& config, Findings& found) {
   for (int k = 1; k < kAddToEntries; ++k) {
     const int line = config.lines.addTo[size_t(k)];
@@ -78,8 +104,15 @@ void checkAddTo(const Configuration& config, Findings& found) {
                        "name a file, e.g. " + addToKey(k) + ".SFT"});
       continue;
     }
-    if (name.find_first_of("/\\") == std::string::npos) continue;
     const std::string host = hostPath(name);
+    // An add to a directory, pipe or device would fail there: said before it does.
+    if (const std::string why = notARegularFile(host); !why.empty()) {
+      found.push_back({config.configFileName, line,
+                       "the add-to file of " + addToKey(k) + ", " + inQuotes(name) + ", " + why,
+                       "name a file, or move what is there out of the way"});
+      continue;
+    }
+    if (name.find_first_of("/\\") == std::string::npos) continue;
     const std::filesystem::path directory = std::filesystem::path(host).parent_path();
     std::error_code ignored;
     if (host.empty())
@@ -136,8 +169,10 @@ Findings checkConfiguration(const Configuration& config) {
   Findings found;
   for (int p = 1; p <= config.profilesRead; ++p) {
     checkMarkers(config, p, found);
+    checkOptionsLine(config, p, found);
     checkExtensions(config, p, found);
   }
+  checkTableEnd(config, found);
   checkAddTo(config, found);
   checkNames(config, found);
   return found;

@@ -24,12 +24,12 @@ void writeCaptureSummary(std::ostream& out, const CaptureSummary& s, bool json) 
     out << "{\"capture\":" << jsonString(s.file) << ",\"format\":" << s.profile << ",\"why\":" << jsonString(s.why)
         << ",\"noecho\":" << (s.noEcho ? "true" : "false") << ",\"messages\":" << c.messages
         << ",\"overflows\":" << c.overflows << ",\"withoutLastLine\":" << c.withoutLastLine
-        << ",\"markersInside\":" << c.markersInside << "}\n";
+        << ",\"markersInside\":" << c.markersInside << ",\"lastLinesThatBegin\":" << c.lastLinesThatBegin << "}\n";
     return;
   }
   out << printableName(s.file) << ": format " << s.profile << ", " << s.why << (s.noEcho ? ", NoEcho on" : "")
       << "\n    messages found: " << c.messages << "\n    overflows (units of 238 lines): " << c.overflows
-      << "\n    messages without the last-line marker: " << c.withoutLastLine
+      << (s.noEcho ? "" : "\n    messages without the last-line marker: " + std::to_string(c.withoutLastLine))
       << "\n    first-line markers inside a message: " << c.markersInside << '\n';
 }
 

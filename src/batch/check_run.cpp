@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch/capture_path.h"
 #include "batch/check_capture.h"
 #include "batch/check_configuration.h"
 #include "batch/check_output.h"
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/printable_name.h"
 #include "scan/text_decoding.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -56,6 +58,12 @@ CaptureSummary chooseFormat(const std::string& path, const ScanOptions& o, const
   return s;
 }
 
+// What to do when a first line is taken as a last one.
+std::string noEchoRemedy(const Configuration& config, int profile) {
+  return "write NoEcho on line 3 of format " + std::to_string(profile) + " (" +
+         at(config, config.lines.profiles[size_t(profile - 1)] + 2) + "), or read with --noecho on";
+}
+
 void figureFindings(const CaptureSummary& s, const Configuration& config, Findings& found) {
   const CaptureFigures& c = s.figures;
   const Profile& p = config.profiles[size_t(s.profile - 1)];
@@ -67,10 +75,16 @@ void figureFindings(const CaptureSummary& s, const Configuration& config, Findin
                      "write text found in the first line of every message"});
     return;
   }
+  // With NoEcho on the last-line marker is not used: nothing is said of it.
   if (c.overflows > 0)
     found.push_back({s.file, int(c.firstOverflowLine),
                      counted(c.overflows, "unit ran", "units ran") + " to the limit of 238 lines (the first in the message from here)",
-                     "if that is more than one message, check the " + lastMarker});
+                     "if that is more than one message, check the " + (s.noEcho ? firstMarker : lastMarker)});
+  if (c.lastLinesThatBegin > 0)
+    found.push_back({s.file, int(c.firstLastLineThatBegins),
+                     counted(c.lastLinesThatBegin, "message ends", "messages end") + " on a line that holds the " +
+                         firstMarker + ", so the message it begins is lost (the first here)",
+                     noEchoRemedy(config, s.profile)});
   if (c.withoutLastLine > 0)
     found.push_back({s.file, int(c.firstWithoutLastLine),
                      counted(c.withoutLastLine, "message ends", "messages end") + " without the " + lastMarker +
@@ -103,13 +117,19 @@ int runCheck(const ScanOptions& o, const Configuration& config, std::ostream& ou
       err << "mailsift-scan: " << printableName(path) << ": skipped: it is the configuration file\n";
       continue;
     }
+    if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+      found.push_back({path, 0, "cannot be read: " + why, "name a capture that can be read"});
+      continue;
+    }
     CaptureSummary s = chooseFormat(path, o, config, found);
     if (s.profile == 0) continue;
     used.push_back(s.profile);
-    Settings settings = o.settings;
-    settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+    const Profile& profile = config.profiles[size_t(s.profile - 1)];
+    Settings settings = settingsForFormat(o.settings, formatOptionsOf(profile.reservedLine), o.given);
+    s.noEcho = noEchoOn(settings);
+    settings.textEncoding = encodingForFile(settings.textEncoding, path);
     try {
-      s.figures = checkCapture(path, config.profiles[size_t(s.profile - 1)], settings);
+      s.figures = checkCapture(path, profile, settings);
     } catch (const DosError& e) {
       found.push_back({path, 0, std::string("cannot be read: ") + printableName(e.what()), "name a capture that can be read"});
       continue;
@@ -117,8 +137,9 @@ int runCheck(const ScanOptions& o, const Configuration& config, std::ostream& ou
     figureFindings(s, config, found);
     summaries.push_back(std::move(s));
   }
-  // With --profile the one format read every capture, and the others are not in question.
-  if (!o.files.empty() && o.profile == 0) {
+  // With --profile the one format read every capture, and the others are not in
+  // question; nor are they for one capture, which needs one format only.
+  if (o.files.size() > 1 && o.profile == 0) {
     const Findings unused = checkUnusedFormats(config, used);
     found.insert(found.end(), unused.begin(), unused.end());
   }

@@ -226,7 +226,7 @@ class PieceHooks final : public ReadingHooks {
 
 void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
                const Profile& profile, const Settings& start, const SearchWords& words, std::ostream* out,
-               const ShownUnitSinkFor& shownOn, const std::atomic<bool>& failed) {
+               const ShownUnitSinkFor& shownOn, const std::atomic<bool>& failed, UnitReading unitReading) {
   Piece& piece = *pieces[index];
   // The first piece's units go out as they come; a later piece's wait for the pass.
   std::ostream pieceOut(&piece.output);
@@ -243,7 +243,7 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
   FreshPass pass(profile, settings);
   ReadingContext* ctxRef = nullptr;
   PieceHooks hooks(pieces, index, ctxRef, shown, failed);
-  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   ctxRef = &ctx;
   if (readingLoop(ctx) == ReadingEnd::endOfFile)
     piece.end = {pass.counters, pass.reader.overflowCount, 0, 0, settings};
@@ -258,12 +258,13 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
 
 BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
                        const SearchWords& words, unsigned pieceCount, std::ostream* out,
-                       const ShownUnitSinkFor& shownOn, int64_t leastPiece) {
+                       const ShownUnitSinkFor& shownOn, int64_t leastPiece, UnitReading unitReading) {
   TextFile file;
   file.openHost(hostPath);
   const int64_t length = file.length();
   int64_t count = std::min<int64_t>(pieceCount, length / std::max<int64_t>(1, leastPiece));
-  if (count <= 1) return scanDownloadFile(file, profile, settings, words, shownOn ? shownOn(*out) : ShownUnitSink{});
+  if (count <= 1)
+    return scanDownloadFile(file, profile, settings, words, shownOn ? shownOn(*out) : ShownUnitSink{}, {}, unitReading);
   std::vector<std::unique_ptr<Piece>> pieces;
   for (int64_t k = 0; k < count; ++k) {
     pieces.push_back(std::make_unique<Piece>());
@@ -276,7 +277,7 @@ BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Sett
   std::atomic<bool> failed{false};
   auto read = [&](size_t k) {
     try {
-      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn, failed);
+      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn, failed, unitReading);
     } catch (...) {
       std::lock_guard lock(failureMutex);
       if (!failure) failure = std::current_exception();
@@ -310,6 +311,9 @@ BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Sett
     const PieceEnd& end = pieces[at]->end;
     pass.counters.messagesProcessed += end.counters.messagesProcessed - (entered ? entered->counters.messagesProcessed : 0);
     pass.counters.namesFound += end.counters.namesFound - (entered ? entered->counters.namesFound : 0);
+    pass.counters.lastLineEnds += end.counters.lastLineEnds - (entered ? entered->counters.lastLineEnds : 0);
+    pass.counters.lastLinesThatBegin +=
+        end.counters.lastLinesThatBegin - (entered ? entered->counters.lastLinesThatBegin : 0);
     pass.overflowCount += end.overflowCount - (entered ? entered->overflowCount : 0);
     if (end.metPiece == 0) {
       settings = end.settings;

@@ -33,6 +33,6 @@ using ShownUnitSinkFor = std::function<ShownUnitSink(std::ostream& out)>;
 // held (in memory, then past a limit on disk) until the pieces before it are read.
 BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
                        const SearchWords& words, unsigned pieces, std::ostream* out, const ShownUnitSinkFor& shownOn,
-                       int64_t leastPiece = kLeastPiece);
+                       int64_t leastPiece = kLeastPiece, UnitReading unitReading = UnitReading::inBlock);
 
 }  // namespace ms

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -10,11 +11,13 @@
 #include <system_error>
 
 #include "batch/batch_scan.h"
+#include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
+#include "batch/reading_notes.h"
 #include "batch/scan_options.h"
 #include "batch/scan_output.h"
 #include "batch/standard_input.h"
@@ -43,11 +46,15 @@ void requireWritten(std::ostream& out) {
   if (!out) throw OutputFailed{};
 }
 
-// Flushes and tells a failed write on stderr; the exit status is then 1.
-int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status) {
+// Flushes and tells a failed write on stderr; the exit status is then 1. A reader
+// that has gone (| head) took what it wanted: the run ends there quietly, with
+// `statusWhenCut`, what the files read before it say.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status,
+                 std::optional<int> statusWhenCut = std::nullopt) {
   out.flush();
   if (out) return status;
   const int failure = outputFailure ? outputFailure() : 0;
+  if (failure == EPIPE) return statusWhenCut.value_or(status);
   err << "mailsift-scan: write error: " << (failure ? std::strerror(failure) : "output failed") << "\n";
   return kFileFailed;
 }
@@ -62,7 +69,8 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
       err << "mailsift-scan: cannot find the configuration "
           << (o.configFile.empty() ? "MAILSIFT.DAT or MAILDRAW.DAT" : printableName(o.configFile)) << "\n";
     else if (e.number == err::readPastEnd)
-      err << "mailsift-scan: bad format in the configuration " << printableName(config.configFileName) << "\n";
+      err << "mailsift-scan: " << printableName(config.configFileName) << ": bad format: "
+          << whereTheFileEnded(config) << "\n";
     else
       err << "mailsift-scan: cannot read the configuration: " << printableName(e.what()) << "\n";
     return std::nullopt;
@@ -93,6 +101,16 @@ std::string reasonToSkip(const std::string& path, const ScanOptions& o, const Co
   return "";
 }
 
+// NoEcho off, and first lines taken as last ones: each swallows the message it begins.
+std::string lostMessagesNote(int64_t count, const Configuration& config, int profileNumber) {
+  const Profile& p = config.profiles[size_t(profileNumber - 1)];
+  const int line3 = config.lines.profiles[size_t(profileNumber - 1)] + 2;
+  return std::to_string(count) + (count == 1 ? " message ends" : " messages end") +
+         " on a line that holds the first-line marker \"" + printableName(p.firstLineMarker) +
+         "\", so the message it begins is not read; write NoEcho on line 3 of format " + std::to_string(profileNumber) +
+         " (" + printableName(config.configFileName) + ":" + std::to_string(line3) + "), or read with --noecho on";
+}
+
 // A line on stderr that says how far the pass is, rewritten in place.
 class Progress {
  public:
@@ -121,7 +139,7 @@ class Progress {
 enum class FileResult { read, skipped, failed };
 
 // --follow: the file read on as it grows, each message out at once, until a stop signal.
-FileResult followOne(const std::string& path, const ScanOptions& o, const Profile& profile, const SearchWords& words,
+FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
   sinks.shown = shown;
@@ -136,7 +154,7 @@ FileResult followOne(const std::string& path, const ScanOptions& o, const Profil
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
   try {
-    followDownloadFile(path, profile, o.settings, words, sinks,
+    followDownloadFile(path, profile, settings, words, sinks,
                        [&stop](const std::string& p) { return std::make_unique<FileWatch>(p, stop.fd()); });
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
@@ -151,18 +169,28 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
                    bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
+  if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
+    err << "mailsift-scan: " << printableName(path) << ": cannot open: " << why << "\n";
+    return FileResult::failed;
+  }
   if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
     return FileResult::skipped;
   }
   TextFile file;
-  Settings settings = o.settings;
+  const Profile& chosen = config.profiles[size_t(profileNumber - 1)];
+  const Settings formatSettings = settingsForFormat(o.settings, formatOptionsOf(chosen.reservedLine), o.given);
+  Settings settings = formatSettings;
+  EncodingProbe probe;
   try {
     if (path == kStandardInputName) {
-      settings.textEncoding = openStandardInput(file, terminal.inputFd, o.settings.textEncoding);
+      settings.textEncoding = openStandardInput(file, terminal.inputFd, formatSettings.textEncoding);
     } else {
       file.openHost(path);
-      settings.textEncoding = encodingForFile(o.settings.textEncoding, path);
+      probe = probeFileEncoding(path);
+      if (formatSettings.textEncoding == TextEncoding::detect) settings.textEncoding = probe.detected;
+      if (const std::string note = encodingNote(probe, formatSettings); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
     }
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
@@ -208,7 +236,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
-    return followOne(path, o, config.profiles[size_t(profileNumber - 1)], words, shown, out, err, *stop);
+    return followOne(path, formatSettings, chosen, words, shown, out, err, *stop);
   }
   std::optional<Progress> progress;
   ProgressSink progressSink;
@@ -217,18 +245,25 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
-  const Profile profile = profileForPass(config.profiles[size_t(profileNumber - 1)], settings);
+  const Profile profile = profileForPass(chosen, settings);
   try {
     // Pieces of the file read at once; standard input has no name for the pieces to
     // open it by.
     BatchPass pass;
     if (pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
-      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn);
+      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
+                          kLeastPiece, terminal.unitReading);
     } else {
-      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
     progress.reset();
+    if (pass.counters.messagesProcessed == 0)
+      if (const std::string note = binaryNote(path, probe, profileNumber); !note.empty())
+        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
+    if (pass.counters.lastLinesThatBegin > 0)
+      err << "mailsift-scan: " << printableName(path) << ": "
+          << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";
     if (counts)
       writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
                   pass.counters, o.output == ScanOutput::countJson);
@@ -286,7 +321,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
-    return finishOutput(out, err, outputFailure, status);
+    return finishOutput(out, err, outputFailure, status, stop.received() ? 128 + stop.received() : 0);
   }
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
@@ -302,7 +337,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     });
   } catch (const OutputFailed&) {
   }
-  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0);
+  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0, failed ? kFileFailed : 0);
 }
 
 }  // namespace ms

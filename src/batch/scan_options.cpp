@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/cp437.h"
-#include "scan/text_decoding.h"
+#include "platform/utf8.h"
 #include "state/encoding_choice.h"
 
 namespace ms {
@@ -79,9 +78,13 @@ DESCRIPTION
     page 437 glyphs, so that nothing in a message acts on the terminal; --text
     chooses either way.
 
-    A file in UTF-8 (valid UTF-8 with multi-byte characters in its first 64 KiB)
-    is read as such, one character a column; other files as code page 437,
-    unless --encoding names a character set.
+    A file in UTF-8 (multi-byte UTF-8 characters in its first 64 KiB, and at
+    most one byte that is no UTF-8 for twenty of them) is read as such, one
+    character a column; other files as code page 437, unless --encoding or the
+    format's line 3 names a character set. Stderr says when a capture is read
+    wrong by what its bytes say: bytes that are no UTF-8 made it code page 437,
+    a set named for a file that is UTF-8, or a packed or binary file in which
+    no message was found (with the line that reads a packed one unpacked).
 
 OPTIONS
     -c, --config FILE
@@ -94,14 +97,16 @@ OPTIONS
         Write every message, not only those with search words.
     --noecho on|off
         With on, a message ends where the next first line begins; with off (the
-        default) it ends at its last-line marker.
+        default, unless the format's line 3 says NoEcho) it ends at its
+        last-line marker. Either wins over the format.
     --no-upper-case-check
         Count a word whatever the case of its first letter.
     --no-line-wrap
         Keep lines as read: no repair of their start, no wrapping at 80 columns.
     --special TEXT
-        Search for TEXT alone instead of the configuration's names. TEXT in
-        UTF-8 finds its characters in a capture of any character set.
+        Search for TEXT alone instead of the configuration's names. TEXT is
+        UTF-8 (another is refused) and finds its characters in a capture of
+        any character set.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -137,22 +142,29 @@ OPTIONS
         what to do", then for each capture the format chosen and why, the
         messages found, the units that ran to the 238-line limit, the messages
         whose last line (not empty) does not begin with the last-line marker,
-        and the lines inside a message that hold the first-line marker. The
-        configuration is checked for empty markers, a format without
-        extensions, an extension found inside another format's, an empty
-        add-to line, an add-to file in a directory that does not exist, and
-        search names with leading blanks or repeated; with captures named and
-        no -p, also for formats none of them uses. With --json, one object a
+        and the lines inside a message that hold the first-line marker. With
+        NoEcho on nothing is said of the last-line marker, which it does not
+        use; with it off, messages whose last line holds the first-line marker
+        (a first line taken as a last, its message lost) are a finding, and a
+        scan says so once a file on stderr. The configuration is checked for
+        empty markers, a format without extensions, an extension found inside
+        another format's, a word on line 3 that is no option, an empty
+        add-to line, an add-to file in a directory that does not exist,
+        search names with leading blanks or repeated, and a separator "~"
+        with blanks beside it; with two captures or more named and no -p, also for
+        formats none of them uses. With --json, one object a
         line: a finding ("file", "line", "problem", "remedy") or a capture
         ("capture", "format", "messages", "overflows", "withoutLastLine",
-        "markersInside").
+        "markersInside", "lastLinesThatBegin").
     --encoding NAME
         Read the download files in this character set instead of telling UTF-8
         from code page 437 by their bytes: utf-8, latin-1, cp437, or any
         single-byte code page the C library's iconv knows, such as cp850,
-        cp852, cp866, koi8-r, windows-1251 or iso-8859-2; in any case of
-        letters. Another name is refused with exit status 2. Latin-1 and the
-        other code pages are only ever read when named.
+        cp852, cp866, koi8-r, windows-1251, iso-8859-2, iso-8859-8 or
+        tis-620; in any case of letters (a byte the page leaves unassigned is
+        no letter, shown as U+25A0). Another name is refused with exit status
+        2. Latin-1 and the other code pages are only ever read when named,
+        here or on a format's line 3; this option wins over the format.
         A configuration in UTF-8 is read as such; otherwise it is read in
         Latin-1 or the code page this option names, else as code page 437.
     --text glyphs|bytes
@@ -166,13 +178,18 @@ OPTIONS
         01;32), gives other SGR parameters. The default, auto, marks hits on a
         terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
         always marks them wherever the output goes, NO_COLOR notwithstanding.
+        Marked, the capture's control bytes go out as their code page 437
+        glyphs in either text, so that the marks are the only escapes.
         Counts and JSON are never coloured.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
         paste into MAILSIFT.DAT, the best first, each with what a reading pass
         with it finds: messages, their median and largest size in lines, how
         many overflow 238 lines, how many end without the last-line marker,
-        and the first lines of two. No configuration is needed. With --json,
+        and the first lines of two. A block that only splits with NoEcho says
+        NoEcho on its line 3, with the character set of a capture not in code
+        page 437, so that pasted it reads as claimed with no option. No
+        configuration is needed. With --json,
         one object a proposal: "file", "rank", "block" (its four lines),
         "noEcho", "messages" and the other figures. A capture over 8 MiB is
         sampled (its first 4 MiB and four windows of 1 MiB) for the markers;
@@ -198,7 +215,8 @@ OPTIONS
 
 EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
-        was read.
+        was read; or the output's reader stopped reading (as head does) before
+        a file failed: the run ends there quietly.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.
@@ -207,6 +225,19 @@ EXIT STATUS
         more than one file.
     130 --follow ended by Ctrl-C (143 by SIGTERM).
 )";
+
+namespace {
+
+// Where text stops being UTF-8; nothing when it is UTF-8 all through.
+std::optional<size_t> firstByteOfNoUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t here = at;
+    if (!nextUtf8Character(text, at)) return here;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   std::vector<std::string> copies = args;
@@ -241,14 +272,17 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kNoEcho:
         if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
         o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;
+        o.given.noEcho = true;
         break;
       case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
       case kNoLineWrap: o.settings.lineWrapCheck = false; break;
       case kSpecial:
+        // Typed in a terminal of today: UTF-8. Bytes of another character set could
+        // be any of them, and a wrong guess would find nothing without a word.
+        if (const std::optional<size_t> bad = firstByteOfNoUtf8(value))
+          return {{}, "--special takes UTF-8 text: byte " + std::to_string(*bad + 1) + " of it is no UTF-8"};
         o.settings.specialSearch = true;
-        // Typed in a terminal of today: UTF-8. Bytes that are no UTF-8 are taken as
-        // code page 437, the code page of the captures the tool was made for.
-        o.settings.specialSearchText = looksLikeUtf8(value, false) ? value : cp437TextAsUtf8(value);
+        o.settings.specialSearchText = value;
         break;
       case kCount: count = true; break;
       case kJson: json = true; break;
@@ -258,6 +292,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
         if (!named) return {{}, unknownEncodingError(value)};
         o.settings.textEncoding = named->encoding;
         o.settings.codePage = named->codePage;
+        o.given.encoding = true;
         break;
       }
       case kText:

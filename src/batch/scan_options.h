@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "state/format_options.h"
 #include "state/settings.h"
 
 namespace ms {
@@ -19,6 +20,7 @@ struct ScanOptions {
   std::string configFile;    // empty: MAILSIFT.DAT, else MAILDRAW.DAT
   int profile = 0;           // 1 to 5; 0: by each file's extension
   Settings settings;         // display, NoEcho (off, as for the first file picked), checks, encoding
+  CommandLineChoices given;  // --noecho and --encoding, which win over a format's line 3
   ScanOutput output = ScanOutput::messages;
   ScanText text = ScanText::byTerminal;
   ScanColor color = ScanColor::byTerminal;

@@ -10,6 +10,7 @@ namespace ms {
 namespace {
 
 constexpr int kAddToNames = 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFunctionKeys = 10;
 
 // A handler that lets a read past the end go on brings no line; the tables then
@@ -25,7 +26,8 @@ class ConfigReader {
     std::optional<std::string> line =
         guarded(route_, [this] { return std::optional<std::string>(file_.readLine()); });
     if (!line) throw ReadingStopped{};
-    ++linesRead_;
+    // A byte-order mark that an editor put before a UTF-8 file is no part of line 1.
+    if (linesRead_++ == 0 && line->starts_with(kByteOrderMark)) line->erase(0, kByteOrderMark.size());
     return *line;
   }
   // Looking for the end may read the next block: its failure goes to the handler too.
@@ -98,6 +100,7 @@ void readNames(ConfigReader& in, Configuration& config) {
 void readTables(ConfigReader& in, Configuration& config) {
   config.partBeingRead = "the message formats";
   std::string current = readProfiles(in, config);
+  config.tableEnd = current;
   config.addToTable[0] = std::string(kPrinterDevice);
   config.partBeingRead = "the lines up to \"^\" or \"~~\"";
   while (current != "^" && current != "~~") current = in.next();
@@ -143,6 +146,14 @@ void readNamedOrDefaultConfiguration(Configuration& config, const std::string& n
     config.configFileName = "MAILDRAW.DAT";
     readConfiguration(config);
   }
+}
+
+std::string whereTheFileEnded(const Configuration& config) {
+  std::string where("the file ends ");
+  if (config.linesRead == 0) where.append("before its first line");
+  else where.append("after line ").append(std::to_string(config.linesRead));
+  if (!config.partBeingRead.empty()) where.append(", in ").append(config.partBeingRead);
+  return where;
 }
 
 int chooseProfile(const Configuration& config, std::string_view extension) {

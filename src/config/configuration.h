@@ -15,7 +15,7 @@ namespace ms {
 struct Profile {
   std::string extensions;       // line 1: extensions it applies to; first 3 = main one
   std::string firstLineMarker;  // line 2
-  std::string reservedLine;     // line 3: kept, unused
+  std::string reservedLine;     // line 3: the format's options (state/format_options.h)
   std::string lastLineMarker;   // line 4
   // The characters the two markers were written in, when the configuration was read
   // as characters (scan/text_decoding.h); empty: those of their bytes in code page 437.
@@ -41,10 +41,17 @@ struct Configuration {
   AddToTable addToTable;
   NameList nameList;  // configNameCount entries, trailing empty ones dropped
   ConfigurationLines lines;
+  // The line that ended the table of formats ("~" after the fifth, or the first after
+  // a format that is not "~"), for telling a separator with a blank.
+  std::string tableEnd;
   // How far reading went, for telling where a file that ends too early stopped.
   int linesRead = 0;
   std::string_view partBeingRead;
 };
+
+// Where a file that ended before its format was complete stopped, for both programs:
+// "the file ends after line 6, in the lines up to "^" or "~~"".
+std::string whereTheFileEnded(const Configuration& config);
 
 inline int configNameCount(const Configuration& c) { return static_cast<int>(c.nameList.size()); }
 

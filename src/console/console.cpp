@@ -22,6 +22,11 @@ Key waitKey(Console& c) {
   return c.frontend->waitKey(c.screen);
 }
 
+std::optional<Key> waitKeyOrInput(Console& c, int fd, std::chrono::milliseconds most) {
+  soundPendingBeeps(c);
+  return c.frontend->waitKeyOrInput(c.screen, fd, most);
+}
+
 void beep(Console& c) {
   if (!c.sink || !c.sink->beep()) c.frontend->bell();
 }

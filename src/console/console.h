@@ -39,6 +39,9 @@ inline bool passPollsWithoutKey(Console& c, int polls) {
 }
 // Waits for a key.
 Key waitKey(Console& c);
+// Waits for a key, for `fd` to be readable or for `most` to pass: the key, when one
+// came first (see Frontend::waitKeyOrInput).
+std::optional<Key> waitKeyOrInput(Console& c, int fd, std::chrono::milliseconds most);
 // The short beep, whatever the sound setting.
 void beep(Console& c);
 // Plays a tune of the music macro notation; "MB" returns at once, "MF" waits.

@@ -19,6 +19,10 @@ class Frontend {
   virtual std::optional<Key> pollKey(const TextScreen& screen) = 0;
   // Renders, then waits for a key.
   virtual Key waitKey(const TextScreen& screen) = 0;
+  // Renders, then waits until a key comes, `fd` (when not -1) can be read, or `most`
+  // has passed, whichever is first: the key, when one came. For a wait on something
+  // besides the keyboard, such as a file that grows.
+  virtual std::optional<Key> waitKeyOrInput(const TextScreen& screen, int fd, std::chrono::milliseconds most) = 0;
   // Shows the model now (for example before a long step without polls).
   virtual void render(const TextScreen& screen) = 0;
   // The terminal's own bell: used when no sound device is open.

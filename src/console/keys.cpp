@@ -85,6 +85,9 @@ std::optional<Extended> extendedOfCurses(int code, std::string_view name) {
     case KEY_SLEFT: return Extended{left, Mod::shift};
     case KEY_RIGHT: return Extended{right};
     case KEY_SRIGHT: return Extended{right, Mod::shift};
+    // The keypad's corners and middle come by these names only from a terminal that
+    // sends them as something else than the keypad's application codes (which the
+    // front end hands over as sent): the cursor keys they stand for.
     case KEY_HOME:
     case KEY_A1: return Extended{home};
     case KEY_SHOME: return Extended{home, Mod::shift};

@@ -5,11 +5,13 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -116,6 +118,32 @@ std::array<wchar_t, 256> glyphTable() {
   return glyphs;
 }
 
+// In application mode (which keypad() turns on) the keypad sends DEC's codes, ESC O
+// and a letter: p to y its digits, M Enter, j to o the signs, E the middle key when it
+// types no digit. Descriptions give some of them names by their place, and not alike
+// (ka1 is keypad 7 for xterm, keypad 1 for vt100, whose keypad 4 to 9 are also its
+// F5 to F10): curses is told to hand over the codes as sent, and the decoder reads
+// the key from the code.
+void takeKeypadCodesAsSent() {
+  for (char letter : std::string_view("EMjklmnopqrstuvwxy")) {
+    const char code[] = {'\x1b', 'O', letter, '\0'};
+    define_key(code, 0);  // the code, not the key it was bound to: that may have others
+  }
+}
+
+// A closed input (a hung-up terminal, stdin at its end) answers every wait at once
+// with nothing: after a run of such answers the program cannot go on.
+class ClosedInputWatch {
+ public:
+  void answered(bool atOnceWithNothing) {
+    run_ = atOnceWithNothing ? run_ + 1 : 0;
+    if (run_ > kClosedInputRuns) throw std::runtime_error("the terminal's input has ended");
+  }
+
+ private:
+  int run_ = 0;
+};
+
 bool utf8Terminal() { return std::string_view(nl_langinfo(CODESET)) == "UTF-8"; }
 
 class TerminalFrontend final : public Frontend {
@@ -128,6 +156,7 @@ class TerminalFrontend final : public Frontend {
     termios shellModes{};
     const int modesFd = ::isatty(fileno(out)) ? fileno(out) : fileno(in);
     const bool haveModes = ::tcgetattr(modesFd, &shellModes) == 0;
+    inFd_ = fileno(in);
     screen_ = newterm(termType, out, in);
     if (!screen_) {
       const char* term = termType ? termType : std::getenv("TERM");
@@ -141,6 +170,7 @@ class TerminalFrontend final : public Frontend {
     nonl();  // Enter arrives as 13
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    takeKeypadCodesAsSent();
     wtimeout(stdscr, 0);
     curs_set(0);
     hasColours_ = has_colors();
@@ -188,9 +218,7 @@ class TerminalFrontend final : public Frontend {
 
   Key waitKey(const TextScreen& s) override {
     if (needsDraw(s)) draw(s);
-    // A closed input (a hung-up terminal, stdin at its end) answers every wait at
-    // once with nothing: after a run of such answers the program cannot go on.
-    int emptyAtOnce = 0;
+    ClosedInputWatch closed;
     while (keys_.empty()) {
       timespec start{};
       clock_gettime(CLOCK_MONOTONIC, &start);
@@ -199,10 +227,34 @@ class TerminalFrontend final : public Frontend {
       timespec end{};
       clock_gettime(CLOCK_MONOTONIC, &end);
       long long waitedNs = (end.tv_sec - start.tv_sec) * 1'000'000'000LL + (end.tv_nsec - start.tv_nsec);
-      emptyAtOnce = waitedNs < 1'000'000 ? emptyAtOnce + 1 : 0;
-      if (emptyAtOnce > kClosedInputRuns) throw std::runtime_error("the terminal's input has ended");
+      closed.answered(waitedNs < 1'000'000);
     }
     return *popKey();
+  }
+
+  // One poll for the terminal and `fd`: the wait costs nothing while neither has
+  // anything, and a key is taken the moment it comes.
+  std::optional<Key> waitKeyOrInput(const TextScreen& s, int fd, std::chrono::milliseconds most) override {
+    keyGiven_ = false;
+    if (needsDraw(s)) draw(s);
+    if (keys_.empty()) readInput(s, 0);  // what came since the last look
+    const auto deadline = std::chrono::steady_clock::now() + most;
+    ClosedInputWatch closed;
+    while (keys_.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd fds[2] = {{inFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+      const auto polled = std::chrono::steady_clock::now();
+      // A signal (Ctrl-C, a resize) cuts the poll short: the terminal is read for it.
+      const bool interrupted = ::poll(fds, fd >= 0 ? 2 : 1, int(left.count())) < 0;
+      if (interrupted || fds[0].revents != 0) {
+        readInput(s, 0);
+        const bool atOnce = std::chrono::steady_clock::now() - polled < std::chrono::milliseconds(1);
+        closed.answered(atOnce && fds[0].revents != 0 && keys_.empty());
+      }
+      if (keys_.empty() && fd >= 0 && fds[1].revents != 0) return std::nullopt;
+    }
+    return popKey();
   }
 
   void render(const TextScreen& s) override {
@@ -354,6 +406,7 @@ class TerminalFrontend final : public Frontend {
   }
 
   SCREEN* screen_ = nullptr;
+  int inFd_ = -1;
   bool hasColours_ = false;
   int colours_ = 0;
   bool tooSmall_ = false;

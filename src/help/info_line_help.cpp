@@ -32,6 +32,8 @@ constexpr Colour kInfoBackground = &Palette::infoLineBackground;
 constexpr Piece kActionMessages[] = {
     {1, 24, " MAILSIFT Information Line Key ", kBackdrop, kBoxText},
     {3, 27, "MAILSIFT Action messages", kHighlight, kBoxBackground},
+    // The one row the box had free: the message of a pass that follows its file.
+    {4, 2, "║ Following...     - the file is still written, waiting for more of it.  ║", kBoxText, kBoxBackground},
     {5, 2, "║ Searching...     - MAILSIFT is finding and preparing the next message. ║", kBoxText, kBoxBackground},
     {6, 4, "Searching...", kHelpWord, kBoxBackground},
     {6, 16, "     - MAILSIFT acknowledges your N/R key press, and will", kBoxText, kBoxBackground},

@@ -5,6 +5,7 @@
 #include "state/download_marks.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "menus/menu_box.h"
 
 namespace ms {
@@ -14,7 +15,8 @@ constexpr uint8_t kDirectoryAttribute = 16;
 constexpr int kPathDoesNotExist = 3;
 constexpr uint32_t kLargestExactSize = 99'999'999;  // 8 digits
 
-std::string padded(std::string text, size_t width) {
+template <class Text>
+Text padded(Text text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
@@ -24,10 +26,14 @@ std::string twoDigits(int n) {
   return text.size() < 2 ? "0" + text : text;
 }
 
-std::string shortened(const std::string& text, size_t width) {
+std::u32string shortened(const std::u32string& text, size_t width) {
   if (text.size() <= width) return text;
-  return text.substr(0, width - 1) + "~";
+  return text.substr(0, width - 1) + U"~";
 }
+
+// A character a cell draws as itself: one of code page 437 or one a terminal draws
+// in one column.
+bool drawnAsItself(char32_t c) { return unicodeToCp437(c) >= 0 || drawnInOneColumn(c); }
 
 }  // namespace
 
@@ -37,17 +43,35 @@ FileNameParts splitFileName(std::string_view name) {
   return {std::string(name.substr(0, point)), std::string(name.substr(point + 1))};
 }
 
-std::string nameField(std::string_view hostName) {
+std::u32string nameFieldCharacters(std::string_view hostName) {
   FileNameParts parts = splitFileName(hostName);
-  std::string field = padded(shortened(shownName(parts.baseName), 8), 9);
-  field += shortened(shownName(parts.extension), 3);
+  std::u32string field = padded(shortened(shownCharacters(parts.baseName), 8), 9);
+  field += shortened(shownCharacters(parts.extension), 3);
   return padded(field, 12);
+}
+
+std::string nameField(std::string_view hostName) {
+  std::string field;
+  for (const char32_t c : nameFieldCharacters(hostName)) {
+    const int code = unicodeToCp437(c);
+    field += code < 0 ? '?' : char(code);
+  }
+  return field;
 }
 
 bool nameFitsField(std::string_view hostName) {
   FileNameParts parts = splitFileName(hostName);
-  return shownName(parts.baseName).size() <= 8 && shownName(parts.extension).size() <= 3 &&
-         cp437ToUtf8(shownName(hostName)) == hostName;
+  const std::u32string shown = shownCharacters(hostName);
+  std::string again;
+  for (const char32_t c : shown) appendUtf8(again, c);
+  return shownCharacters(parts.baseName).size() <= 8 && shownCharacters(parts.extension).size() <= 3 &&
+         again == hostName && std::all_of(shown.begin(), shown.end(), drawnAsItself);
+}
+
+std::u32string shownLine(const FileListEntry& entry) {
+  std::u32string line = nameFieldCharacters(entry.hostName);
+  for (size_t i = line.size(); i < entry.line.size(); ++i) line += char32_t(uint8_t(entry.line[i]));
+  return line;
 }
 
 std::string sizeField(uint32_t size) {
@@ -109,10 +133,27 @@ Listing readFileList(std::string_view pattern, std::string_view extensionList, c
 }
 
 void sortFileList(FileList& files) {
-  std::sort(files.begin(), files.end(), [](const FileListEntry& a, const FileListEntry& b) {
-    if (a.line != b.line) return a.line < b.line;
-    return a.hostName < b.hostName;
+  // By the codes of code page 437, and a character it lacks after all of them by its
+  // own code: names in another script sort among themselves as their letters go.
+  struct Keyed {
+    std::u32string key;
+    FileListEntry entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(files.size());
+  for (FileListEntry& entry : files) {
+    std::u32string key = shownLine(entry);
+    for (char32_t& c : key) {
+      const int code = unicodeToCp437(c);
+      c = code >= 0 ? char32_t(code) : 0x100 + c;
+    }
+    keyed.push_back({std::move(key), std::move(entry)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.entry.hostName < b.entry.hostName;
   });
+  for (size_t i = 0; i < files.size(); ++i) files[i] = std::move(keyed[i].entry);
 }
 
 }  // namespace ms

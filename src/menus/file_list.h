@@ -34,8 +34,12 @@ FileNameParts splitFileName(std::string_view name);
 // A base name over 8 characters shows its first 7 and "~", an extension over 3 its
 // first 2 and "~".
 std::string nameField(std::string_view hostName);
+// The same field a character a cell, as the picker shows it (shownCharacters).
+std::u32string nameFieldCharacters(std::string_view hostName);
+// The line as the picker shows it: its name field in the name's own characters.
+std::u32string shownLine(const FileListEntry& entry);
 // Whether the field shows the name whole and as it is: not shortened, and every
-// character with its own glyph.
+// character drawn as itself (a glyph of code page 437, or one column on a terminal).
 bool nameFitsField(std::string_view hostName);
 // Characters 14 to 21: the size left-aligned in 8; one of 9 digits or more in
 // kilobytes ("K") so the figure stays true.
@@ -65,7 +69,8 @@ struct Listing {
 // The whole directory; a failure reported while reading ends the list there.
 Listing readFileList(std::string_view pattern, std::string_view extensionList, const ErrorRoute& errors);
 // Ascending by the character codes of the whole line (in effect by base name, then
-// extension); equal lines by host name.
+// extension), a character code page 437 lacks after all of its; equal lines by host
+// name.
 void sortFileList(FileList& files);
 
 }  // namespace ms

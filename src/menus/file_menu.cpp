@@ -71,8 +71,8 @@ void drawFileMenu(Ui& ui, const DownloadNames& names) {
   writeAt(ui, 12, 39, "P", p.highlight, p.boxBackground);
   drawBoxRow(ui, 13, std::string(20, ' ') + "( )ist File Names in:  ");
   writeAt(ui, 13, 25, "L", p.highlight, p.boxBackground);
-  std::string path = names.downloadPath.empty() ? "(default directory)" : shownName(names.downloadPath);
-  writeAt(ui, 13, kPathColumn, keepEnd(path, kPathWidth), p.highlight, p.boxBackground);
+  std::u32string path = names.downloadPath.empty() ? U"(default directory)" : shownCharacters(names.downloadPath);
+  writeCharactersAt(ui, 13, kPathColumn, keepEnd(path, kPathWidth), p.highlight, p.boxBackground);
   drawMarkAndDeleteLines(ui, names);
   drawBottomWithTab(ui, names);
 }
@@ -80,10 +80,11 @@ void drawFileMenu(Ui& ui, const DownloadNames& names) {
 std::string normalisedDownloadPath(std::string_view typed) {
   if (typed.empty()) return {};
   // The case as typed: it is looked up first, so of directories that differ only in
-  // case each can be reached (files.h hostPath).
+  // case each can be reached (files.h hostPath). "\\" separates as "/" does, and the
+  // path is kept, and shown, in the host's form.
   std::string path(typed);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  if (path.back() != '\\') path += '\\';
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.back() != '/') path += '/';
   return path;
 }
 
@@ -97,8 +98,8 @@ void enterDownloadPath(Ui& ui, DownloadNames& names) {
   setColours(s, ui.palette.highlight, ui.palette.boxBackground);
   locate(s, 12, kPathColumn);
   setCursorShape(s, true, 0, 7);
-  // Typed in code page 437 cells; a host path is UTF-8.
-  setDownloadPath(names, ui.phase, cp437ToUtf8(readFieldInBox(ui)));
+  // Typed as text, every character the field can show kept: a host path is UTF-8.
+  setDownloadPath(names, ui.phase, readTextInBox(ui));
   setCursorShape(s, false, 3, 3);
   drawFileMenu(ui, names);
 }

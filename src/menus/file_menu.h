@@ -20,8 +20,8 @@ void drawFileMenu(Ui& ui, const DownloadNames& names);
 // Esc asks whether to leave the program.
 void runFileMenu(Ui& ui, DownloadNames& names, const Configuration& config, const ErrorRoute& errors);
 
-// A typed directory as the program keeps it: "" stays ""; otherwise in the case it
-// was typed in, "/" as "\", and ending in "\".
+// A typed directory as the program keeps and shows it: "" stays ""; otherwise in the
+// case it was typed in, "\" as "/", and ending in "/".
 std::string normalisedDownloadPath(std::string_view typed);
 // A new download directory, as P enters it (also one named on the command line): no
 // file chosen in it yet, `phase` 0.

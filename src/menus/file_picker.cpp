@@ -28,13 +28,13 @@ std::string framed(char left, char fill, char right) {
   return row;
 }
 
-void drawBox(Ui& ui, const std::string& label, bool showLabel) {
+void drawBox(Ui& ui, const std::u32string& label, bool showLabel) {
   const Palette& p = ui.palette;
   int fg = p.accent, bg = p.boxText;
   writeAt(ui, 8, 19, framed(box::topLeft, box::horizontal, box::topRight), fg, bg);
   writeAt(ui, 9, 19, std::string(1, box::vertical) + "      Select File and Press <ENTER>      " + box::vertical, fg, bg);
   writeAt(ui, 10, 19, framed(box::vertical, ' ', box::vertical), fg, bg);
-  if (showLabel) writeAt(ui, 10, 40 - int(label.size()) / 2, label, fg, bg);
+  if (showLabel) writeCharactersAt(ui, 10, 40 - int(label.size()) / 2, label, fg, bg);
   writeAt(ui, 11, 19, framed(box::teeLeft, box::thin, box::teeRight), fg, bg);
   for (int row = kFirstRow; row <= kLastRow; ++row) writeAt(ui, row, 19, framed(box::vertical, ' ', box::vertical), fg, bg);
   writeAt(ui, 23, 19, framed(box::bottomLeft, box::horizontal, box::bottomRight), fg, bg);
@@ -64,7 +64,9 @@ struct Selection {
   void showFullName() {
     const std::string& name = files[selectedIndex - 1].hostName;
     if (!nameFitsField(name)) {
-      writeBottomRow(ui, 2, keepEnd(shownName(name), 78));
+      const std::u32string whole = keepEnd(shownCharacters(name), 78);
+      writeBottomRow(ui, 2, std::string(whole.size(), ' '));
+      writeCharactersAt(ui, kScreenRows, 2, whole, ui.palette.infoLineText, ui.palette.promptBackground);
       fullNameShown = true;
     } else if (fullNameShown) {
       restoreBottomLine(ui);
@@ -79,9 +81,9 @@ struct Selection {
 
   void drawLine(int row, int index, bool bar) {
     const Palette& p = ui.palette;
-    std::string text = " " + files[index - 1].line + " ";
-    if (bar) writeAt(ui, row, kLineColumn, text, p.boxText, p.accent);
-    else writeAt(ui, row, kLineColumn, text, p.accent, p.boxText);
+    const std::u32string text = U" " + shownLine(files[index - 1]) + U" ";
+    if (bar) writeCharactersAt(ui, row, kLineColumn, text, p.boxText, p.accent);
+    else writeCharactersAt(ui, row, kLineColumn, text, p.accent, p.boxText);
   }
 
   void drawFirstWindow() {
@@ -148,17 +150,23 @@ struct Selection {
   }
 };
 
-bool isAsciiLetter(const Key& key) {
-  const char32_t ch = key.character();
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+// The digits that stand for the arrows, the page keys and the ends.
+bool movesTheBar(char32_t c) { return c == '1' || c == '2' || c == '3' || c == '7' || c == '8' || c == '9'; }
+
+// A character that spells the start of a name: any a name may hold; a digit that
+// moves the bar only when it goes on with characters just typed.
+bool spellsAName(const Key& key, const TypedRun& run, std::chrono::steady_clock::time_point at) {
+  const char32_t c = key.character();
+  if (!startsOrSpellsName(c)) return false;
+  return !movesTheBar(c) || runGoesOn(run, at);
 }
 
 // The keys for long lists; the keypad digits stand for the page keys and the ends as
 // 2 and 8 stand for the arrows. False for every other key.
 bool moveForKey(Selection& sel, TypedRun& run, const Key& key) {
-  if (isAsciiLetter(key)) {
-    const char letter = static_cast<char>(key.character());
-    std::optional<int> line = lineForLetter(sel.files, sel.selectedIndex, run, letter, timeNow(sel.ui.console));
+  const auto at = timeNow(sel.ui.console);
+  if (spellsAName(key, run, at)) {
+    std::optional<int> line = lineForLetter(sel.files, sel.selectedIndex, run, key.character(), at);
     if (line) sel.jumpTo(*line);
     else beep(sel.ui.console);
     return true;
@@ -186,14 +194,15 @@ void chooseDownloadFile(DownloadNames& names, Settings& settings, Phase& phase, 
   names.extension = parts.extension;
   names.downloadFileName = joinFileName(names.baseName, names.extension);
   phase = phase::filePicked;
+  settings.pickTurnsNoEcho = true;
   settings.findBookmark = carriesBookmarkMark(names.baseName) ? FindBookmark::yes : FindBookmark::none;
 }
 
 void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, const ErrorRoute& errors) {
   const Palette& p = ui.palette;
   setColours(ui, p.accent, p.boxText);
-  std::string label = names.downloadPath.empty() ? "(default directory)" : shownName(names.downloadPath);
-  drawBox(ui, label, names.downloadPath.size() < 42);
+  std::u32string label = names.downloadPath.empty() ? U"(default directory)" : shownCharacters(names.downloadPath);
+  drawBox(ui, label, label.size() < 42);
   writeAt(ui, 13, 29, "Standby...loading files!", p.blinkingNotice, p.boxText);
   renderNow(ui.console);  // a big directory takes a while: show the notice meanwhile
 

@@ -19,7 +19,8 @@ namespace ms {
 void pickFile(Ui& ui, DownloadNames& names, std::string_view extensionList, const ErrorRoute& errors);
 
 // The pick itself, also of a file named on the command line: the names of `hostName`
-// in `downloadPath`, `phase` 1, and Find Bookmark YES for a base name holding "!".
+// in `downloadPath`, `phase` 1, NoEcho to turn over when its pass is set up, and Find
+// Bookmark YES for a base name holding "!".
 void chooseDownloadFile(DownloadNames& names, Settings& settings, Phase& phase, std::string_view hostName);
 
 // Wipes the picker box and draws the file menu again.

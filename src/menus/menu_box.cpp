@@ -1,6 +1,7 @@
 #include "menus/menu_box.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace ms {
 
@@ -46,7 +47,7 @@ int headingColumn(int fixedLength, int nameLength) {
 
 void drawHeading(Ui& ui, std::string_view fixedText, std::string_view name) {
   int fixed = static_cast<int>(fixedText.size());
-  std::string shown = shownName(name);
+  std::u32string shown = shownCharacters(name);
   // The longest name whose heading still starts at column 4 or later and ends by 77.
   size_t fits = shown.size();
   while (fits > 3 && (headingColumn(fixed, int(fits)) < 4 ||
@@ -57,7 +58,7 @@ void drawHeading(Ui& ui, std::string_view fixedText, std::string_view name) {
   drawBoxRow(ui, 8, {});
   writeAt(ui, 8, column, fixedText, ui.palette.boxText, ui.palette.boxBackground);
   setColours(ui, ui.palette.highlight, ui.palette.boxBackground);
-  writeText(ui.console.screen, shown);
+  writeCharacters(ui.console.screen, shown);
 }
 
 namespace {
@@ -87,17 +88,43 @@ std::string readTextInBox(Ui& ui, std::string_view prompt) {
   return readInBox(ui, [&] { return readTypedText(ui.console, prompt); });
 }
 
-std::string keepEnd(std::string_view text, size_t width) {
-  if (text.size() <= width) return std::string(text);
-  if (width <= 3) return std::string(text.substr(text.size() - width));
-  return "..." + std::string(text.substr(text.size() - (width - 3)));
+namespace {
+
+template <class Text>
+Text keptEnd(typename Text::const_pointer dots, std::basic_string_view<typename Text::value_type> text, size_t width) {
+  if (text.size() <= width) return Text(text);
+  if (width <= 3) return Text(text.substr(text.size() - width));
+  return dots + Text(text.substr(text.size() - (width - 3)));
 }
+
+}  // namespace
+
+std::string keepEnd(std::string_view text, size_t width) { return keptEnd<std::string>("...", text, width); }
+std::u32string keepEnd(std::u32string_view text, size_t width) { return keptEnd<std::u32string>(U"...", text, width); }
 
 std::string shownName(std::string_view name) {
   // The mark of a name taken as it stands (literalFileName) is no character of it.
   std::string unmarked(name);
   std::erase(unmarked, '\0');
   return utf8ToCp437(unmarked);
+}
+
+std::u32string shownCharacters(std::string_view name) {
+  std::u32string out;
+  for (size_t at = 0; at < name.size();) {
+    const std::optional<char32_t> c = nextUtf8Character(name, at);
+    if (c == U'\0') continue;  // the mark of a name taken as it stands
+    const bool control = !c || *c < 0x20 || *c == 0x7F || (*c >= 0x80 && *c < 0xA0);
+    out += control ? U'?' : *c;
+  }
+  return out;
+}
+
+void writeCharactersAt(Ui& ui, int row, int column, std::u32string_view text, int fg, int bg) {
+  TextScreen& s = ui.console.screen;
+  setColours(s, fg, bg);
+  locate(s, row, column);
+  writeCharacters(s, text);
 }
 
 }  // namespace ms

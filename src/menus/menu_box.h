@@ -54,8 +54,16 @@ std::string readTextInBox(Ui& ui, std::string_view prompt = {});
 
 // At most `width` characters: a longer text keeps its end behind "...".
 std::string keepEnd(std::string_view text, size_t width);
+std::u32string keepEnd(std::u32string_view text, size_t width);
 // A host name or path as the screen can show it: UTF-8 to code page 437, and
 // control characters (a file name may hold any byte but "/") shown as "?".
 std::string shownName(std::string_view name);
+// The same a character a cell, as writeCharactersAt shows it: each character of the
+// UTF-8 name itself (a cell draws it when it takes one column, else ■), a control
+// character or a byte of no UTF-8 as "?".
+std::u32string shownCharacters(std::string_view name);
+// Writes characters at row and column in the given colours, one cell each (see
+// writeCharacters); the colours stay set.
+void writeCharactersAt(Ui& ui, int row, int column, std::u32string_view text, int fg, int bg);
 
 }  // namespace ms

@@ -2,25 +2,32 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <bit>
 
 namespace ms {
 namespace {
 
-constexpr int kMostUnmappedHighBytes = 32;
-
 // One byte through a converter already opened; 0 when it gives no single character.
-char32_t characterOfByte(iconv_t cd, uint8_t byte) {
+// A stateful converter (CP1255, CP1258) holds a base letter back in case a combining
+// mark follows: the flush after the byte gives it out. `leadByte` is set for a byte
+// that begins a longer sequence: the page is a multi-byte one.
+char32_t characterOfByte(iconv_t cd, uint8_t byte, bool& leadByte) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   char in = char(byte);
-  char32_t out = 0;
+  char32_t out[2] = {0, 0};
   char* inPtr = &in;
   size_t inLeft = 1;
-  char* outPtr = reinterpret_cast<char*>(&out);
+  char* outPtr = reinterpret_cast<char*>(out);
   size_t outLeft = sizeof out;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 || outLeft != 0) return 0;
-  return out;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1)) {
+    leadByte = leadByte || errno == EINVAL;
+    return 0;
+  }
+  if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1)) return 0;
+  if (outLeft != sizeof out - sizeof out[0]) return 0;
+  return out[0];
 }
 
 }  // namespace
@@ -34,15 +41,16 @@ std::shared_ptr<const CodePage> codePageNamed(std::string_view name) {
   if (cd == iconv_t(-1)) return nullptr;
   auto page = std::make_shared<CodePage>();
   page->name = from;
-  for (int b = 0; b < 256; ++b) page->characters[size_t(b)] = characterOfByte(cd, uint8_t(b));
+  bool multiByte = false;
+  for (int b = 0; b < 256; ++b) page->characters[size_t(b)] = characterOfByte(cd, uint8_t(b), multiByte);
   iconv_close(cd);
-  // ASCII as it is, and most high bytes a character of their own, or the page is none
-  // the program can read one cell a byte (UTF-8, the Asian double-byte sets).
+  // The bytes of UTF-8 or an Asian double-byte set are no cells.
+  if (multiByte) return nullptr;
+  // ASCII as it is, or the page is none the program can read one cell a byte (UTF-16,
+  // EBCDIC). However many high bytes it leaves unassigned (ISO-8859-8 and -6, TIS-620),
+  // each is a cell of no character.
   for (int b = 0; b < 128; ++b)
     if (page->characters[size_t(b)] != char32_t(b)) return nullptr;
-  int unmapped = 0;
-  for (int b = 128; b < 256; ++b) unmapped += page->characters[size_t(b)] == 0;
-  if (unmapped > kMostUnmappedHighBytes) return nullptr;
   return page;
 }
 

@@ -4,7 +4,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace ms {
@@ -22,26 +21,26 @@ FileWatch::FileWatch(const std::string& path, int stopFd) : stopFd_(stopFd) {
   ::inotify_add_watch(inotify_.get(), directory.c_str(), IN_CREATE | IN_MOVED_TO);
 }
 
-bool FileWatch::wait() { return waitAtMost(watching() ? kLookEvery : kPollEvery); }
-
-bool FileWatch::waitAtMost(std::chrono::milliseconds most) {
+bool FileWatch::wait() {
   pollfd fds[2];
   nfds_t count = 0;
   if (watching()) fds[count++] = {inotify_.get(), POLLIN, 0};
   const nfds_t stopAt = count;
   if (stopFd_ >= 0) fds[count++] = {stopFd_, POLLIN, 0};
-  const auto timeout = std::min(most, watching() ? kLookEvery : kPollEvery);
   // A signal that cuts the wait short is one more wait for nothing: the next one
   // finds the stop, when it was one.
-  if (::poll(fds, count, int(timeout.count())) <= 0) return true;
+  if (::poll(fds, count, int(lookEvery().count())) <= 0) return true;
   if (stopFd_ >= 0 && (fds[stopAt].revents & POLLIN)) return false;
-  if (watching() && (fds[0].revents & POLLIN)) {
-    // The events only say "look again": they are drained, not read one by one.
-    alignas(inotify_event) char drained[4096];
-    while (::read(inotify_.get(), drained, sizeof drained) > 0) {
-    }
-  }
+  if (watching() && (fds[0].revents & POLLIN)) takeEvents();
   return true;
+}
+
+void FileWatch::takeEvents() {
+  if (!watching()) return;
+  // The events only say "look again": they are drained, not read one by one.
+  alignas(inotify_event) char drained[4096];
+  while (::read(inotify_.get(), drained, sizeof drained) > 0) {
+  }
 }
 
 }  // namespace ms

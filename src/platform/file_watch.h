@@ -32,10 +32,16 @@ class FileWatch final : public ChangeWait {
   // when `stopFd` (if not -1) becomes readable.
   FileWatch(const std::string& path, int stopFd);
   bool wait() override;
-  // The same, over at the latest after `most`, for a waiter with keys to look at too.
-  bool waitAtMost(std::chrono::milliseconds most);
   // Whether inotify watches the file (else each wait is the poll's sleep).
   bool watching() const { return fileWatch_ >= 0; }
+
+  // For a waiter that waits on more than the file (the keyboard), in a poll of its
+  // own: the descriptor that becomes readable when the file may have changed (-1
+  // without inotify), how long a wait may last before a look at the file all the
+  // same, and the events taken once the descriptor was readable.
+  int changeDescriptor() const { return watching() ? inotify_.get() : -1; }
+  std::chrono::milliseconds lookEvery() const { return watching() ? kLookEvery : kPollEvery; }
+  void takeEvents();
 
  private:
   UniqueFd inotify_;

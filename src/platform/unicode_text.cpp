@@ -2,18 +2,20 @@
 
 #include <unicase.h>
 #include <unictype.h>
+#include <uninorm.h>
 #include <uniwidth.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace ms {
 namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
-constexpr uint8_t kLetter = PlaneClasses::kLetter, kUpperOrTitle = PlaneClasses::kUpperOrTitle,
-                  kOneColumn = PlaneClasses::kOneColumn;
+constexpr uint8_t kLetter = PlaneClasses::kLetter, kLowerCase = PlaneClasses::kLowerCase,
+                  kOneColumn = PlaneClasses::kOneColumn, kMark = PlaneClasses::kMark;
 
 bool oneColumnByLibrary(char32_t c) {
   if (uc_is_general_category(c, UC_CATEGORY_C) || uc_is_general_category(c, UC_CATEGORY_M) ||
@@ -22,10 +24,21 @@ bool oneColumnByLibrary(char32_t c) {
   return uc_width(c, "UTF-8") == 1;
 }
 
+char32_t searchUpperByLibrary(char32_t c) {
+  switch (c) {
+    case U'\u00DF': return U'\u1E9E';  // ß
+    case U'\u212A': return U'K';       // Kelvin sign
+    case U'\u2126': return U'\u03A9';  // Ohm sign
+    case U'\u212B': return U'\u00C5';  // Ångström sign
+    default: return uc_toupper(c);
+  }
+}
+
 uint8_t flagsByLibrary(char32_t c) {
   uint8_t f = 0;
   if (uc_is_general_category(c, UC_CATEGORY_L)) f |= kLetter;
-  if (uc_is_general_category(c, UC_CATEGORY_Lu) || uc_is_general_category(c, UC_CATEGORY_Lt)) f |= kUpperOrTitle;
+  if (uc_is_general_category(c, UC_CATEGORY_Ll)) f |= kLowerCase;
+  if (uc_is_general_category(c, UC_CATEGORY_M)) f |= kMark;
   if (oneColumnByLibrary(c)) f |= kOneColumn;
   return f;
 }
@@ -35,7 +48,7 @@ const PlaneClasses& plane() {
     auto t = std::make_unique<PlaneClasses>();
     for (char32_t c = 0; c < kPlaneSize; ++c) {
       t->flags[c] = flagsByLibrary(c);
-      const char32_t u = uc_toupper(c);
+      const char32_t u = searchUpperByLibrary(c);
       t->upper[c] = char16_t(u < kPlaneSize ? u : c);
     }
     return t;
@@ -48,13 +61,25 @@ uint8_t flagsOf(char32_t c) { return c < kPlaneSize ? plane().flags[c] : flagsBy
 }  // namespace
 
 bool isUnicodeLetter(char32_t c) { return flagsOf(c) & kLetter; }
-bool isUpperOrTitleLetter(char32_t c) { return flagsOf(c) & kUpperOrTitle; }
-char32_t simpleUpper(char32_t c) { return c < kPlaneSize ? plane().upper[c] : uc_toupper(c); }
+bool isLowerCaseLetter(char32_t c) { return flagsOf(c) & kLowerCase; }
+bool isCombiningMark(char32_t c) { return flagsOf(c) & kMark; }
+char32_t simpleUpper(char32_t c) { return uc_toupper(c); }
+char32_t searchUpper(char32_t c) { return c < kPlaneSize ? plane().upper[c] : searchUpperByLibrary(c); }
 bool drawnInOneColumn(char32_t c) { return flagsOf(c) & kOneColumn; }
+
+std::u32string canonicalForm(std::u32string_view text, bool composed) {
+  size_t length = 0;
+  uint32_t* out = u32_normalize(composed ? UNINORM_NFC : UNINORM_NFD, reinterpret_cast<const uint32_t*>(text.data()),
+                                text.size(), nullptr, &length);
+  if (!out) return std::u32string(text);
+  std::u32string result(reinterpret_cast<const char32_t*>(out), length);
+  free(out);
+  return result;
+}
 
 CharacterClass classOutsideThePlane(char32_t c) {
   const uint8_t f = flagsByLibrary(c);
-  return {uc_toupper(c), bool(f & kLetter), bool(f & kUpperOrTitle)};
+  return {searchUpperByLibrary(c), bool(f & (kLetter | kMark)), bool(f & kLowerCase)};
 }
 
 const PlaneClasses& planeClasses() { return plane(); }

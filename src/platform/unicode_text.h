@@ -5,29 +5,41 @@
 // where nearly every character of a capture lies, are kept in a table built once.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ms {
 
 // A letter: general category L (Lu, Ll, Lt, Lm, Lo).
 bool isUnicodeLetter(char32_t c);
-// An upper-case or title-case letter (Lu, Lt).
-bool isUpperOrTitleLetter(char32_t c);
+// A lower-case letter (Ll). A letter of a script without case (Lo: Hebrew, Arabic,
+// the CJK ideographs, Thai), a modifier letter and a title-case one are not.
+bool isLowerCaseLetter(char32_t c);
+// A combining mark (Mn, Mc, Me): it belongs to the character before it.
+bool isCombiningMark(char32_t c);
 // The simple upper-case mapping: one character for one, the character itself when it
 // has none.
 char32_t simpleUpper(char32_t c);
+// The upper case the search compares by: the simple mapping, with the letters that
+// only the full mappings or the singleton decompositions join taken as one: ß as ẞ,
+// the Kelvin sign as K, the Ohm sign as Ω, the Ångström sign as Å. Nothing else of
+// full case folding (which would join Turkish ı with i).
+char32_t searchUpper(char32_t c);
+// Text in Unicode's canonical composed form (NFC) or decomposed form (NFD).
+std::u32string canonicalForm(std::u32string_view text, bool composed);
 // The three answers the search asks of a character, at once, from the table of the
 // Basic Multilingual Plane without a call where it can.
 struct CharacterClass {
-  char32_t upper;
-  bool letter;
-  bool upperOrTitle;
+  char32_t upper;  // searchUpper
+  bool glued;      // a letter or a combining mark: no word ends or begins beside it
+  bool lowerCase;
 };
 CharacterClass classOutsideThePlane(char32_t c);
 
 struct PlaneClasses {
-  static constexpr uint8_t kLetter = 1, kUpperOrTitle = 2, kOneColumn = 4;
+  static constexpr uint8_t kLetter = 1, kLowerCase = 2, kOneColumn = 4, kMark = 8;
   uint8_t flags[0x10000];
-  char16_t upper[0x10000];  // the upper case of a BMP character stays in it
+  char16_t upper[0x10000];  // searchUpper of a BMP character stays in it
 };
 const PlaneClasses& planeClasses();
 
@@ -35,7 +47,7 @@ inline CharacterClass classOf(char32_t c, const PlaneClasses& plane) {
   if (c >= 0x10000) [[unlikely]]
     return classOutsideThePlane(c);
   const uint8_t f = plane.flags[c];
-  return {plane.upper[c], bool(f & PlaneClasses::kLetter), bool(f & PlaneClasses::kUpperOrTitle)};
+  return {plane.upper[c], bool(f & (PlaneClasses::kLetter | PlaneClasses::kMark)), bool(f & PlaneClasses::kLowerCase)};
 }
 
 // A character a terminal draws as itself in exactly one column: assigned, printable,

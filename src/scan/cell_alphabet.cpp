@@ -15,10 +15,10 @@ void classify(CellAlphabet& a) {
   a.id = ++built;
   for (int b = 0; b < 256; ++b) {
     const char32_t c = a.characters[size_t(b)];
-    a.upper[size_t(b)] = simpleUpper(c);
+    a.upper[size_t(b)] = searchUpper(c);
     uint8_t bits = 0;
-    if (isUnicodeLetter(c)) bits |= kLetterCell;
-    if (isUpperOrTitleLetter(c)) bits |= kUpperOrTitleCell;
+    if (isUnicodeLetter(c) || isCombiningMark(c)) bits |= kLetterCell;
+    if (isLowerCaseLetter(c)) bits |= kLowerCaseCell;
     if (b >= 0x80) bits |= kCharacterCell;
     if (a.encoding == TextEncoding::utf8 && keepsOriginal(char(b))) bits = kCharacterCell | kOriginalCell;
     a.classes[size_t(b)] = bits;

@@ -39,8 +39,10 @@ struct CellAlphabet {
 };
 
 // Class bits of a cell.
-inline constexpr uint8_t kLetterCell = 1;        // a Unicode letter
-inline constexpr uint8_t kUpperOrTitleCell = 2;  // an upper-case or title-case letter
+// A Unicode letter, or a combining mark (which belongs to the character before it):
+// a word neither ends nor begins beside one.
+inline constexpr uint8_t kLetterCell = 1;
+inline constexpr uint8_t kLowerCaseCell = 2;  // a lower-case letter
 // Not ASCII as it stands: a line holding one is searched as characters.
 inline constexpr uint8_t kCharacterCell = 4;
 // In UTF-8, a cell that keeps an original (with kCharacterCell alone beside it): its

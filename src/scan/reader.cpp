@@ -130,13 +130,17 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   if (noEchoOn(ctx.settings) && !r.rescanForStart) {
     lines[1] = r.carryLine;
     fill(b).originals[1] = r.carryOriginals;
-    r.messageStart = r.carryLineStart;
+    r.messageStart = r.wholeMessageStart = r.carryLineStart;
     b.fillLineCount = 1;
     return UnitStart::started;
   }
-  r.messageStart = ctx.file.position();
+  // Until the file's first first line is found no message has begun, and the start
+  // stays 0: a bookmark has nothing to keep.
+  const int64_t lookedForFrom = ctx.file.position();
+  if (r.messageStart != 0) r.messageStart = lookedForFrom;
   const UnitStart result = scanForFirstLine(ctx, asked);
-  if (result != UnitStart::started) b.fillLineCount = b.searchLineCount = 0;
+  if (result == UnitStart::started) r.messageStart = r.wholeMessageStart = lookedForFrom;
+  else b.fillLineCount = b.searchLineCount = 0;
   return result;
 }
 
@@ -227,6 +231,12 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
     if (!r.atEnd) continue;
     return ReadingEnd::endOfFile;
   }
+}
+
+void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile) {
+  ++counters.lastLineEnds;
+  const std::string& first = profile.firstLineMarker;
+  if (!first.empty() && endLine.find(first) != std::string_view::npos) ++counters.lastLinesThatBegin;
 }
 
 void setEndMarker(Reader& reader, const Settings& settings, const Profile& profile) {

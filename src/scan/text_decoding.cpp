@@ -1,10 +1,8 @@
 #include "scan/text_decoding.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <cerrno>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +11,8 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
+#include "scan/encoding_probe.h"
+#include "state/format_options.h"
 
 namespace ms {
 namespace {
@@ -98,34 +98,12 @@ bool looksLikeUtf8(std::string_view s, bool cutAtEnd) {
   return multiByte;
 }
 
-namespace {
-
-// `probe`: up to one byte past kEncodingProbeBytes of a file's start, which tells
-// whether the probe is the head of a longer file.
-TextEncoding encodingOfStart(std::string probe) {
-  const bool cut = probe.size() > kEncodingProbeBytes;
-  probe.resize(std::min(probe.size(), kEncodingProbeBytes));
-  return looksLikeUtf8(probe, cut) ? TextEncoding::utf8 : TextEncoding::cp437;
-}
-
-}  // namespace
-
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath) {
-  if (named != TextEncoding::detect) return named;
-  try {
-    return encodingOfStart(readHostFileStart(hostPath, kEncodingProbeBytes + 1));
-  } catch (const DosError&) {
-    return TextEncoding::cp437;
-  }
+  return named != TextEncoding::detect ? named : probeFileEncoding(hostPath).detected;
 }
 
 TextEncoding encodingForOpenFile(TextEncoding named, int fd) {
-  if (named != TextEncoding::detect) return named;
-  try {
-    return encodingOfStart(readOpenFileStart(fd, kEncodingProbeBytes + 1, "(an open file)"));
-  } catch (const DosError&) {
-    return TextEncoding::cp437;
-  }
+  return named != TextEncoding::detect ? named : probeOpenFileEncoding(fd).detected;
 }
 
 namespace {
@@ -257,8 +235,16 @@ void decodeConfiguration(Configuration& config, TextEncoding named, const CodePa
     else if (named == TextEncoding::codePage && page) encoding = TextEncoding::codePage;
   }
   for (Profile& p : config.profiles) {
-    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, encoding, page);
-    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, encoding, page);
+    // A format's own character set is its markers' too, unless the command line named one.
+    TextEncoding own = encoding;
+    const CodePage* ownPage = page;
+    const FormatOptions options = formatOptionsOf(p.reservedLine);
+    if (encoding != TextEncoding::utf8 && named == TextEncoding::detect && options.characterSet) {
+      own = options.characterSet->encoding == TextEncoding::utf8 ? TextEncoding::cp437 : options.characterSet->encoding;
+      ownPage = options.characterSet->codePage.get();
+    }
+    decodeMarker(p.firstLineMarker, p.firstLineMarkerText, own, ownPage);
+    decodeMarker(p.lastLineMarker, p.lastLineMarkerText, own, ownPage);
   }
   for (std::string& name : config.nameList) name = utf8Of(configurationCharacters(name, encoding, page));
 }

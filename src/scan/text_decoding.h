@@ -56,8 +56,9 @@ char decodedCellOf(char32_t c);
 bool looksLikeUtf8(std::string_view probe, bool cutAtEnd);
 
 // The encoding a file is read in: `named` unless it is detect; then UTF-8 when the
-// first kEncodingProbeBytes look like it, otherwise code page 437 (also when the file
-// cannot be read, or is no regular file: its opening reports that).
+// first kEncodingProbeBytes are UTF-8 but for a few stray bytes (scan/encoding_probe.h),
+// otherwise code page 437 (also when the file cannot be read, or is no regular file:
+// its opening reports that).
 TextEncoding encodingForFile(TextEncoding named, const std::string& hostPath);
 // The same for the open file `fd` (a copy that has no name).
 TextEncoding encodingForOpenFile(TextEncoding named, int fd);

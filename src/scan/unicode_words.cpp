@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <map>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -16,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
+#include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -75,7 +75,7 @@ void viewOf(std::string_view cells, std::u32string_view originals, const CellAlp
       }
       const CharacterClass k = classOf(c, plane);
       v.upper[i] = k.upper;
-      v.classes[i] = uint8_t((k.letter ? kLetterCell : 0) | (k.upperOrTitle ? kUpperOrTitleCell : 0));
+      v.classes[i] = uint8_t((k.glued ? kLetterCell : 0) | (k.lowerCase ? kLowerCaseCell : 0));
       continue;
     }
     v.upper[i] = a.upper[cell];
@@ -147,7 +147,8 @@ void walkFrom(const UnicodeWords& w, const Source& t, size_t p, std::vector<Line
       for (uint32_t o = w.outputStart[node]; o < w.outputStart[node + 1]; ++o) out.push_back({uint32_t(p), w.outputs[o]});
   }
   if (out.size() - first > 1)
-    std::sort(out.begin() + first, out.end(), [](const LineHit& x, const LineHit& y) { return x.word < y.word; });
+    std::sort(out.begin() + first, out.end(),
+              [&](const LineHit& x, const LineHit& y) { return w.listIndex[x.word] < w.listIndex[y.word]; });
 }
 
 // A line whose characters were worked out one by one (UTF-8 with originals).
@@ -169,7 +170,7 @@ void findInView(const UnicodeWords& w, const LineView& v, bool upperCaseCheck, s
     for (size_t k = 0; k < end; ++k) {
       const uint8_t bits = v.classes[o + k];
       letters |= uint64_t(bits & kLetterCell) << k;
-      lower |= uint64_t((bits & (kLetterCell | kUpperOrTitleCell)) == kLetterCell) << k;
+      lower |= uint64_t((bits & kLowerCaseCell) != 0) << k;
     }
     uint64_t tried = ~((letters << 1) | carry);
     if (end < 64) tried &= (uint64_t(1) << end) - 1;
@@ -221,7 +222,7 @@ const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool 
     for (int b = 0; b < 256; ++b) {
       if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
       kept.starts[0].add(uint8_t(b));
-      if ((a.classes[size_t(b)] & (kLetterCell | kUpperOrTitleCell)) != kLetterCell) kept.starts[1].add(uint8_t(b));
+      if (!(a.classes[size_t(b)] & kLowerCaseCell)) kept.starts[1].add(uint8_t(b));
     }
   }
   return kept.starts[upperCaseCheck];
@@ -281,50 +282,63 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
     if (starts.has[s[o]]) tryAt(o);
 }
 
-}  // namespace
-
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
-  static std::atomic<uint64_t> compiled{0};
-  UnicodeWords w;
-  w.id = ++compiled;
-  std::vector<std::string> ascii;
-  for (const std::string& word : words) {
-    std::u32string u = utf8Characters(word);
-    for (char32_t& c : u) c = simpleUpper(c);
-    w.words.push_back(std::move(u));
-    ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
-  }
-  w.asciiWords = compileWords(ascii);
-
-  // Built as maps, then laid out node by node.
-  std::vector<std::map<char32_t, uint32_t>> children(1);
-  std::vector<std::vector<uint32_t>> ends(1);
-  w.pairFilter.assign(kPairBits / 64, 0);
-  w.singleFilter.assign(kSingleBits / 64, 0);
+// The trie of the words, laid out from their sorted order; the filters of their
+// first characters.
+void layOutTrie(UnicodeWords& w) {
+  std::vector<uint32_t> sorted;
   for (uint32_t k = 0; k < w.words.size(); ++k) {
     const std::u32string& word = w.words[k];
     if (word.empty()) continue;
+    sorted.push_back(k);
     if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
     else setBit(w.pairFilter, pairBit(word[0], word[1]));
-    uint32_t node = 0;
-    for (const char32_t c : word) {
-      auto [it, added] = children[node].try_emplace(c, uint32_t(children.size()));
-      if (added) {
-        children.emplace_back();
-        ends.emplace_back();
-      }
-      node = it->second;
+  }
+  sorted_trie::sortIndices(w.words, sorted);
+  w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);
+  sorted_trie::layOut(w.words, sorted, w.edgeStart, w.outputStart, w.outputs,
+                      [&](uint32_t e, char32_t c, uint32_t node) { w.edges[e] = {c, node}; });
+}
+
+}  // namespace
+
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::shared_ptr<const CompiledWords> sameBytes) {
+  static std::atomic<uint64_t> compiled{0};
+  UnicodeWords w;
+  w.id = ++compiled;
+  auto upper = [](std::u32string u) {
+    for (char32_t& c : u) c = searchUpper(c);
+    return u;
+  };
+  for (const std::string& word : words) {
+    w.listIndex.push_back(uint32_t(w.words.size()));
+    w.words.push_back(upper(utf8Characters(word)));
+  }
+  // The composed and decomposed forms beside the word as written, so that text in
+  // either is found without a copy of its line.
+  for (uint32_t k = 0; k < words.size(); ++k) {
+    if (isAscii(words[k])) continue;
+    const std::u32string written = utf8Characters(words[k]);
+    const size_t formsFrom = w.words.size();
+    for (const bool composed : {true, false}) {
+      std::u32string form = upper(canonicalForm(written, composed));
+      const bool known = form == w.words[k] || std::find(w.words.begin() + formsFrom, w.words.end(), form) != w.words.end();
+      if (form.empty() || known) continue;
+      w.listIndex.push_back(k);
+      w.words.push_back(std::move(form));
     }
-    ends[node].push_back(k);
   }
-  for (size_t node = 0; node < children.size(); ++node) {
-    w.edgeStart.push_back(uint32_t(w.edges.size()));
-    for (const auto& [c, child] : children[node]) w.edges.push_back({c, child});
-    w.outputStart.push_back(uint32_t(w.outputs.size()));
-    w.outputs.insert(w.outputs.end(), ends[node].begin(), ends[node].end());
+  for (const std::u32string& word : w.words) w.longestWord = std::max(w.longestWord, word.size());
+  w.pairFilter.assign(kPairBits / 64, 0);
+  w.singleFilter.assign(kSingleBits / 64, 0);
+  layOutTrie(w);
+  if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
+    w.asciiWords = std::move(sameBytes);
+    return w;
   }
-  w.edgeStart.push_back(uint32_t(w.edges.size()));
-  w.outputStart.push_back(uint32_t(w.outputs.size()));
+  // After the trie, so that the byte matcher's building does not meet the trie's.
+  std::vector<std::string> ascii;
+  for (const std::string& word : words) ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
+  w.asciiWords = std::make_shared<const CompiledWords>(compileWords(ascii));
   return w;
 }
 
@@ -332,7 +346,7 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
   switch (kindOf(cells, alphabet)) {
     case LineKind::ascii:
-      findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
+      findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
       return;
     case LineKind::cells:
       findInCells(w, cells, alphabet, upperCaseCheck, out);
@@ -346,16 +360,31 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
 }
 
 size_t findUnicodeWordsInLines(const UnicodeWords& w, Slot& slot, int first, int last, const CellAlphabet& alphabet,
-                               bool upperCaseCheck) {
+                               bool upperCaseCheck, const std::function<bool()>& betweenPieces) {
   thread_local std::vector<LineHit> found;
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    if (slot.lines[i].empty()) continue;
-    found.clear();
-    findUnicodeWordsInLine(w, slot.lines[i], slot.originals[i], alphabet, upperCaseCheck, found);
-    for (const LineHit& h : found) slot.hits.push_back({i, int(h.column) + 1, int(w.words[h.word].size())});
-    count += found.size();
+    const std::string_view cells = slot.lines[i];
+    const std::u32string_view originals = slot.originals[i];
+    // The originals a piece takes begin after those of the cells before it.
+    size_t counted = 0, originalsBefore = 0;
+    const bool whole = searchInPieces(cells.size(), w.longestWord, betweenPieces, [&](size_t from, size_t to, size_t at,
+                                                                                     size_t end) {
+      originalsBefore += size_t(std::count_if(cells.begin() + counted, cells.begin() + from, keepsOriginal));
+      counted = from;
+      found.clear();
+      findUnicodeWordsInLine(w, cells.substr(from, to - from), originals.substr(std::min(originalsBefore, originals.size())),
+                             alphabet, upperCaseCheck, found);
+      for (const LineHit& h : found) {
+        const size_t column = from + h.column;
+        if (column < at || column >= end) continue;
+        slot.hits.push_back({i, int(column) + 1, int(w.words[h.word].size())});
+        ++count;
+      }
+    });
+    if (!whole) break;
   }
+  found.clear();
   return count;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // The search words as Unicode's letters and case see them, for every capture that
 // is not code page 437: a letter is any Unicode letter, the words and the text are
-// compared through Unicode's simple upper-case mapping, and the upper case check
-// asks for an upper-case or title-case letter (or no letter) where a hit begins.
+// compared through Unicode's simple upper-case mapping (with ß and ẞ one letter), and
+// the upper case check refuses a hit only where it begins with a lower-case letter: a
+// letter of a script without case passes. A combining mark belongs to the letter
+// before it, so no word ends before one; and a word is found whether the text writes
+// it composed (NFC) or decomposed (NFD), as each form is a word of the trie.
 //
 // A line of ASCII alone goes through the byte matcher (scan/word_matcher.h), built
 // over the words that are ASCII alone: on such a line both rules agree. Any other
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +25,12 @@
 namespace ms {
 
 struct UnicodeWords {
-  std::vector<std::u32string> words;  // upper-cased; empty ones never match
-  CompiledWords asciiWords;           // the words of ASCII alone; the others empty
+  // Upper-cased; empty ones never match. The list's words first, in list order, then
+  // the other canonical forms of those that have one.
+  std::vector<std::u32string> words;
+  std::vector<uint32_t> listIndex;  // the list's word each of `words` is a form of
+  size_t longestWord = 0;           // in characters, of all the forms
+  std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -42,8 +51,10 @@ struct UnicodeWords {
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
-// `words`: UTF-8 text, in list order.
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words);
+// `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
+// over the same words: when they are all ASCII it is taken rather than built again.
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
+                                 std::shared_ptr<const CompiledWords> sameBytes = nullptr);
 
 // Appends the whole-word occurrences in a line of `alphabet` (not code page 437) to
 // `out`, ordered by column and, at equal columns, by word.
@@ -51,8 +62,10 @@ void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
 
 // The hits of slot lines first to last in line and column order, appended to the
-// slot's hits; returns how many were found.
+// slot's hits; returns how many were found. A long line is searched a piece at a time,
+// `betweenPieces` as for findWordsInLines.
 size_t findUnicodeWordsInLines(const UnicodeWords& compiled, Slot& slot, int first, int last,
-                               const CellAlphabet& alphabet, bool upperCaseCheck);
+                               const CellAlphabet& alphabet, bool upperCaseCheck,
+                               const std::function<bool()>& betweenPieces = {});
 
 }  // namespace ms

@@ -9,7 +9,7 @@
 namespace ms {
 
 struct DownloadNames {
-  std::string downloadPath;      // "" or upper case ending in "\"
+  std::string downloadPath;      // "" or as typed, "/" between its parts and at its end
   std::string baseName;          // the part before the point
   std::string extension;         // the part after it
   std::string downloadFileName;  // baseName + "." + extension

@@ -26,6 +26,9 @@ struct Settings {
   bool lineWrapCheck = true;
   FindBookmark findBookmark = FindBookmark::none;
   NoEchoMode noEchoMode = NoEchoMode::on;
+  // A file was picked and no pass has been set up for it yet: setting one up turns
+  // NoEcho over, once however often that pass then fails to open its file.
+  bool pickTurnsNoEcho = false;
   TextEncoding textEncoding = TextEncoding::detect;  // of the download files read
   std::shared_ptr<const CodePage> codePage;          // when textEncoding is codePage
 };

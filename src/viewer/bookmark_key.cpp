@@ -20,7 +20,12 @@ void writeBookmarkForFreeName(const std::string& markedFile, const std::string& 
 
 KeyOutcome insertBookmark(PassView& pv) {
   Ui& ui = uiOf(pv);
-  if (pv.reader.atEnd) {
+  const Reader& r = pv.reader;
+  // A continuation is no place to start reading: its message is.
+  const int64_t position = r.messageStart < 0 ? r.wholeMessageStart : r.messageStart;
+  // At the end of the file, or before any message began (a capture followed while it
+  // is still empty), there is nothing to come back to.
+  if (r.atEnd || position == 0) {
     beep(ui.console);
     return KeyOutcome::handled;
   }
@@ -35,7 +40,6 @@ KeyOutcome insertBookmark(PassView& pv) {
   std::string marked = carries ? n.baseName : bookmarkMarkedBaseName(n.baseName);
   std::string markedFile = filePathIn(n.downloadPath, joinFileName(marked, n.extension));
   std::string bookmark = filePathIn(n.downloadPath, bookmarkFileName(joinFileName(marked, n.extension)));
-  const int64_t position = pv.reader.messageStart;
   bool written = runStep([&] {
     guarded(pv.errorRoute, [&] {
       if (carries) writeBookmark(bookmark, position);

@@ -14,15 +14,16 @@ bool FollowingWait::wait() {
     redrawInfoLine(pv_);
     shown_ = true;
   }
-  while (const std::optional<Key> key = pollKey(console)) {
-    const PassRequest asked = dispatchHotKeys(pv_, *key);
-    if (abandonsUnit(asked)) {
-      resumed();
-      throw LeftInLine{asked};
-    }
+  const std::optional<Key> key = waitKeyOrInput(console, watch_.changeDescriptor(), watch_.lookEvery());
+  if (!key) {
+    watch_.takeEvents();
+    return true;
   }
-  renderNow(console);
-  watch_.waitAtMost(kKeysEvery);
+  const PassRequest asked = dispatchHotKeys(pv_, *key);
+  if (abandonsUnit(asked)) {
+    resumed();
+    throw LeftInLine{asked};
+  }
   return true;
 }
 

@@ -1,8 +1,8 @@
 #include "viewer/hot_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
-#include <string_view>
 
 #include "state/phase.h"
 #include "viewer/bookmark_key.h"
@@ -70,35 +70,37 @@ KeyOutcome clean(PassView& pv, const Key&) {
   return KeyOutcome::handled;
 }
 
+constexpr int kMostKeysOfAnAction = 5;
+
 struct Binding {
-  std::string_view characters;  // each one a key
-  std::array<Key, 2> named;     // unused places no key
+  std::array<Key, kMostKeysOfAnAction> keys;  // unused places hold no key
   KeyOutcome (*act)(PassView&, const Key& key);
 };
 
+constexpr Key typed(char32_t ch) { return Key::character(ch); }
+constexpr Key named(NamedKey name) { return Key::named(name); }
+
 // The key table. Keypad digits stand for the arrows and page keys when they type digits.
 constexpr Binding kBindings[] = {
-    {"Nn2", {Key::named(NamedKey::enter), Key::named(NamedKey::down)}, next},
-    {"94", {Key::named(NamedKey::pgUp), Key::named(NamedKey::left)}, pageBack},
-    {"36", {Key::named(NamedKey::pgDn), Key::named(NamedKey::right)}, pageOn},
-    {"Rr8", {Key::named(NamedKey::up)}, reverse},
-    {"Mm", {}, menus},
-    {"", {Key::named(NamedKey::esc)}, exitQuestion},
-    {"PpFf", {}, print},
-    {"Bb", {}, bookmark},
-    {"Ss", {}, sound},
-    {"Uu", {}, upperCase},
-    {"Ll", {}, lineWrap},
-    {"Dd", {}, displayMode},
-    {"Ee", {}, noEcho},
-    {"Hh", {}, help},
-    {"Cc", {}, clean},
+    {{typed('N'), typed('n'), typed('2'), named(NamedKey::enter), named(NamedKey::down)}, next},
+    {{typed('9'), typed('4'), named(NamedKey::pgUp), named(NamedKey::left)}, pageBack},
+    {{typed('3'), typed('6'), named(NamedKey::pgDn), named(NamedKey::right)}, pageOn},
+    {{typed('R'), typed('r'), typed('8'), named(NamedKey::up)}, reverse},
+    {{typed('M'), typed('m')}, menus},
+    {{named(NamedKey::esc)}, exitQuestion},
+    {{typed('P'), typed('p'), typed('F'), typed('f')}, print},
+    {{typed('B'), typed('b')}, bookmark},
+    {{typed('S'), typed('s')}, sound},
+    {{typed('U'), typed('u')}, upperCase},
+    {{typed('L'), typed('l')}, lineWrap},
+    {{typed('D'), typed('d')}, displayMode},
+    {{typed('E'), typed('e')}, noEcho},
+    {{typed('H'), typed('h')}, help},
+    {{typed('C'), typed('c')}, clean},
 };
 
 bool binds(const Binding& b, const Key& key) {
-  if (key.isCharacter())
-    return key.character() < 128 && b.characters.find(static_cast<char>(key.character())) != std::string_view::npos;
-  return key == b.named[0] || key == b.named[1];
+  return key != Key() && std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end();
 }
 
 // 1 to 10 for F1 to F10, 11 to 20 for Alt+F1 to Alt+F10: the add-to files; 0 for
@@ -138,9 +140,10 @@ KeyOutcome reverseRead(PassView& pv) {
   MessageScreen& m = screenOf(pv);
   Ui& ui = uiOf(pv);
   int previous = m.historyIndex == 1 ? kHistorySize : m.historyIndex - 1;
-  int64_t before = m.readHistory[previous];
-  // A ring that has wrapped holds a later message in the previous slot.
-  if (before != 0 && before < magnitude(m.readHistory[m.historyIndex])) {
+  const int64_t before = m.readHistory[previous];
+  // A ring that has wrapped holds a later message in the previous slot, a continuation
+  // (negative) as well: the positions decide, not the signs.
+  if (before != 0 && magnitude(before) < magnitude(m.readHistory[m.historyIndex])) {
     setSearching(pv.info, ui.palette, m.rereadUnderWay);
     m.historyIndex = previous;
     rereadFromHistory(pv);

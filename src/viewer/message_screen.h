@@ -29,6 +29,9 @@ struct MessageScreen {
   // Start positions of the last ten messages shown, a ring; negative: a unit that
   // continues an overflowed message. 64-bit so files past 2 GiB can be re-read.
   std::array<int64_t, kHistorySize + 1> readHistory{};  // [1] to [10]
+  // Where the message of each entry begins: the entry itself, or for a continuation
+  // the start of the message it continues.
+  std::array<int64_t, kHistorySize + 1> wholeMessageHistory{};
   int historyIndex = 1;
   // R or E asked for the message at historyIndex again: from the ask until it is
   // drawn, so that drawing it keeps historyIndex where it is.
@@ -38,6 +41,7 @@ struct MessageScreen {
   bool searching = true;
   bool cleanoutRedraw = false;
   int64_t shownMessageStart = 0;  // where the message on screen begins
+  int64_t shownWholeMessageStart = 0;  // and where the message it continues begins
 };
 
 // What the screen draws with during a pass.
@@ -49,9 +53,10 @@ struct MessageView {
 };
 
 // The prepared unit in the fill slot becomes the display slot and is drawn from page 1.
+// `wholeMessageStart` is where its message begins (the reader's, for a continuation).
 // Never called once leaving the pass is asked: that request ends the reading loop
 // before its next show.
-void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart);
+void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart, int64_t wholeMessageStart);
 // Draws the displayed message from page 1 and settles the history (not while the
 // cleanout redraws).
 void drawMessage(MessageView& v);

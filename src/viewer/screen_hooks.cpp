@@ -72,7 +72,8 @@ PassRequest ScreenHooks::waitForNextRequest() {
 }
 
 void ScreenHooks::showMessage() {
-  ms::showMessage(pv_.view, pv_.reader.unitHitCount, pv_.reader.messageStart);
+  const Reader& r = pv_.reader;
+  ms::showMessage(pv_.view, r.unitHitCount, r.messageStart, r.wholeMessageStart);
 }
 
 }  // namespace ms

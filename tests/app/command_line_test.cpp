@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "app/start_file_format.h"
+#include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -133,6 +135,8 @@ TEST(CommandLine, AStartFileWithoutAFormatIsRefused) {
       {"notes.log", 2, "my.dat", ""},
       {"notes.log", 0, "gone.dat", ""},
   };
+  dir.makeDirectory("caps.d");
+  for (const char* file : {"notes.log", "notes", "caps.d/old.Msg", "x.SG"}) dir.write(file, "Msg #1\r\n");
   testing::InDirectory in(dir.path());
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.file + " -p " + std::to_string(c.profile) + " -c " + c.configFile);
@@ -148,6 +152,25 @@ TEST(CommandLine, AStartFileWithoutAFormatIsRefused) {
   directory.startPath = "notes.log";
   directory.configFile = "my.dat";
   EXPECT_EQ(startFileRefusal(directory), "");
+}
+
+// A capture that cannot be read is refused with the system's reason, --profile or not,
+// rather than shown chosen and failed at Enter.
+TEST(CommandLine, AStartFileThatCannotBeReadIsRefused) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  testing::ScratchDir dir("start-unreadable");
+  dir.write("my.dat", "MSG\r\nMsg #\r\n\r\n---\r\n~~\r\nAnn\r\n");
+  dir.write("locked.msg", "Msg #1\r\n");
+  testing::InDirectory in(dir.path());
+  for (const int profile : {0, 1}) {
+    StartOptions start;
+    start.startKind = PathKind::file;
+    start.startPath = "locked.msg";
+    start.profile = profile;
+    start.configFile = "my.dat";
+    testing::FailedCall denied("open", EACCES, "locked.msg");
+    EXPECT_EQ(startFileRefusal(start), "locked.msg: cannot be read: Permission denied");
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ start_program "$work" "caps/$name.Msg" || exit 1
 wait_for "File Menu Options (file name):  $name.Msg"
 wait_for "<Enter> for SET-UP"
 send Enter
-wait_for "Set Up Menu for:  caps\\$name.Msg"
+wait_for "Set Up Menu for:  caps/$name.Msg"
 screen | grep -qF "No(E)cho Mode:  OFF" || fail "NoEcho was not toggled as by a pick"
 screen | grep -qF "Find (B)ookmark" && fail "Find Bookmark offered on an unmarked file"
 send Enter
@@ -51,7 +51,7 @@ wait_for "File Menu Options (file name):  $name!.Msg"
 [ -f "$work/caps/$name\$.Msg" ] || fail "no bookmark file $name\$.Msg: $(ls "$work/caps")"
 
 send Enter
-wait_for "Set Up Menu for:  caps\\$name!.Msg"
+wait_for "Set Up Menu for:  caps/$name!.Msg"
 screen | grep -qF "Find (B)ookmark:  YES" || fail "Find Bookmark is not YES on the marked file"
 send Enter
 wait_for "Msg #"
@@ -65,12 +65,12 @@ exit_by_question
 # A directory: the file menu on it; the cursor shows while a path is typed (under tmux
 # too, where the very visible cursor alone stays hidden) and hides again after.
 start_program "$work" caps || exit 1
-wait_for "(L)ist File Names in:  caps\\"
+wait_for "(L)ist File Names in:  caps/"
 [ "$(cursor)" = 0 ] || fail "the cursor shows in the menu"
 send p
 wait_until '[ "$(cursor)" = 1 ]' "no cursor while the path is typed"
 send caps Enter
-wait_for "(L)ist File Names in:  caps\\"
+wait_for "(L)ist File Names in:  caps/"
 wait_until '[ "$(cursor)" = 0 ]' "the cursor stays after the path"
 send l
 wait_for "$name.Msg"

@@ -112,5 +112,30 @@ TEST(ControlLoop, AFileGoneAfterHelpFromTheSetUpMenuIsReported) {
   }
 }
 
+// A pass that cannot open its file is no pick: the next Enter from the file menu
+// keeps the mode the pick gave.
+TEST(ControlLoop, APickedFileThatCannotBeOpenedTurnsNoEchoOnce) {
+  CurrentScratchDir dir;
+  copyExamples(dir);
+  HeadlessApp h;
+  startUp(h.app);
+  // Waits: the file menu, the picker, the file menu, the set-up menu (the file removed
+  // there), the message, the file menu, the set-up menu again, the exit question.
+  constexpr size_t kSetUp = 3, kMessage = 4, kSetUpAgain = 6;
+  h.keys->beforeWait = [&](size_t n) {
+    if (n == kSetUp) std::filesystem::remove(dir / "DEC14.MSG");
+  };
+  h.keys->pushKeys("l\r\r\r\r\r\x1by");
+  EXPECT_EQ(h.endStatusOf(runControlLoop), 0);
+  ASSERT_GT(h.keys->atWaits.size(), kSetUpAgain);
+  const TextScreen& message = h.atWait(kMessage);
+  EXPECT_EQ(rowText(message, message.visiblePage, 25).substr(14, 29), "Unable to find FILE specified");
+  for (size_t n : {kSetUp, kSetUpAgain}) {
+    const TextScreen& setUp = h.atWait(n);
+    EXPECT_NE(rowText(setUp, 0, 15).find("No(E)cho Mode:  OFF"), std::string::npos) << n << visibleText(setUp);
+  }
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);
+}
+
 }  // namespace
 }  // namespace ms

@@ -56,28 +56,33 @@ TEST(EncodedPass, Utf8CaptureShownByCharacterAddedInItsBytesAndBookmarkedInBytes
   EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(first.size() + 1));  // message 2, in bytes
 }
 
+// Latin-1 named on the command line, or on the format's line 3.
 TEST(EncodedPass, Latin1CaptureSplitByAMarkerInItsOwnBytesAndAddedAsThem) {
-  CurrentScratchDir dir;
-  // "°" is byte 0xB0 of the capture, code 0xF8 of code page 437 in the configuration.
-  dir.write("MAILSIFT.DAT", "TXT\r\nMessage n\xC2\xB0\r\n\r\n * Origin:\r\n~~\r\nTobias\r\n");
-  const std::string first = "Message n\xB0" "1 Caf\xE9\r\nGr\xFC\xDF" "e\r\n * Origin: x\r\n";
-  dir.write("MSGS.TXT", first + "Message n\xB0" "2\r\n * Origin: y\r\n");
+  for (const bool byFormat : {false, true}) {
+    SCOPED_TRACE(byFormat ? "line 3" : "--encoding");
+    CurrentScratchDir dir;
+    // "°" is byte 0xB0 of the capture, code 0xF8 of code page 437 in the configuration.
+    dir.write("MAILSIFT.DAT", std::string("TXT\r\nMessage n\xC2\xB0\r\n") + (byFormat ? "latin-1" : "") +
+                                  "\r\n * Origin:\r\n~~\r\nTobias\r\n");
+    const std::string first = "Message n\xB0" "1 Caf\xE9\r\nGr\xFC\xDF" "e\r\n * Origin: x\r\n";
+    dir.write("MSGS.TXT", first + "Message n\xB0" "2\r\n * Origin: y\r\n");
 
-  HeadlessApp h;
-  App& app = h.app;
-  startUp(app);
-  app.phase = phase::filePicked;
-  app.settings.noEchoMode = NoEchoMode::off;
-  app.settings.displayMode = DisplayMode::all;
-  app.settings.textEncoding = TextEncoding::latin1;
-  for (const Key& key : {Key::function(3), Key::character('B'), Key::character('y')})
-    h.keys->pushKey(key, 1L << 40);
-  const Profile profile = app.configuration.profiles[0];
-  h.endStatusOf([&](App& a) { runPassOnFile(a, "MSGS.TXT", profile, ScreenOperations{}); });
+    HeadlessApp h;
+    App& app = h.app;
+    if (!byFormat) app.start.encoding = TextEncoding::latin1;
+    startUp(app);
+    app.phase = phase::filePicked;
+    app.settings.noEchoMode = NoEchoMode::off;
+    app.settings.displayMode = DisplayMode::all;
+    for (const Key& key : {Key::function(3), Key::character('B'), Key::character('y')})
+      h.keys->pushKey(key, 1L << 40);
+    const Profile profile = app.configuration.profiles[0];
+    h.endStatusOf([&](App& a) { runPassOnFile(a, "MSGS.TXT", profile, ScreenOperations{}); });
 
-  EXPECT_EQ(dir.read("F3.SFT"), first + "\n\n\n\n\r\n");
-  EXPECT_EQ(app.phase, phase::bookmarkAndQuit);
-  EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(first.size() + 1));  // message 2 began there
+    EXPECT_EQ(dir.read("F3.SFT"), first + "\n\n\n\n\r\n");
+    EXPECT_EQ(app.phase, phase::bookmarkAndQuit);
+    EXPECT_EQ(readBookmark("MSGS$.TXT"), static_cast<int64_t>(first.size() + 1));  // message 2 began there
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # message appended in two writes (its last line split) is shown whole after N; a
 # message without a search word is passed over; the capture cut short is read again
 # from its start; a FIFO that takes the name is waited past, keys acting meanwhile;
-# Esc and Ctrl-C ask the exit question, and Y ends the program.
+# H shows help as fast at " Following..." as at " Waiting..."; Esc and Ctrl-C ask the
+# exit question, and Y ends the program.
 # Usage: follow_tmux.sh PATH-TO-MAILSIFT. Exits 77 (skipped) without tmux or without
 # the program.
 set -u
@@ -22,6 +23,26 @@ printf 'Msg #1 first\r\nFrom: Marla Quince\r\n * Origin: one\r\n' >"$capture"
 [ $? = 2 ] || fail "--follow without a file did not end with status 2"
 grep -qF -- "--follow needs the download file" "$work/err" || fail "no usage error: $(cat "$work/err")"
 
+# Milliseconds from H until the help screen shows, after it Esc and back to row 25's
+# text $1; the slowest of three presses.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+slowest_help() {
+  slowest=0
+  for _ in 1 2 3; do
+    sent=$(now_ms)
+    send H
+    while ! screen | grep -qF "MAILSIFT Hot Keys:"; do
+      [ $(($(now_ms) - sent)) -gt $((5000 * scale)) ] && { fail "H at $1 showed no help"; break; }
+      sleep 0.005
+    done
+    took=$(($(now_ms) - sent))
+    [ "$took" -gt "$slowest" ] && slowest=$took
+    send Escape
+    wait_for "$1"
+  done
+  echo "$slowest"
+}
+
 start_program "$work" --follow LIVE.MSG || exit 1
 wait_for "<Enter> for SET-UP"
 send Enter
@@ -29,6 +50,7 @@ wait_for "Set Up Menu for:"
 send Enter
 wait_for "Msg #1 first"
 wait_for " Following..."
+following_ms=$(slowest_help " Following...")
 
 printf 'Msg #2 nobody here\r\n * Origin: two\r\nMsg #3 second\r\nFrom: Marla Quince\r\n * Orig' >>"$capture"
 pause 0.3
@@ -36,6 +58,13 @@ screen | grep -qF "Msg #1 first" || fail "the first message left the screen befo
 row 25 | grep -qF " Waiting..." && fail "a message without its last line is waiting to be shown"
 printf 'in: three\r\n' >>"$capture"
 wait_for " Waiting..."
+# H acts as fast at " Following..." as at " Waiting...": the follow's wait is on
+# the terminal and the file together, not on the file with a look at the keys now
+# and then.
+waiting_ms=$(slowest_help " Waiting...")
+echo "help after H: ${following_ms} ms at Following..., ${waiting_ms} ms at Waiting... (slowest of three)"
+[ "$following_ms" -le $((waiting_ms + 250 * scale)) ] ||
+  fail "H took ${following_ms} ms at Following..., ${waiting_ms} ms at Waiting..."
 send n
 wait_for "Msg #3 second"
 screen | grep -qF " * Origin: three" || fail "the last line of the message is not whole"

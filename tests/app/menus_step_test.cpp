@@ -59,6 +59,30 @@ TEST_F(MenusStep, EachPickInvertsNoEchoAndAPassFromTheFileMenuKeepsIt) {
   EXPECT_EQ(h.app.phase, phase::returnToMenus);
 }
 
+// The pick inverts the mode as ever; a format whose line 3 says NoEcho then has it on,
+// on every pick of its files, and E in the set-up menu still turns it off.
+TEST_F(MenusStep, APickOfAFormatThatSaysNoEchoHasItOnAndEStillTogglesIt) {
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\nNoEcho\r\n * Origin:\r\n~\r\nTXT\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nBo\r\n");
+  dir.write("PLAIN.TXT", "Msg #1\r\n");
+  startUp(h.app);
+  for (int pick = 0; pick < 2; ++pick) {
+    if (pick > 0) passEndedWithM();
+    run("l\r\r\r");  // LATE.MSG
+    EXPECT_EQ(h.app.names.downloadFileName, "LATE.MSG");
+    EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on) << "pick " << pick;
+    EXPECT_NE(trimmedRow(h.atWait(h.keys->atWaits.size() - 1), 15).find("No(E)cho Mode:  ON"), std::string::npos);
+  }
+  passEndedWithM();
+  run("l\r\re\r");  // LATE.MSG again, E in the set-up menu
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);
+  passEndedWithM();
+  h.keys->pushKeys("l");
+  for (int i = 0; i < 2; ++i) h.keys->pushKey(Key::named(NamedKey::down));
+  run("\r\r\r");  // PLAIN.TXT: its format says nothing, and the pick inverts OFF
+  EXPECT_EQ(h.app.names.downloadFileName, "PLAIN.TXT");
+  EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::on);
+}
+
 TEST_F(MenusStep, AFileNoFormatReadsIsRefusedOnRow25AndTheMenuGoesOn) {
   passEndedWithM();
   h.app.names = DownloadNames{"", "NOTES", "ZZZ", "NOTES.ZZZ", "NOTES.ZZZ"};
@@ -117,15 +141,15 @@ TEST_F(CommandLineStart, AFileStartsChosenAsIfPickedWithItsBookmarkFoundAndEnter
   run("\r\r");  // Enter in the file menu, Enter in the set-up menu
   const TextScreen& menu = h.atWait(0);
   EXPECT_NE(trimmedRow(menu, 8).find("File Menu Options (file name):  Fido-Echo-Capture!.Msg"), std::string::npos);
-  EXPECT_NE(trimmedRow(menu, 13).find("caps\\"), std::string::npos);
+  EXPECT_NE(trimmedRow(menu, 13).find("caps/"), std::string::npos);
   EXPECT_NE(trimmedRow(menu, 17).find("<Enter> for SET-UP"), std::string::npos);
-  EXPECT_EQ(h.app.names.downloadFilePath, "caps\\Fido-Echo-Capture!.Msg");
+  EXPECT_EQ(h.app.names.downloadFilePath, "caps/Fido-Echo-Capture!.Msg");
   EXPECT_EQ(h.app.names.baseName, "Fido-Echo-Capture!");
   EXPECT_EQ(h.app.names.extension, "Msg");
   EXPECT_EQ(h.app.profileNumber, 1);
   EXPECT_EQ(h.app.settings.noEchoMode, NoEchoMode::off);  // toggled as by a pick
   const TextScreen& setUp = h.atWait(h.keys->atWaits.size() - 1);
-  EXPECT_NE(trimmedRow(setUp, 8).find("Set Up Menu for:  caps\\Fido-Echo-Capture!.Msg"), std::string::npos);
+  EXPECT_NE(trimmedRow(setUp, 8).find("Set Up Menu for:  caps/Fido-Echo-Capture!.Msg"), std::string::npos);
 }
 
 TEST_F(CommandLineStart, ADirectoryOpensTheFileMenuOnItInTheCaseGiven) {
@@ -135,9 +159,9 @@ TEST_F(CommandLineStart, ADirectoryOpensTheFileMenuOnItInTheCaseGiven) {
   dir.write("dup/lower.MSG", "Msg #1\r\n");
   start(PathKind::directory, "dup");
   EXPECT_EQ(h.app.phase, phase::noFile);
-  EXPECT_EQ(h.app.names.downloadPath, "dup\\");
+  EXPECT_EQ(h.app.names.downloadPath, "dup/");
   run("l\r\r\r");
-  EXPECT_EQ(h.app.names.downloadFilePath, "dup\\lower.MSG");
+  EXPECT_EQ(h.app.names.downloadFilePath, "dup/lower.MSG");
 }
 
 TEST_F(CommandLineStart, AProfileNamedReadsAFileWhoseExtensionNoFormatLists) {

@@ -11,6 +11,13 @@
 namespace ms {
 namespace {
 
+// Keys that the reader's polls take from its second on: the first message (on the
+// first line) has begun, so there is a place to bookmark.
+void typeOnceReadingBegan(HeadlessFrontend& keys, std::string_view typed) {
+  const std::vector<Key> all = testing::keysOf(typed);
+  for (size_t i = 0; i < all.size(); ++i) keys.pushKey(all[i], i == 0 ? 1 : 0);
+}
+
 const char* const kCapture =
     "Msg #1\r\nFrom: Ann Ward\r\n * Origin: A\r\n\r\nMsg #2\r\nFrom: Ann Ward\r\n * Origin: B\r\n\r\n";
 
@@ -23,11 +30,11 @@ struct PickedNames : ::testing::TestWithParam<std::string> {
     startUp(h.app);
   }
   // From the file menu: L, the only file, Enter to the set-up menu and Enter to start;
-  // then the pass with `passKeys`.
+  // then the pass with `passKeys`, typed once the first message has begun.
   void pickAndRead(std::string_view passKeys) {
     h.keys->pushKeys("l\r\r\r");
     runMenusStep(h.app);
-    h.keys->pushKeys(passKeys);
+    typeOnceReadingBegan(*h.keys, passKeys);
     runReadingPass(h.app, passProfile(h.app));
     EXPECT_TRUE(h.keys->scriptEmpty());
     h.app.phase = phase::returnToMenus;
@@ -37,7 +44,7 @@ struct PickedNames : ::testing::TestWithParam<std::string> {
 TEST_P(PickedNames, AreReadBookmarkedAndPickedAgain) {
   const std::string name = GetParam();
   dir.write(name + ".MSG", kCapture);
-  pickAndRead("NBy");  // the second message, then bookmark and quit
+  pickAndRead("NBy");  // bookmark and quit
   ASSERT_EQ(h.app.names.downloadFileName, name + "!.MSG");
   EXPECT_EQ(dir.read(name + "!.MSG"), kCapture);
   EXPECT_TRUE(dir.exists(name + "$.MSG"));
@@ -70,7 +77,7 @@ TEST(StartFile, WithoutAnExtensionIsReadAndBookmarkedByItsName) {
   h.keys->pushKeys("\r\r");  // the set-up menu, then start
   runMenusStep(h.app);
   EXPECT_EQ(h.app.names.downloadFilePath, "notes");
-  h.keys->pushKeys("NBy");
+  typeOnceReadingBegan(*h.keys, "NBy");
   runReadingPass(h.app, passProfile(h.app));
   EXPECT_TRUE(h.keys->scriptEmpty());
   EXPECT_EQ(dir.read("notes!"), kCapture);

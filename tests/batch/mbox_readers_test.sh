@@ -24,7 +24,8 @@ fail() {
 export PYTHONIOENCODING=utf-8 LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 languages="$source_dir/examples/languages"
-cp "$source_dir/tests/batch/mbox/CP437.MSG" "$languages/GERMAN.MSG" "$languages/RUSSIAN.MSG" "$work/"
+cp "$source_dir/tests/batch/mbox/CP437.MSG" "$languages/GERMAN.MSG" "$work/"
+cp "$languages/RUSSIAN.866" "$work/RUSSIAN.MSG"
 # The message without a date of its own takes the capture's modification time.
 touch -d "1991-12-31 23:59:00 UTC" "$work/CP437.MSG"
 cd "$work" || exit 1

@@ -87,28 +87,36 @@ TEST(ScanCli, CountsEqualThoseOfAnInteractivePassOnTheExamples) {
 TEST(LanguageExamples, EachCaptureCountedInItsOwnEncoding) {
   struct Case {
     const char* file;
-    const char* encoding;  // nullptr: told by the bytes
+    const char* encoding;  // what its format's line 3 names; nullptr: told by the bytes
     int messages, hits, hitsWithoutCaseCheck;
   };
   const Case cases[] = {
       {"GERMAN.MSG", nullptr, 4, 10, 11},
       {"FRENCH.TXT", "latin-1", 3, 7, 8},
-      {"RUSSIAN.MSG", "cp866", 4, 5, 6},
-      {"CZECH.MSG", "cp852", 3, 4, 5},
+      {"RUSSIAN.866", "cp866", 4, 5, 6},
+      {"CZECH.852", "cp852", 3, 4, 5},
   };
   const std::string dir = kExamples + "languages/";
-  for (const Case& c : cases) {
-    for (const bool check : {true, false}) {
-      std::vector<std::string> args = {"-c", dir + "MAILSIFT.DAT", "--count"};
-      if (c.encoding) args.insert(args.end(), {"--encoding", c.encoding});
-      if (!check) args.push_back("--no-upper-case-check");
-      args.push_back(dir + c.file);
-      const CliRun run = runCli(args);
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.out, dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
-                             std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n")
-          << "upper case check " << (check ? "on" : "off");
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check ? "upper case check on" : "upper case check off");
+    std::vector<std::string> all = {"-c", dir + "MAILSIFT.DAT", "--count"};
+    if (!check) all.push_back("--no-upper-case-check");
+    std::string expected;
+    for (const Case& c : cases) {
+      const std::string counts = dir + c.file + ": " + std::to_string(c.messages) + " messages processed, " +
+                                 std::to_string(check ? c.hits : c.hitsWithoutCaseCheck) + " names found\n";
+      expected += counts;
+      if (!c.encoding) continue;
+      // --encoding naming the same set reads the same.
+      std::vector<std::string> one = all;
+      one.insert(one.end(), {"--encoding", c.encoding, dir + c.file});
+      EXPECT_EQ(runCli(one).out, counts);
     }
+    for (const Case& c : cases) all.push_back(dir + c.file);
+    // One run reads each capture in the set its format names.
+    const CliRun run = runCli(all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
   }
 }
 
@@ -179,6 +187,23 @@ TEST_F(CliFiles, ACodePageCaptureGoesOutAsGlyphsInUtf8OrAsItsOwnBytes) {
   const std::string french = kExamples + "languages/FRENCH.TXT";
   const CliRun run = runCli({"-c", kExamples + "languages/MAILSIFT.DAT", "--count", "--encoding", "latin-1", french});
   EXPECT_EQ(run.out.substr(0, run.out.find(" messages")), french + ": 3");
+}
+
+TEST_F(CliFiles, NamesWithoutCaseAreFoundWithTheCheckOnAndASpecialTextIsUtf8) {
+  dir.write("HEB.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "שלום", "王"}));
+  dir.write("H.MSG", testing::crlf({"Msg #1", "From: שלום כהן / To: 王", " * Origin: o"}));
+  const std::string config = dir.host("HEB.DAT"), h = dir.host("H.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--json", h}).out,
+            "{\"file\":" + jsonString(h) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4],[2,22,1]]}\n");
+  // The same in ISO-8859-8, a page that leaves 36 of its high bytes unassigned.
+  dir.write("H8.MSG", testing::crlf({"Msg #1", "From: \xF9\xEC\xE5\xED \xEB\xE4\xEF \xBF", " * Origin: o"}));
+  const std::string h8 = dir.host("H8.MSG");
+  EXPECT_EQ(runCli({"-c", config, "--json", "--encoding", "iso-8859-8", h8}).out,
+            "{\"file\":" + jsonString(h8) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4]]}\n");
+  const CliRun latin1 = runCli({"-c", config, "--count", "--special", "Ren\xE9", h});
+  EXPECT_EQ(latin1.status, 2);
+  EXPECT_NE(latin1.err.find("--special takes UTF-8 text: byte 4 of it is no UTF-8"), std::string::npos) << latin1.err;
+  EXPECT_EQ(runCli({"-c", config, "--count", "--special", "כהן", h}).out, h + ": 1 messages processed, 1 names found\n");
 }
 
 TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {

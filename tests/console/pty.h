@@ -35,11 +35,19 @@ class Pty {
     drain_ = std::thread([this] { collect(); });
   }
   ~Pty() {
-    stop_ = true;
-    drain_.join();
+    hangUp();
     std::fclose(out);
     std::fclose(in);
+  }
+
+  // The terminal goes away, as a closed terminal window does: the program's side
+  // reads nothing more.
+  void hangUp() {
+    if (master_ < 0) return;
+    stop_ = true;
+    drain_.join();
     close(master_);
+    master_ = -1;
   }
 
   void type(std::string_view bytes) {

@@ -101,6 +101,49 @@ TEST_F(TerminalFrontendOnPty, PollNeverWaitsAndPicksUpAKeySoonAfterItArrives) {
   EXPECT_EQ(key, testing::chr('n'));
 }
 
+// Waiting on the terminal and a descriptor together: whichever comes first ends the
+// wait, long before its time is up.
+TEST_F(TerminalFrontendOnPty, AWaitOnTheTerminalAndADescriptorEndsWithWhicheverComesFirst) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const auto most = 20s;
+  auto later = [](auto act) {
+    return std::thread([act] {
+      std::this_thread::sleep_for(100ms);
+      act();
+    });
+  };
+
+  std::thread typist = later([&] { pty.type("n"); });
+  EXPECT_EQ(frontend->waitKeyOrInput(screen, pipeFds[0], most), testing::chr('n'));
+  typist.join();
+
+  const auto start = std::chrono::steady_clock::now();
+  std::thread writer = later([&] { EXPECT_EQ(::write(pipeFds[1], "x", 1), 1); });
+  EXPECT_EQ(frontend->waitKeyOrInput(screen, pipeFds[0], most), std::nullopt);
+  writer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, most);
+
+  // A key typed before the wait, and one with nothing else to wait on.
+  pty.type("yz");
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(frontend->waitKeyOrInput(screen, pipeFds[0], most), testing::chr('y'));
+  EXPECT_EQ(frontend->waitKeyOrInput(screen, -1, most), testing::chr('z'));
+  EXPECT_EQ(frontend->waitKeyOrInput(screen, -1, 10ms), std::nullopt);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+}
+
+TEST_F(TerminalFrontendOnPty, AWaitOnAHungUpTerminalEndsTheProgramInsteadOfSpinning) {
+  Pty pty(80, 25);
+  auto frontend = open(pty);
+  pty.hangUp();
+  EXPECT_THROW(frontend->waitKeyOrInput(screen, -1, 60s), std::runtime_error);
+  EXPECT_THROW(frontend->waitKey(screen), std::runtime_error);
+}
+
 TEST_F(TerminalFrontendOnPty, ShowsCodePage437AsUnicodeAndNeverPassesAControlCode) {
   Pty pty(100, 30);
   auto frontend = open(pty);

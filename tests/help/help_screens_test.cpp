@@ -69,7 +69,7 @@ const std::vector<std::string> kInfoLineScreen = {
     "                        MAILSIFT Information Line Key            PgUp/PgDn/Esc",
     " ╔════════════════════════════════════════════════════════════════════════╗",
     " ║                        MAILSIFT Action messages                        ║",
-    " ║                                                                        ║",
+    " ║ Following...     - the file is still written, waiting for more of it.  ║",
     " ║ Searching...     - MAILSIFT is finding and preparing the next message. ║",
     " ║ Searching...     - MAILSIFT acknowledges your N/R key press, and will  ║",
     " ║                    present the next message as soon as it is ready.    ║",

@@ -156,8 +156,9 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
   struct Case {
     std::string typed, stored, shown;
   };
-  for (const Case& c : {Case{"c:/msgs", "c:\\msgs\\", "c:\\msgs\\"}, Case{"A:", "A:\\", "A:\\"},
-                        Case{"  /home/Ann/bbs  ", "\\home\\Ann\\bbs\\", "\\home\\Ann\\bbs\\"},
+  for (const Case& c : {Case{"c:/msgs", "c:/msgs/", "c:/msgs/"}, Case{"A:", "A:/", "A:/"},
+                        Case{"  /home/Ann/bbs  ", "/home/Ann/bbs/", "/home/Ann/bbs/"},
+                        Case{"\\bbs\\Sub", "/bbs/Sub/", "/bbs/Sub/"},
                         Case{"", "", "(default directory)"}}) {
     SCOPED_TRACE(c.typed);
     names.downloadFileName = "NEWS.MSG";
@@ -172,11 +173,11 @@ TEST_F(FileMenu, PathEntryStoresTheDirectoryInTheCaseTypedAndDropsTheFile) {
     EXPECT_EQ(row(13), boxRowText(std::string(20, ' ') + "(L)ist File Names in:  " + c.shown));
     EXPECT_EQ(row(17), "  ╚" + repeat("═", 74) + "╝");
   }
-  EXPECT_EQ(normalisedDownloadPath("Bbs\\x"), "Bbs\\x\\");
+  EXPECT_EQ(normalisedDownloadPath("Bbs\\x/"), "Bbs/x/");
 }
 
-// After a pass, with mark and delete offered: keys of no table rename, delete and
-// draw nothing.
+// After a pass, with mark and delete offered: keys of no table (every character
+// beyond ASCII among them) rename, delete and draw nothing.
 TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   ListingDir dir;
   afterPass(dir, "NEWS");
@@ -184,13 +185,46 @@ TEST_F(FileMenu, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   const TextScreen before = screen();
   const auto listed = dir.listing();
   const DownloadNames namesBefore = names;
+  keys->onlyLastWait = true;
   pushKeys(testing::keysOfNoTable());
+  pushKeys(testing::charactersBeyondAscii());
   run();
+  EXPECT_EQ(names.downloadFileName, "NEWS.MSG");
+  EXPECT_FALSE(screen().cursorVisible);
+  EXPECT_EQ(tunesPlayed(), 0u);
   EXPECT_EQ(dir.listing(), listed);
   EXPECT_EQ(names.downloadFilePath, namesBefore.downloadFilePath);
   EXPECT_EQ(phase, phase::returnToMenus);
   EXPECT_EQ(visibleText(screen()), visibleText(before));
   EXPECT_EQ(beeps(), 0);
+}
+
+// Every character the terminal types that a cell can show stays in the path, in any
+// script; row 13 shows it as typed.
+TEST_F(FileMenu, APathTypedInAnyScriptKeepsEveryCharacter) {
+  struct Typed {
+    std::u32string keys;
+    const char* path;  // how the stored path begins
+    const char* shown;  // row 13 from column 47
+  };
+  const Typed cases[] = {
+      {U"Почта", "Почта", "Почта"},
+      {U"Ελλάδα", "Ελλάδα", "Ελλάδα"},
+      {U"über", "über", "über"},
+      {U"שלום", "שלום", "שלום"},
+      {U"Zoë€", "Zoë€", "Zoë€"},
+  };
+  for (const Typed& t : cases) {
+    names = DownloadNames{};
+    drawTitleScreen(ui, names);
+    keys->pushKeys("P");
+    for (const char32_t c : t.keys) keys->pushKey(testing::chr(c));
+    keys->pushKeys("\r");
+    run();
+    EXPECT_TRUE(names.downloadPath.starts_with(t.path)) << names.downloadPath;
+    EXPECT_NE(rowText(screen(), 0, 13).find("(L)ist File Names in:  " + std::string(t.shown)), std::string::npos)
+        << rowText(screen(), 0, 13);
+  }
 }
 
 TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
@@ -199,8 +233,8 @@ TEST_F(FileMenu, APathTypedWithCharactersBeyondAsciiIsKeptAsTyped) {
   pushKeys({testing::chr(U'\u00e1'), testing::chr(U'\u00d1')});
   keys->pushKeys("\r");
   run();
-  EXPECT_EQ(names.downloadPath, "\\bbs\\\u00e1\u00d1\\");  // a host path, in UTF-8
-  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  \\bbs\\\xa0\xa5\\");
+  EXPECT_EQ(names.downloadPath, "/bbs/\u00e1\u00d1/");  // a host path, in UTF-8
+  EXPECT_EQ(bytes(13, 24, 31), "(L)ist File Names in:  /bbs/\xa0\xa5/");
 }
 
 TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
@@ -208,7 +242,7 @@ TEST_F(FileMenu, ARefusedPathLeavesNoTraceBelowTheField) {
   TextScreen before = screen();
   keys->pushKeys("pone,two\rok\r");
   run();
-  EXPECT_EQ(names.downloadPath, "ok\\");
+  EXPECT_EQ(names.downloadPath, "ok/");
   for (int r = 14; r <= 25; ++r) EXPECT_EQ(rowText(screen(), 0, r), rowText(before, 0, r)) << r;
   EXPECT_EQ(rowText(screen(), 0, 13).substr(0, 3), rowText(before, 0, 13).substr(0, 3));
 }

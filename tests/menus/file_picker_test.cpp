@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "menus/file_list.h"
 #include "menus/file_menu.h"
+#include "menus/name_jump.h"
 #include "menus/picker_fixture.h"
 #include "menus/title_screen.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace ms {
 namespace {
@@ -78,6 +82,21 @@ TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
 TEST_F(Picker, MoreThanThreeHundredFilesAreAllListed) {
   for (int i = 0; i < 305; ++i) dir.write(std::string("N").append(std::to_string(1000 + i)).append(".MSG"), "");
   EXPECT_EQ(readFileList(names.downloadPath + "*.*", config.extensionList, errors).files.size(), 305u);
+}
+
+// A label is counted in characters: 23 of Cyrillic, 45 bytes, still fit the box.
+TEST_F(Picker, ALabelInAnotherScriptIsCountedInCharacters) {
+  const std::string directory = "ПочтаПочтаПочтаПочтаПо";
+  std::filesystem::create_directory(dir.host(directory));
+  std::ofstream(dir.host(directory + "/NEWS.MSG")) << "x";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.host(""));
+  names.downloadPath = directory + "\\";
+  pick("\x1b");
+  std::filesystem::current_path(before);
+  const std::u32string row10 = utf8Characters(rowText(keys->atWaits.at(0), 0, 10));
+  EXPECT_EQ(row10.substr(28, 23), utf8Characters(directory + "\\")) << rowText(keys->atWaits.at(0), 0, 10);
+  EXPECT_EQ(shownAt(keys->atWaits.at(0), 12).substr(0, 14), " NEWS     MSG ");
 }
 
 TEST_F(Picker, TheBoxTheBarAndThePickOfALongHostName) {
@@ -227,8 +246,9 @@ TEST_F(Picker, TwelveFilesScrollWithTheirMarksAndBeepAtTheEnds) {
   EXPECT_EQ(phase, phase::startUp);
 }
 
-// Keys of no table neither move the bar nor pick nor beep; Esc then changes nothing.
-TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
+// Keys of no table neither move the bar nor pick; characters beyond ASCII spell the
+// start of a name, and beep as none begins so. Esc then changes nothing.
+TEST_F(Picker, CharactersNoNameBeginsWithBeepAndShiftTabAndAltWDoNothing) {
   twelveFiles();
   const auto listed = dir.listing();
   pushKeys(testing::keysOfNoTable());
@@ -238,8 +258,29 @@ TEST_F(Picker, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(visibleText(at[i]), visibleText(at[0])) << i;
   EXPECT_EQ(names.downloadFileName, "");
   EXPECT_EQ(phase, phase::startUp);
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(), 4);
   EXPECT_EQ(dir.listing(), listed);
+}
+
+// The bar on the second line, the window scrolled by none: no character beyond ASCII
+// moves, scrolls or picks where no name begins with it; each a name may begin with
+// beeps, as a letter no name fits does, and the others do nothing.
+TEST_F(Picker, NoCharacterBeyondAsciiActsWhereNoNameBeginsWithIt) {
+  twelveFiles();
+  pick("2\x1b");
+  const TextScreen shown = keys->atWaits.back();
+  keys->atWaits.clear();
+  keys->onlyLastWait = true;
+  keys->pushKeys("2");
+  const std::vector<Key> typed = testing::charactersBeyondAscii();
+  pushKeys(typed);
+  pick("\x1b");
+  EXPECT_EQ(visibleText(keys->atWaits.back()), visibleText(shown));
+  EXPECT_EQ(names.downloadFileName, "");
+  EXPECT_EQ(phase, phase::startUp);
+  const auto spelling = [](const Key& k) { return startsOrSpellsName(k.character()); };
+  EXPECT_EQ(beeps(), std::count_if(typed.begin(), typed.end(), spelling));
+  EXPECT_EQ(tunesPlayed(), 0u);
 }
 
 TEST_F(Picker, ElevenFilesHaveNoScrollMarksAndTwoAndEightMoveTheBar) {

@@ -59,7 +59,7 @@ send P
 pause 0.2
 for key in / t m p / á; do send "$key"; done
 send Enter
-wait_for "(L)ist File Names in:  \\tmp\\á\\"
+wait_for "(L)ist File Names in:  /tmp/á/"
 send P
 pause 0.2
 send Enter

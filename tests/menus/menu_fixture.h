@@ -26,6 +26,7 @@ namespace ms::testing {
 class SnapshotFrontend : public HeadlessFrontend {
  public:
   Key waitKey(const TextScreen& screen) override {
+    if (onlyLastWait) atWaits.clear();
     atWaits.push_back(screen);
     return HeadlessFrontend::waitKey(screen);
   }
@@ -33,6 +34,7 @@ class SnapshotFrontend : public HeadlessFrontend {
   void render(const TextScreen& screen) override { rendered.push_back(screen); }
   std::vector<TextScreen> atWaits;
   std::vector<TextScreen> rendered;
+  bool onlyLastWait = false;  // for long runs of keys: the screen at the last wait alone
 };
 
 inline std::string repeat(std::string_view piece, int n) {

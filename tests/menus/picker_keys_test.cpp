@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "menus/name_jump.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "menus/picker_fixture.h"
 
 namespace ms {
@@ -132,6 +134,54 @@ TEST_F(PickerKeys, TypedLettersJumpToTheNextNameThatBeginsWithThem) {
   EXPECT_EQ(names.downloadFileName, "ALPHA.MSG");
 }
 
+// Names in any script show as they are, a character a cell (■ for one a terminal
+// draws two columns wide), and typed characters of any script, and digits that go on
+// with a run, jump to them without regard to case.
+TEST_F(PickerKeys, NamesInAnyScriptShowAsTheyAreAndTypedCharactersFindThem) {
+  for (const char* name : {"王.msg", "Письмо.msg", "C01.msg", "C40.msg", "über.msg", "Ωmega.msg"}) dir.write(name, "x");
+  // Sorted by code page 437's codes, a character it lacks after them by its own:
+  // C01, C40, über (ü is 0x81), Ωmega (0xEA), Письмо, 王.
+  struct Step {
+    std::chrono::milliseconds pause;
+    char32_t typed;
+    int barRow;
+  };
+  const Step steps[] = {
+      {0ms, U'п', 16},    // lower case finds Письмо
+      {2s, U'c', 12},     // C01, round the end
+      {200ms, U'4', 13},  // "C4": C40
+      {2s, U'Ü', 14},     // über
+      {2s, U'ω', 15},     // Ωmega
+      {2s, U'王', 17},    // 王
+      {2s, U'2', 17},     // no run: 2 is Down, on the last line a beep
+      {0ms, U'8', 16},    // and 8 is Up
+      {2s, U'c', 12},     // C01
+      {200ms, U'2', 12},  // "C2": no name, a beep; the bar stays
+  };
+  for (const Step& s : steps) {
+    keys->pushPause(s.pause);
+    keys->pushKey(testing::chr(s.typed));
+  }
+  pick("\r");
+  ASSERT_EQ(keys->atWaits.size(), std::size(steps) + 1);
+  // Columns 20 to 33 of a row, as its characters.
+  auto nameAt = [&](int row) {
+    const std::u32string shown = utf8Characters(rowText(keys->atWaits[0], 0, row)).substr(19, 14);
+    std::string out;
+    for (const char32_t c : shown) appendUtf8(out, c);
+    return out;
+  };
+  EXPECT_EQ(nameAt(17), " \u25A0        msg ");
+  EXPECT_EQ(nameAt(16), " Письмо   msg ");
+  EXPECT_EQ(nameAt(14), " über     msg ");
+  for (size_t n = 0; n < std::size(steps); ++n)
+    for (int row = 12; row <= 22; ++row)
+      EXPECT_EQ(cellAt(keys->atWaits[n + 1], 0, row, 20).bg, row == steps[n].barRow ? palette.accent : palette.boxText)
+          << "after step " << n + 1 << ", row " << row;
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(names.downloadFileName, "C01.msg");
+}
+
 // The run's rule on its own: which line each letter leads to, and when no name fits.
 TEST(NameJump, LettersInAQuickRunSpellTheStartOfAName) {
   FileList files;
@@ -159,7 +209,7 @@ TEST(NameJump, LettersInAQuickRunSpellTheStartOfAName) {
   for (const Step& s : steps) {
     at += s.pause;
     std::optional<int> line = lineForLetter(files, selected, run, s.letter, at);
-    EXPECT_EQ(line, s.line) << s.letter << " after \"" << run.letters << "\"";
+    EXPECT_EQ(line, s.line) << s.letter << " after \"" << std::string(run.letters.begin(), run.letters.end()) << "\"";
     if (line) selected = *line;
   }
 }

@@ -114,8 +114,12 @@ TEST_F(SetUpMenu, CharactersBeyondAsciiShiftTabAndAltWToggleNothing) {
   settings.findBookmark = FindBookmark::yes;
   show();
   const TextScreen before = screen();
+  keys->onlyLastWait = true;
   pushKeys(testing::keysOfNoTable());
+  pushKeys(testing::charactersBeyondAscii());
   run("");
+  EXPECT_EQ(helpShown, 0);
+  EXPECT_EQ(endMarkersLoaded, 0);
   EXPECT_EQ(visibleText(screen()), visibleText(before));
   EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
                      settings.noEchoMode, settings.findBookmark, settings.specialSearch),

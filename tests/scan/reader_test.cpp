@@ -326,6 +326,57 @@ TEST(Reader, ACarriedLineFromAWrappedLineStartsWhereItsTextIs) {
   EXPECT_EQ(pass.shown[1].start, at(file, "Msg #2"));
 }
 
+// A piece of a wrapped line that begins with the end marker ends the unit where it
+// always did, and the text after it is kept: with NoEcho on the whole rest of the line
+// opens the next unit, as a first line found by scanning does; with NoEcho off it is
+// the unit's last line. Among all messages and among those with names alike, and for
+// a line longer than a unit keeps of a line as read.
+TEST(Reader, AWrappedPieceThatBeginsWithTheEndMarkerKeepsTheRestOfItsLine) {
+  const std::string header =
+      "Msg #2 From: Someone Important To: Another Person Subject: a rather long subject line that goes past "
+      "eighty columns TAIL-TEXT-HERE";
+  const std::string cutTwice = "Msg #2 " + std::string(76, 'w') + " cut twice";
+  std::string longWords;
+  while (longWords.size() < 30000) longWords += " word" + std::to_string(longWords.size() % 89);
+  const std::string origin = " * Origin: A Board Of Some Length, Somewhere In A Town Far Away (1:234/567.8) TAIL";
+  struct Case {
+    const char* name;
+    NoEchoMode noEcho;
+    std::string before;  // what the line holds ahead of the marker
+    std::string marked;  // from the marker on: the piece the unit ends at, and the rest
+  };
+  const std::vector<Case> cases = {
+      {"a long first line", NoEchoMode::on, "", header},
+      {"a marker in the second piece", NoEchoMode::on, std::string(76, 'x') + " ", cutTwice},
+      {"a long first line kept only in part", NoEchoMode::on, "", "Msg #2" + longWords},
+      {"a long last line", NoEchoMode::off, "", origin},
+      {"a long last line kept only in part", NoEchoMode::off, "", " * Origin:" + longWords},
+  };
+  for (const Case& c : cases) {
+    for (const DisplayMode display : {DisplayMode::all, DisplayMode::searchWords}) {
+      PassSetup setup = allMessages(c.noEcho);
+      setup.settings.displayMode = display;
+      const bool noEcho = c.noEcho == NoEchoMode::on;
+      const std::string file = crlf({"Msg #1", "Tobias", c.before + c.marked, noEcho ? "Tobias" : "Msg #2",
+                                     noEcho ? "Msg #3" : "Tobias", " * Origin: o"});
+      const auto pass = runPass(file, setup);
+      const std::string what = std::string(c.name) + (display == DisplayMode::all ? ", all" : ", names");
+      ASSERT_GE(pass.shown.size(), 2u) << what;
+      const Lines& first = pass.shown[0].lines;
+      if (noEcho) {
+        EXPECT_TRUE(first == (c.before.empty() ? Lines{"Msg #1", "Tobias"} : Lines{"Msg #1", "Tobias", c.before}))
+            << what;
+        EXPECT_TRUE(pass.shown[1].lines == (Lines{c.marked, "Tobias"})) << what;
+        EXPECT_EQ(pass.shown[1].start, at(file, c.marked)) << what;
+      } else {
+        EXPECT_TRUE(first == (Lines{"Msg #1", "Tobias", c.marked})) << what;
+        EXPECT_EQ(pass.shown[0].searchLineCount, 2) << what;
+        EXPECT_EQ(pass.shown[1].lines, (Lines{"Msg #2", "Tobias", " * Origin: o"})) << what;
+      }
+    }
+  }
+}
+
 TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
   // 200 000 characters of words: with wrapping on, the units hold the whole text in
   // order, each piece of 80 characters or less.
@@ -346,15 +397,25 @@ TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
   EXPECT_GT(pass.shown.size(), 10u);
 }
 
+// A download file open for a reading loop with hooks of the test's own, all messages
+// shown.
+struct OwnLoop {
+  explicit OwnLoop(const std::string& bytes) {
+    dir.write("R.MSG", bytes);
+    file.openHost(dir.host("R.MSG"));
+  }
+  testing::ListingDir dir;
+  TextFile file;
+  PassSetup setup = allMessages();
+  testing::LoopParts loop{setup};
+};
+
 TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   // The key comes while junk is skipped; the message at the new position is read whole.
   const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o"});
-  testing::ListingDir dir;
-  dir.write("R.MSG", file);
-  TextFile f;
-  f.openHost(dir.host("R.MSG"));
-  PassSetup setup = allMessages();
-  testing::LoopParts loop(setup);
+  OwnLoop own(file);
+  TextFile& f = own.file;
+  testing::LoopParts& loop = own.loop;
   struct ReReadHooks : testing::RecordingHooks {
     using RecordingHooks::RecordingHooks;
     TextFile* file = nullptr;
@@ -370,6 +431,35 @@ TEST(Reader, AReReadDuringTheScanDoesNotLoseTheMessage) {
   ASSERT_EQ(hooks.shown.size(), 1u);
   EXPECT_EQ(hooks.shown[0].lines, (Lines{"Msg #1", "body", " * Origin: o"}));
   EXPECT_EQ(loop.counters.messagesProcessed, 1);
+}
+
+// Until the file's first first line is found no message has begun (what B looks at);
+// from then on a unit's start stands from where its first line is looked for.
+TEST(Reader, NoMessageHasBegunWhileTheFirstFirstLineIsLookedFor) {
+  const std::string file = crlf({"junk", "junk", "Msg #1", "body", " * Origin: o", "junk", "Msg #2", " * Origin: o"});
+  OwnLoop own(file);
+  TextFile& f = own.file;
+  testing::LoopParts& loop = own.loop;
+  struct StartHooks : testing::RecordingHooks {
+    using RecordingHooks::RecordingHooks;
+    const Reader* reader = nullptr;
+    std::vector<int64_t> starts;  // at each poll
+    PassRequest poll() override {
+      starts.push_back(reader->messageStart);
+      return PassRequest::stay;
+    }
+  } hooks(*loop.buffer, loop.reader);
+  hooks.reader = &loop.reader;
+  ReadingContext ctx = loop.context(f, hooks);
+  readingLoop(ctx);
+  ASSERT_EQ(hooks.shown.size(), 2u);
+  EXPECT_EQ(hooks.shown[0].start, 1);
+  EXPECT_EQ(hooks.shown[1].start, at(file, "junk\r\nMsg #2"));
+  ASSERT_GT(hooks.starts.size(), 3u);
+  EXPECT_EQ(hooks.starts[0], 0);  // the two junk lines and the first line
+  EXPECT_EQ(hooks.starts[1], 0);
+  EXPECT_EQ(hooks.starts[2], 0);
+  for (size_t i = 3; i < hooks.starts.size(); ++i) EXPECT_NE(hooks.starts[i], 0) << i;
 }
 
 TEST(Reader, OnlyUnitsWithNamesAreShownButAllAreCounted) {

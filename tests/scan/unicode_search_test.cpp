@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <optional>
@@ -136,6 +137,112 @@ TEST(UnicodeSearch, LettersAndCaseAreUnicodesInEveryEncoding) {
   }
 }
 
+// The pages beyond the usual ones: Hebrew (also in the DOS page), Arabic, Thai, and
+// the two whose converter holds a letter back for a mark that may follow.
+const char* const kMorePages[] = {"iso-8859-8", "cp1255", "cp862", "iso-8859-6", "tis-620", "cp1258"};
+
+// Hits as (0-based column, length in cells): a word found in another canonical form
+// than its own takes the cells of that form.
+std::optional<std::vector<std::pair<int, int>>> cellHits(const std::string& word, const std::string& text, bool check,
+                                                         const Encoding& e) {
+  std::u32string originals, unused;
+  const std::optional<std::string> line = lineIn(text, *e.alphabet, originals);
+  if (!line || !lineIn(word, *e.alphabet, unused)) return std::nullopt;
+  std::vector<std::pair<int, int>> out;
+  for (const Hit& h : hitsIn(word, *line, originals, e.alphabet, check)) out.push_back({h.column - 1, h.length});
+  return out;
+}
+
+struct ScriptCase {
+  const char* word;
+  const char* text;
+  std::vector<std::pair<int, int>> checkOn, checkOff;
+};
+
+const ScriptCase kScriptCases[] = {
+    // A letter of a script without case is no lower-case letter: the check passes it.
+    {"שלום", "From: שלום כהן", {{6, 4}}, {{6, 4}}},
+    {"כהן", "שלוםכהן כהן", {{8, 3}}, {{8, 3}}},
+    {"王", "To: 王 王様", {{4, 1}}, {{4, 1}}},
+    {"محمد", "من محمد", {{3, 4}}, {{3, 4}}},
+    {"สมชาย", "คุณ สมชาย", {{4, 5}}, {{4, 5}}},
+    {"ève", "ève Ève", {{4, 3}}, {{0, 3}, {4, 3}}},
+    // A combining mark belongs to the letter before it; a name is found in the text's
+    // composed and decomposed forms alike, over the cells the text takes.
+    {"Rene", "Rene\u0301 Rene", {{6, 4}}, {{6, 4}}},
+    {"René", "Rene\u0301 René", {{0, 5}, {6, 4}}, {{0, 5}, {6, 4}}},
+    {"Rene\u0301", "René", {{0, 4}}, {{0, 4}}},
+    {"ME", "e\u0301ME et ME", {{8, 2}}, {{8, 2}}},
+    {"שָׁלוֹם", "שָׁלוֹם", {{0, 7}}, {{0, 7}}},
+    {"של", "שָׁלוֹם של", {{8, 2}}, {{8, 2}}},
+    // ß and ẞ one letter, and the signs that are letters in disguise; no full folding.
+    {"Weiß", "WEIẞ weiß Weiß", {{0, 4}, {10, 4}}, {{0, 4}, {5, 4}, {10, 4}}},
+    {"WEIẞ", "Weiß", {{0, 4}}, {{0, 4}}},
+    {"Straße", "STRASSE", {}, {}},
+    {"Kraft", "\u212Araft", {{0, 5}}, {{0, 5}}},
+    {"Ωmega", "\u2126mega", {{0, 5}}, {{0, 5}}},
+    // Turkish dotted and dotless letters as the simple mapping has them: ı is a lower-
+    // case I, and İ a letter of its own.
+    {"ILIK", "ılık", {}, {{0, 4}}},
+    {"ISTANBUL", "İstanbul", {}, {}},
+    {"istanbul", "İSTANBUL", {}, {}},
+};
+
+TEST(UnicodeSearch, CaselessScriptsMarksAndSharpSInEveryEncoding) {
+  std::vector<Encoding> all = encodings();
+  // The cases run in each encoding that writes them.
+  for (const char* page : kMorePages) {
+    const auto table = codePageNamed(page);
+    ASSERT_TRUE(table) << page;
+    all.push_back({page, alphabetFor(TextEncoding::codePage, table.get())});
+  }
+  for (const Encoding& e : all) {
+    int ran = 0;
+    for (const ScriptCase& c : kScriptCases)
+      for (const bool check : {true, false}) {
+        const auto got = cellHits(c.word, c.text, check, e);
+        if (!got) continue;
+        ++ran;
+        EXPECT_EQ(*got, check ? c.checkOn : c.checkOff) << e.name << ": " << c.word << " in " << c.text
+                                                          << (check ? " (check on)" : " (check off)");
+      }
+    // The pages of Cyrillic and Greek write none of these texts.
+    const bool writesSome = e.alphabet->encoding == TextEncoding::utf8 ||
+                            std::ranges::find(kMorePages, std::string_view(e.name)) != std::end(kMorePages);
+    if (writesSome) {
+      EXPECT_GT(ran, 0) << e.name;
+    }
+  }
+}
+
+TEST(UnicodeSearch, EveryPageTheConverterKnowsOneByteACharacterIsTaken) {
+  // However many bytes a page leaves unassigned: such a byte is a cell of no
+  // character and no letter. A converter that holds a letter back still gives it.
+  struct Page {
+    const char* name;
+    uint8_t byte;
+    char32_t character;  // 0: the page assigns the byte nothing
+  };
+  const Page pages[] = {
+      {"iso-8859-8", 0xE0, U'א'}, {"iso-8859-8", 0xC0, 0},      {"iso-8859-6", 0xC7, U'ا'},
+      {"iso-8859-6", 0xB0, 0},    {"tis-620", 0xA1, U'ก'},      {"tis-620", 0xFF, 0},
+      {"cp1255", 0xE0, U'א'},     {"cp1255", 0xC8, U'\u05B8'}, {"cp1258", 0xE0, U'à'},
+      {"cp1258", 0xEC, U'\u0301'}, {"cp862", 0x80, U'א'},       {"cp862", 0x9A, U'ת'},
+  };
+  for (const Page& p : pages) {
+    const auto table = codePageNamed(p.name);
+    ASSERT_TRUE(table) << p.name;
+    EXPECT_EQ(table->characters[p.byte], p.character) << p.name << std::hex << " byte " << int(p.byte);
+    const auto alphabet = alphabetFor(TextEncoding::codePage, table.get());
+    if (p.character == 0) {
+      EXPECT_EQ(alphabet->classes[p.byte] & kLetterCell, 0) << p.name;
+    }
+  }
+  // Sets of more than one byte a character are no pages.
+  for (const char* multiByte : {"utf-16", "shift_jis", "gbk", "euc-kr", "big5", "euc-jp", "cp932"})
+    EXPECT_FALSE(codePageNamed(multiByte)) << multiByte;
+}
+
 TEST(UnicodeSearch, CodePage437KeepsTheLettersAToZ) {
   // The same texts in code page 437: an accented letter is no letter, and only a to z
   // change case.
@@ -167,22 +274,26 @@ TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
   EXPECT_EQ(hitsIn("Москва", line, {}, russian.alphabet, true), (HitTable{{1, 1, 6}, {1, 8, 6}}));
 }
 
-// The rule itself, character by character: every place where a word's upper case
-// meets the text's, with no letter on either side and, with the check, no lower-case
-// letter first.
+// The rule itself, character by character: every place where a word's upper case,
+// in its composed or its decomposed form, meets the text's, with neither a letter nor
+// a combining mark on either side and, with the check, no lower-case letter first.
+// A hit names the list's word.
 std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const std::u32string& text, bool check) {
+  auto glued = [](char32_t c) { return isUnicodeLetter(c) || isCombiningMark(c); };
   std::vector<LineHit> hits;
   for (size_t p = 0; p < text.size(); ++p)
     for (size_t k = 0; k < words.size(); ++k) {
-      const std::u32string& w = words[k];
-      if (w.empty() || p + w.size() > text.size()) continue;
-      bool same = true;
-      for (size_t i = 0; i < w.size() && same; ++i) same = simpleUpper(text[p + i]) == w[i];
-      if (!same) continue;
-      if (p > 0 && isUnicodeLetter(text[p - 1])) continue;
-      if (p + w.size() < text.size() && isUnicodeLetter(text[p + w.size()])) continue;
-      if (check && isUnicodeLetter(text[p]) && !isUpperOrTitleLetter(text[p])) continue;
-      hits.push_back({uint32_t(p), uint32_t(k)});
+      for (const std::u32string& form : {words[k], canonicalForm(words[k], true), canonicalForm(words[k], false)}) {
+        if (form.empty() || p + form.size() > text.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < form.size() && same; ++i) same = searchUpper(text[p + i]) == searchUpper(form[i]);
+        if (!same) continue;
+        if (p > 0 && glued(text[p - 1])) continue;
+        if (p + form.size() < text.size() && glued(text[p + form.size()])) continue;
+        if (check && isLowerCaseLetter(text[p])) continue;
+        hits.push_back({uint32_t(p), uint32_t(k)});
+        break;
+      }
     }
   return hits;
 }
@@ -190,7 +301,8 @@ std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const s
 TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
   // Few characters, so that words meet, overlap and touch often, in lines longer than
   // the 64 cells taken at a time; each encoding's own. Ё and ё lie outside the
-  // page's run of Cyrillic.
+  // page's run of Cyrillic; letters without case, combining marks, ß and ẞ, and in
+  // UTF-8 the composed and decomposed forms of one letter.
   std::u32string chars;
   std::mt19937 rng(11);
   auto text = [&](size_t n) {
@@ -199,23 +311,26 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
     return t;
   };
   const auto cp866 = codePageNamed("cp866");
-  ASSERT_TRUE(cp866);
+  const auto tis620 = codePageNamed("tis-620");
+  const auto cp1258 = codePageNamed("cp1258");
+  ASSERT_TRUE(cp866 && tis620 && cp1258);
   const std::pair<Encoding, std::u32string> all[] = {
-      {{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)}, U"abAB -.ÄäЖжЁё—1☺"},
-      {{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())}, U"abAB -.ЎўЖжЁё■1№"}};
+      {{"utf-8", alphabetFor(TextEncoding::utf8, nullptr)}, U"abAB -.ÄäЖжЁё—1☺אב王\u0301\u0308ßẞ"},
+      {{"cp866", alphabetFor(TextEncoding::codePage, cp866.get())}, U"abAB -.ЎўЖжЁё■1№"},
+      {{"tis-620", alphabetFor(TextEncoding::codePage, tis620.get())}, U"aA -กข\u0E31\u0E48"},
+      {{"cp1258", alphabetFor(TextEncoding::codePage, cp1258.get())}, U"aAeE -ÂâĂă\u0301\u0300ß"}};
   for (const auto& [e, own] : all) {
     chars = own;
     int lines = 0;
     for (int round = 0; round < 200; ++round) {
       std::vector<std::string> names;
-      std::vector<std::u32string> upper;
+      std::vector<std::u32string> written;
       for (int k = 0, n = 1 + int(rng() % 5); k < n; ++k) {
-        std::u32string w = text(1 + rng() % 6);
+        const std::u32string w = text(1 + rng() % 6);
         std::string utf8;
         for (const char32_t c : w) utf8 += utf8Of(c);
         names.push_back(utf8);
-        for (char32_t& c : w) c = simpleUpper(c);
-        upper.push_back(w);
+        written.push_back(w);
       }
       const UnicodeWords compiled = compileUnicodeWords(names);
       for (int l = 0; l < 8; ++l) {
@@ -229,11 +344,53 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
         for (const bool check : {true, false}) {
           std::vector<LineHit> got;
           findUnicodeWordsInLine(compiled, *cells, originals, *e.alphabet, check, got);
-          ASSERT_EQ(got, plainRule(upper, line, check)) << e.name << " round " << round;
+          for (LineHit& h : got) h.word = compiled.listIndex[h.word];
+          ASSERT_EQ(got, plainRule(written, line, check)) << e.name << " round " << round;
         }
       }
     }
     EXPECT_EQ(lines, 1600) << e.name;
+  }
+}
+
+// A long line is searched a piece at a time, with a poll between two, and finds what
+// the line searched whole finds: hits across the pieces' edges, and characters code
+// page 437 lacks (which take originals) on either side of them.
+TEST(UnicodeSearch, ALongLineIsSearchedInPiecesAsItIsWhole) {
+  const std::vector<std::string> names = {"M\xC3\xBCLLER", "\xD0\x96\xD0\x98\xD0\x9B", "TOBIAS", "\xE6\xBC\xA2 X"};
+  const char* const tokens[] = {"M\xC3\xBCller", "m\xC3\xBCller", "M\xC3\xBClleri", "\xD0\x96\xD0\xB8\xD0\xBB",
+                                "\xE6\xBC\xA2 x", "\xE6\xBC\xA2", "Tobias", "tobias", " ", " ", ", ", "\xE2\x82\xAC"};
+  std::mt19937 random(3);
+  std::string text;
+  for (size_t characters = 0; characters < 3 * kLinePiece + 100;) {
+    const std::string_view token = tokens[random() % std::size(tokens)];
+    text += token;
+    characters += utf8Characters(token).size();
+  }
+  std::u32string originals;
+  std::string cells = text;
+  decodeLine(cells, TextEncoding::utf8, &originals);
+  ASSERT_GT(cells.size(), 3 * kLinePiece);
+  // At each edge a hit beginning a character or two before it.
+  for (size_t edge = 1; edge <= 3; ++edge) cells.replace(edge * kLinePiece - edge, 8, " TOBIAS ");
+  const auto alphabet = alphabetFor(TextEncoding::utf8, nullptr);
+  const UnicodeWords compiled = compileUnicodeWords(names);
+  for (const bool check : {true, false}) {
+    std::vector<LineHit> whole;
+    findUnicodeWordsInLine(compiled, cells, originals, *alphabet, check, whole);
+    ASSERT_GT(whole.size(), 10000u);
+    auto buffer = std::make_unique<MessageBuffer>();
+    Slot& slot = fill(*buffer);
+    slot.lines[1] = cells;
+    slot.originals[1] = originals;
+    int polls = 0;
+    const size_t found = findUnicodeWordsInLines(compiled, slot, 1, 1, *alphabet, check, [&] { return ++polls > 9; });
+    EXPECT_EQ(polls, 3);
+    ASSERT_EQ(found, whole.size());
+    for (size_t k = 0; k < whole.size(); ++k) {
+      ASSERT_EQ(slot.hits[k].column, int(whole[k].column) + 1) << k;
+      ASSERT_EQ(slot.hits[k].length, int(compiled.words[whole[k].word].size())) << k;
+    }
   }
 }
 

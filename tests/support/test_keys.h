@@ -30,6 +30,14 @@ inline std::vector<Key> keysOfNoTable() {
   return {chr(U'\u00e1'), chr(U'\u00f1'), chr(U'\u00e9'), chr(U'\u00d6'), named(NamedKey::tab, KeyModifier::shift),
           Key::alt('w')};
 }
+// Every character from U+0080 to U+FFFF but the surrogates, which no key types: each
+// one key.
+inline std::vector<Key> charactersBeyondAscii() {
+  std::vector<Key> keys;
+  for (char32_t ch = 0x80; ch <= 0xffff; ++ch)
+    if (ch < 0xd800 || ch > 0xdfff) keys.push_back(chr(ch));
+  return keys;
+}
 }  // namespace testing
 
 inline std::string keyLabel(const Key& key) {

@@ -53,19 +53,29 @@ TEST_F(HotKeysTest, NextAndPageKeysWithTheirKeypadDigits) {
 }
 
 // With every add-to entry a file: no key outside the table writes one or toggles a
-// setting, whatever its character's code page 437 byte.
+// setting, whatever its character's code page 437 byte or its low byte. All of them
+// typed ahead, so all are acted on in the one call.
 TEST_F(HotKeysTest, CharactersBeyondAsciiShiftTabAndAltWDoNothing) {
   show(numberedLines(48));
   for (size_t i = 1; i < addToTable.size(); ++i) addToTable[i] = dir.dosDir() + "ADD" + std::to_string(i) + ".SFT";
   const std::string before = visibleText(screenModel());
   const Settings was = settings;
-  typeKeys(keysOfNoTable());
+  std::vector<Key> typed = keysOfNoTable();
+  for (const Key& k : charactersBeyondAscii()) typed.push_back(k);
+  EXPECT_EQ(typeKeys(typed), PassRequest::stay);
+  EXPECT_TRUE(keys().scriptEmpty());
+  EXPECT_EQ(keys().waits, 0);  // no question asked
+  EXPECT_EQ(phase, phase::reading);
+  EXPECT_EQ(screen.historyIndex, 2);
+  EXPECT_FALSE(screen.rereadUnderWay);
+  EXPECT_EQ(helps, 0);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path))
     EXPECT_EQ(entry.path().filename(), "MSGS.TXT") << "written: " << entry.path();
   EXPECT_EQ(visibleText(screenModel()), before);
   EXPECT_EQ(std::tie(settings.sound, settings.upperCaseCheck, settings.lineWrapCheck, settings.displayMode,
-                     settings.noEchoMode),
-            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode));
+                     settings.noEchoMode, settings.findBookmark),
+            std::tie(was.sound, was.upperCaseCheck, was.lineWrapCheck, was.displayMode, was.noEchoMode,
+                     was.findBookmark));
   EXPECT_EQ(screen.currentPage, 1);
   EXPECT_FALSE(screen.nextRequested);
   EXPECT_EQ(beeps(), 0);
@@ -141,6 +151,19 @@ TEST_F(HotKeysTest, TheRingGoesBackNineTimesAndTheTenthBeeps) {
   }
   EXPECT_EQ(beeps(), 0);
   typeKey('8');
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(file.position(), 300);
+}
+
+// The newest message a continuation (a negative start) is no earlier message for the
+// oldest one in the ring either.
+TEST_F(HotKeysTest, TheTenthReverseReadBeepsWhenTheNewestIsAContinuation) {
+  showMessages(11);
+  show({"message 12, continued"}, {}, -1150);
+  for (int i = 1; i <= 9; ++i) typeKey('8');
+  EXPECT_EQ(file.position(), 300);
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(typeKey('8'), PassRequest::stay);
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(file.position(), 300);
 }
@@ -246,6 +269,20 @@ TEST_F(BookmarkKeyTest, RefusedWithABeepAtTheEnd) {
   EXPECT_EQ(phase, phase::reading);
 }
 
+// No message begun yet (a capture followed while it is still empty): nothing to mark.
+TEST_F(BookmarkKeyTest, RefusedWithABeepBeforeAnyMessageBegins) {
+  name("LIVE");
+  reader.messageStart = 0;
+  keys().pushKey(chr('y'));
+  EXPECT_EQ(typeKey('B'), PassRequest::stay);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(keys().waits, 0);
+  EXPECT_FALSE(exists("LIVE$.TXT"));
+  EXPECT_EQ(names.baseName, "LIVE");
+  EXPECT_EQ(settings.findBookmark, FindBookmark::none);
+  EXPECT_EQ(phase, phase::reading);
+}
+
 TEST_F(BookmarkKeyTest, NoLeavesEverythingAsItWas) {
   name("MSGS");
   showMessages(1);
@@ -267,6 +304,7 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
     FindBookmark findAfter;
     int64_t position = 0x01020304;
     unsigned size = 4;
+    int64_t continued = 0;  // for a continuation: where its message begins, the one kept
   };
   const Case cases[] = {
       {"MSGS1", FindBookmark::none, "MSGS1$.TXT", "MSGS1", FindBookmark::yes},
@@ -274,24 +312,43 @@ TEST_F(BookmarkKeyTest, YesWritesThePositionAndLeavesThePass) {
       {"READ#", FindBookmark::none, "READ$.TXT", "READ", FindBookmark::yes},
       // Already marked and kept with Find Bookmark NO: its one bookmark file is reused.
       {"OLD!", FindBookmark::no, "OLD$.TXT", "OLD!", FindBookmark::no},
+      // A continuation: its message's start, never a negative position.
+      {"CONT", FindBookmark::none, "CONT$.TXT", "CONT", FindBookmark::yes, -0x01020304, 4, 0x01000000},
       // Past 2 GiB, and a continuation there: the long form.
       {"HUGE", FindBookmark::none, "HUGE$.TXT", "HUGE", FindBookmark::yes, int64_t{5} << 31, 8},
-      {"HUGER", FindBookmark::none, "HUGER$.TXT", "HUGER", FindBookmark::yes, -(int64_t{5} << 31), 8},
+      {"HUGER", FindBookmark::none, "HUGER$.TXT", "HUGER", FindBookmark::yes, -(int64_t{5} << 31), 8,
+       (int64_t{5} << 31) - 1000},
   };
   for (const Case& c : cases) {
     name(c.base);
     phase = phase::reading;
     settings.findBookmark = c.findBefore;
     reader.messageStart = c.position;
+    reader.wholeMessageStart = c.position < 0 ? c.continued : c.position;
     file.seek(10);
     keys().pushKey(chr('Y'));
     EXPECT_EQ(typeKey('B'), PassRequest::leavePass) << c.base;
     EXPECT_EQ(phase, phase::bookmarkAndQuit);
-    EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position) << c.base;
+    EXPECT_EQ(readBookmark((dir.path / c.bookmarkFile).string()), c.position < 0 ? c.continued : c.position)
+        << c.base;
     EXPECT_EQ(std::filesystem::file_size(dir.path / c.bookmarkFile), c.size);
     EXPECT_EQ(names.baseName, c.baseAfter);
     EXPECT_EQ(settings.findBookmark, c.findAfter);
   }
+}
+
+// R back to a continuation: the reader, preparing it again, knows its message's start.
+TEST_F(BookmarkKeyTest, AContinuationReadAgainIsBookmarkedAtItsMessage) {
+  name("MSGS");
+  show({"message at 100"}, {}, 100);
+  show({"its continuation"}, {}, -300);
+  show({"message at 400"}, {}, 400);
+  EXPECT_EQ(typeKey('R'), PassRequest::reread);
+  EXPECT_EQ(file.position(), 300);
+  reader.messageStart = -300;  // as the reader starts the unit again
+  keys().pushKey(chr('y'));
+  EXPECT_EQ(typeKey('B'), PassRequest::leavePass);
+  EXPECT_EQ(readBookmark((dir.path / "MSGS$.TXT").string()), 100);
 }
 
 TEST_F(BookmarkKeyTest, AFailedWriteSetsNoBookmarkAndLeavesTheDispatcher) {

@@ -13,7 +13,7 @@ class NextRequestTest : public PassFixture {
   void deliver(const std::string& text, int64_t start) {
     prepare({text}, {}, start);
     ++counters.messagesProcessed;
-    if (waitForNextRequest(pv) == PassRequest::next) showMessage(pv.view, 0, start);
+    if (waitForNextRequest(pv) == PassRequest::next) showMessage(pv.view, 0, start, start);
   }
 };
 

@@ -88,12 +88,13 @@ class PassFixture : public ::testing::Test {
     buffer.fillLineCount = static_cast<int>(lines.size());
     reader.unitHitCount = static_cast<int64_t>(hits.size());
     reader.messageStart = start;
+    if (start > 0) reader.wholeMessageStart = start;  // a continuation keeps its message's
   }
   // The reading loop's "show": counted, then handed to the screen.
   void show(const std::vector<std::string>& lines, const HitTable& hits = {}, int64_t start = 1) {
     prepare(lines, hits, start);
     ++counters.messagesProcessed;
-    showMessage(pv.view, reader.unitHitCount, reader.messageStart);
+    showMessage(pv.view, reader.unitHitCount, reader.messageStart, reader.wholeMessageStart);
   }
   // A download file for the re-read keys to seek in.
   void openDownloadFile(const std::string& bytes) { file.openHost(dir.write("MSGS.TXT", bytes)); }

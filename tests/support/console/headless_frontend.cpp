@@ -1,5 +1,7 @@
 #include "support/console/headless_frontend.h"
 
+#include <poll.h>
+
 namespace ms {
 
 void HeadlessFrontend::pushKey(Key key, long afterPolls) {
@@ -41,6 +43,15 @@ Key HeadlessFrontend::waitKey(const TextScreen&) {
   ++waits;
   if (script_.empty()) throw ScriptExhausted();
   return take();
+}
+
+std::optional<Key> HeadlessFrontend::waitKeyOrInput(const TextScreen& screen, int fd, std::chrono::milliseconds most) {
+  if (std::optional<Key> key = pollKey(screen)) return key;
+  if (script_.empty() && fd >= 0) {
+    pollfd input{fd, POLLIN, 0};
+    ::poll(&input, 1, static_cast<int>(most.count()));
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<HeadlessConsole> makeHeadlessConsole() {

@@ -36,6 +36,10 @@ class HeadlessFrontend : public Frontend {
   // As that many polls, when the script has no key due within them.
   bool passPollsWithoutKey(const TextScreen& screen, int polls) override;
   Key waitKey(const TextScreen& screen) override;
+  // A key of the script, as a poll would give it; with none due, a wait for `fd` as
+  // the terminal's would be (a file that grows in the test), for nothing when the
+  // script still holds a key.
+  std::optional<Key> waitKeyOrInput(const TextScreen& screen, int fd, std::chrono::milliseconds most) override;
   void render(const TextScreen&) override {}
   void bell() override { ++bells; }
   int videoModeByte() const override { return videoMode; }
