@@ -29,6 +29,14 @@ HeaderPlaces placesOf(const MessageHeaders& headers, const std::vector<std::stri
           placeOf(headers.subject, headers.subjectAt, lines)};
 }
 
+void headerLinesOf(const ShownUnit& unit, std::vector<std::string>& lines) {
+  lines.resize(std::min(size_t(std::max(0, unit.lineCount)), kLinesRead));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i].clear();
+    appendLineGlyphs(lines[i], unit, int(i) + 1, GlyphReader::mail);
+  }
+}
+
 MessageField fieldOfHit(const HeaderPlaces& places, const Hit& hit) {
   if (holds(places.from, hit)) return MessageField::from;
   if (holds(places.to, hit)) return MessageField::to;
@@ -39,10 +47,8 @@ MessageField fieldOfHit(const HeaderPlaces& places, const Hit& hit) {
 HitKeeper hitKeeperFor(FieldChoice choice) {
   if (choice.all()) return {};
   return [choice](const Slot& slot, int lineCount, const CellAlphabet& alphabet, std::vector<bool>& keep) {
-    const ShownUnit unit{0, slot, lineCount, alphabet};
     std::vector<std::string> lines;
-    for (int i = 1; i <= lineCount && size_t(i) <= kLinesRead; ++i)
-      lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+    headerLinesOf({0, slot, lineCount, alphabet}, lines);
     const HeaderPlaces places = placesOf(findMessageHeaders(lines, DateOrder::monthFirst), lines);
     for (size_t i = 0; i < slot.hits.size(); ++i)
       if (!choice.holds(fieldOfHit(places, slot.hits[i]))) keep[i] = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_scan.h"
 #include "batch/message_headers.h"
 #include "scan/message_buffer.h"
 #include "scan/name_search.h"
@@ -26,6 +27,10 @@ struct HeaderPlaces {
 // Where the values of `headers` stand in `lines` (UTF-8 glyphs, one character a cell,
 // as findMessageHeaders read them), in cells.
 HeaderPlaces placesOf(const MessageHeaders& headers, const std::vector<std::string>& lines);
+
+// The lines of `unit` that can hold its header lines, as UTF-8 glyphs (as --mbox
+// reads its headers from them), into `lines`.
+void headerLinesOf(const ShownUnit& unit, std::vector<std::string>& lines);
 
 // The part of the message a hit begins in: From, To, Subject, or else the body.
 MessageField fieldOfHit(const HeaderPlaces& places, const Hit& hit);

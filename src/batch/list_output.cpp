@@ -151,11 +151,13 @@ ListWriter::ListWriter(std::ostream& out, std::string file, ListForm form, DateO
                        std::string hitColors)
     : out_(out), file_(std::move(file)), form_(form), order_(order), layout_(layout), hitColors_(std::move(hitColors)) {}
 
+ListWriter::ListWriter(std::ostream& out, const ListWriter& like)
+    : out_(out), file_(like.file_), form_(like.form_), order_(like.order_), layout_(like.layout_),
+      hitColors_(like.hitColors_) {}
+
 void ListWriter::write(const ShownUnit& unit) {
-  // The lines as --mbox reads its headers from them.
   std::vector<std::string> lines;
-  lines.reserve(size_t(unit.lineCount));
-  for (int i = 1; i <= unit.lineCount; ++i) lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+  headerLinesOf(unit, lines);
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const std::string date = dateText(headers);
   const HitTable& hits = unit.slot.hits;

@@ -35,6 +35,8 @@ class ListWriter {
  public:
   ListWriter(std::ostream& out, std::string file, ListForm form, DateOrder order, ListLayout layout,
              std::string hitColors);
+  // A writer as `like` is, onto `out`.
+  ListWriter(std::ostream& out, const ListWriter& like);
   void write(const ShownUnit& unit);
 
  private:

@@ -4,6 +4,7 @@
 // "From: A   To: B" (two on one line), "[Subj] ...", ">From : ...".
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,6 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // a line (after blanks and any '>', as in ">From :") or follows two blanks. The date
 // is the first one readable in a date label's text, else (no date label) in the
 // header lines; a date written without its year gives none (see dateAsWritten).
-MessageHeaders findMessageHeaders(const std::vector<std::string>& lines, DateOrder order);
+MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
 
 }  // namespace ms
