@@ -7,6 +7,7 @@
 
 #include "batch/scan_output.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "platform/utf8.h"
 #include "scan/text_decoding.h"
 
@@ -73,6 +74,28 @@ std::string quoted(std::string_view name) {
   return out + "\"";
 }
 
+// A name as the part of an address before its '@': its ASCII letters and digits (a
+// letter's accents dropped, "ß" as "ss"), each run of anything else one dot;
+// "unknown" where no such letter is left (a name in Cyrillic).
+std::string localPartOf(std::string_view utf8) {
+  std::u32string characters;
+  for (const char32_t c : utf8Characters(utf8)) characters += c;
+  std::string out;
+  bool gap = false;
+  for (const char32_t c : canonicalForm(characters, false)) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == U'\u00DF';
+    if (!kept) {
+      gap = gap || !isCombiningMark(c);
+      continue;
+    }
+    if (gap && !out.empty()) out += '.';
+    gap = false;
+    out += c == U'\u00DF' ? std::string("ss") : std::string(1, char(c));
+  }
+  return out.empty() ? "unknown" : out;
+}
+
 void writeHeader(std::ostream& out, std::string_view name, const std::string& value) {
   if (!value.empty()) out << name << ": " << value << '\n';
 }
@@ -87,9 +110,10 @@ std::string mboxrdQuoted(std::string_view line) {
 
 std::string headerText(std::string_view utf8) { return headerSafeAscii(utf8) ? std::string(utf8) : encodedWords(utf8); }
 
-std::string mailboxOfName(std::string_view utf8) {
-  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + " <>";
-  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + " <>";
+std::string mailboxOfName(std::string_view utf8, std::string_view domain) {
+  const std::string address = " <" + localPartOf(utf8) + "@" + std::string(domain) + ">";
+  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + address;
+  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + address;
 }
 
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
@@ -103,10 +127,15 @@ void MboxWriter::write(const ShownUnit& unit) {
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const CivilTime when = headers.date.value_or(fallback_);
   out_ << "From mailsift-scan " << fromLineDate(when) << '\n';
-  writeHeader(out_, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
-  writeHeader(out_, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
+  const std::string senderDomain = headers.origin ? internetDomainOf(*headers.origin) : std::string(kNoDomain);
+  writeHeader(out_, "From", headers.from.empty() ? "" : mailboxOfName(headers.from, senderDomain));
+  writeHeader(out_, "To", headers.to.empty() ? "" : mailboxOfName(headers.to, kNoDomain));
   writeHeader(out_, "Subject", headerText(headers.subject));
-  writeHeader(out_, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
+  // A date written without its year (or unreadable) gets no Date made up: its text goes
+  // out as written, and the From line takes the capture's time.
+  const bool dateUnread = !headers.date && !headers.dateAsWritten.empty();
+  writeHeader(out_, "Date", dateUnread ? "" : mailDate(when, headers.date ? "-0000" : "+0000"));
+  writeHeader(out_, "X-Mailsift-Date", dateUnread ? headerText(headers.dateAsWritten) : "");
   const bool continuation = unit.messageStart < 0;
   writeHeader(out_, "X-Mailsift-Source",
               headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
