@@ -138,7 +138,7 @@ void MboxWriter::write(const ShownUnit& unit) {
   writeHeader(out_, "X-Mailsift-Date", dateUnread ? headerText(headers.dateAsWritten) : "");
   const bool continuation = unit.messageStart < 0;
   writeHeader(out_, "X-Mailsift-Source",
-              headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
+              headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.firstLineStart) +
                   (continuation ? ", continued" : ""));
   out_ << "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
   for (const std::string& line : lines) out_ << mboxrdQuoted(line) << '\n';

@@ -47,13 +47,13 @@ export_and_read RUSSIAN.MSG --encoding cp866
 if [ "$mode" = python ]; then
   cat >expected <<'END'
 Ottis Crane|Café news ░▒▓|1991-12-05 14:22|CP437.MSG at byte 1|10 lines|Ottis.Crane@p0.f56.n234.z1.fidonet.org
-Björn Åberg|Re: Café news|1991-12-05 14:22|CP437.MSG at byte 257|8 lines|Bjorn.Aberg@p0.f9.n234.z1.fidonet.org
-Rufus Delacroix|Swap meet|1991-12-13 09:00|CP437.MSG at byte 452|6 lines|Rufus.Delacroix@p0.f56.n234.z1.fidonet.org
-||1991-12-31 23:59|CP437.MSG at byte 617|4 lines|
-Sid Kettle|Holiday hours|1991-12-24 18:30|CP437.MSG at byte 724|6 lines|Sid.Kettle@p0.f56.n234.z1.fidonet.org
+Björn Åberg|Re: Café news|1991-12-05 14:22|CP437.MSG at byte 259|8 lines|Bjorn.Aberg@p0.f9.n234.z1.fidonet.org
+Rufus Delacroix|Swap meet|1991-12-13 09:00|CP437.MSG at byte 454|6 lines|Rufus.Delacroix@p0.f56.n234.z1.fidonet.org
+||1991-12-31 23:59|CP437.MSG at byte 619|4 lines|
+Sid Kettle|Holiday hours|1991-12-24 18:30|CP437.MSG at byte 726|6 lines|Sid.Kettle@p0.f56.n234.z1.fidonet.org
 messages 5
 Jürgen Weiß|Größe der Nachrichtenbasis|1991-11-03 19:04|GERMAN.MSG at byte 1|9 lines|Jurgen.Weiss@p0.f1.n244.z2.fidonet.org
-Bodo Krämer|Wellenlängen|1991-11-04 08:15|GERMAN.MSG at byte 295|10 lines|Bodo.Kramer@p0.f1.n244.z2.fidonet.org
+Bodo Krämer|Wellenlängen|1991-11-04 08:15|GERMAN.MSG at byte 297|10 lines|Bodo.Kramer@p0.f1.n244.z2.fidonet.org
 END
   # The date forms boards wrote, and labels as they wrote them; no year made up.
   cat >expected.dates <<'END'
