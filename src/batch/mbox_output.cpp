@@ -75,8 +75,9 @@ std::string quoted(std::string_view name) {
 }
 
 // A name as the part of an address before its '@': its ASCII letters and digits (a
-// letter's accents dropped, "ß" as "ss"), each run of anything else one dot;
-// "unknown" where no such letter is left (a name in Cyrillic).
+// letter's accents dropped, "ß" as "ss"), each run of anything else one dot, at most
+// the 64 characters an address allows; "unknown" where no such letter is left (a name
+// in Cyrillic).
 std::string localPartOf(std::string_view utf8) {
   std::u32string characters;
   for (const char32_t c : utf8Characters(utf8)) characters += c;
@@ -89,7 +90,9 @@ std::string localPartOf(std::string_view utf8) {
       gap = gap || !isCombiningMark(c);
       continue;
     }
-    if (gap && !out.empty()) out += '.';
+    const std::string_view dot = gap && !out.empty() ? "." : "";
+    if (out.size() + dot.size() + (c == U'\u00DF' ? 2 : 1) > 64) break;
+    out += dot;
     gap = false;
     out += c == U'\u00DF' ? std::string("ss") : std::string(1, char(c));
   }

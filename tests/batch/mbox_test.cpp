@@ -172,6 +172,9 @@ TEST(Mbox, GivesEachNameAnAddressAtItsOriginOrAtAReservedDomain) {
       {mailboxOfName("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", kNoDomain), "=?utf-8?b?0JjQstCw0L0=?= <unknown@mailsift.invalid>"},
   };
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
+  // An address holds at most 64 characters before its '@'.
+  const std::string longName = mailboxOfName(std::string(40, 'a') + " " + std::string(40, 'b'), kNoDomain);
+  EXPECT_EQ(longName.substr(longName.find('<')), "<" + std::string(40, 'a') + "." + std::string(23, 'b') + "@mailsift.invalid>");
 }
 
 TEST(OriginAddress, ReadsTheAddressOfTheLastOriginLine) {
