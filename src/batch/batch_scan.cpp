@@ -27,8 +27,9 @@ class BatchHooks final : public ReadingHooks {
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)
-      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)),
-              *buffer_.alphabet, counters_.messagesProcessed});
+      shown_({reader_.messageStart, reader_.firstLineStart, slot,
+              shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet,
+              counters_.messagesProcessed});
     buffer_.fillSlot = displaySlot(buffer_);
     fill(buffer_).slotHasNames = false;
   }

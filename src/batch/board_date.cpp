@@ -125,10 +125,12 @@ bool readTime(Cursor& c, CivilTime& t) {
   return true;
 }
 
-// The time after a date: "14:22", ", 14:22", "at 2:17 pm". False when none is there.
+// The time after a date: "14:22", ", 14:22", "(14:22)", "at 2:17 pm". False when none
+// is there.
 bool readTimeAfter(Cursor c, CivilTime& t) {
   c.take(',');
   c.skipBlanks();
+  c.take('(');
   Cursor at = c;
   if (at.word() == "at" && (at.peek() == ' ' || at.peek() == '\t')) {
     at.skipBlanks();

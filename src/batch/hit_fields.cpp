@@ -48,7 +48,7 @@ HitKeeper hitKeeperFor(FieldChoice choice) {
   if (choice.all()) return {};
   return [choice](const Slot& slot, int lineCount, const CellAlphabet& alphabet, std::vector<bool>& keep) {
     std::vector<std::string> lines;
-    headerLinesOf({0, slot, lineCount, alphabet}, lines);
+    headerLinesOf({0, 0, slot, lineCount, alphabet}, lines);
     const HeaderPlaces places = placesOf(findMessageHeaders(lines, DateOrder::monthFirst), lines);
     for (size_t i = 0; i < slot.hits.size(); ++i)
       if (!choice.holds(fieldOfHit(places, slot.hits[i]))) keep[i] = false;

@@ -169,7 +169,7 @@ void ListWriter::write(const ShownUnit& unit) {
   if (form_ == ListForm::json) {
     const auto json = [](const Field& f) { return jsonString(textOf(f, "")); };
     out_ << "{\"file\":" << jsonString(file_) << ",\"number\":" << number << ",\"start\":" << start
-         << ",\"date\":" << jsonString(date) << ",\"lines\":" << lineCount << ",\"hits\":" << hitCount
+         << ",\"firstLineByte\":" << unit.firstLineStart << ",\"date\":" << jsonString(date) << ",\"lines\":" << lineCount << ",\"hits\":" << hitCount
          << ",\"from\":" << json(from) << ",\"to\":" << json(to) << ",\"subject\":" << json(subject) << "}\n";
     return;
   }

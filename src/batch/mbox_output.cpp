@@ -8,6 +8,7 @@
 
 #include "batch/scan_output.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "platform/utf8.h"
 #include "scan/text_decoding.h"
 
@@ -74,6 +75,31 @@ std::string quoted(std::string_view name) {
   return out + "\"";
 }
 
+// A name as the part of an address before its '@': its ASCII letters and digits (a
+// letter's accents dropped, "ß" as "ss"), each run of anything else one dot, at most
+// the 64 characters an address allows; "unknown" where no such letter is left (a name
+// in Cyrillic).
+std::string localPartOf(std::string_view utf8) {
+  std::u32string characters;
+  for (const char32_t c : utf8Characters(utf8)) characters += c;
+  std::string out;
+  bool gap = false;
+  for (const char32_t c : canonicalForm(characters, false)) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == U'\u00DF';
+    if (!kept) {
+      gap = gap || !isCombiningMark(c);
+      continue;
+    }
+    const std::string_view dot = gap && !out.empty() ? "." : "";
+    if (out.size() + dot.size() + (c == U'\u00DF' ? 2 : 1) > 64) break;
+    out += dot;
+    gap = false;
+    out += c == U'\u00DF' ? std::string("ss") : std::string(1, char(c));
+  }
+  return out.empty() ? "unknown" : out;
+}
+
 void appendHeader(std::string& out, std::string_view name, const std::string& value) {
   if (value.empty()) return;
   out.append(name);
@@ -99,9 +125,10 @@ std::string mboxrdQuoted(std::string_view line) {
 
 std::string headerText(std::string_view utf8) { return headerSafeAscii(utf8) ? std::string(utf8) : encodedWords(utf8); }
 
-std::string mailboxOfName(std::string_view utf8) {
-  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + " <>";
-  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + " <>";
+std::string mailboxOfName(std::string_view utf8, std::string_view domain) {
+  const std::string address = " <" + localPartOf(utf8) + "@" + std::string(domain) + ">";
+  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + address;
+  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + address;
 }
 
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
@@ -126,13 +153,18 @@ void MboxWriter::write(const ShownUnit& unit) {
   text += "From mailsift-scan ";
   text += fromLineDate(when);
   text += '\n';
-  appendHeader(text, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
-  appendHeader(text, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
+  const std::string senderDomain = headers.origin ? internetDomainOf(*headers.origin) : std::string(kNoDomain);
+  appendHeader(text, "From", headers.from.empty() ? "" : mailboxOfName(headers.from, senderDomain));
+  appendHeader(text, "To", headers.to.empty() ? "" : mailboxOfName(headers.to, kNoDomain));
   appendHeader(text, "Subject", headerText(headers.subject));
-  appendHeader(text, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
+  // A date written without its year (or unreadable) gets no Date made up: its text goes
+  // out as written, and the From line takes the capture's time.
+  const bool dateUnread = !headers.date && !headers.dateAsWritten.empty();
+  appendHeader(text, "Date", dateUnread ? "" : mailDate(when, headers.date ? "-0000" : "+0000"));
+  appendHeader(text, "X-Mailsift-Date", dateUnread ? headerText(headers.dateAsWritten) : "");
   const bool continuation = unit.messageStart < 0;
   appendHeader(text, "X-Mailsift-Source",
-               sourceText_ + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
+               sourceText_ + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.firstLineStart) +
                    (continuation ? ", continued" : ""));
   text += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
   for (const std::string& line : lines) {

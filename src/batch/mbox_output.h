@@ -25,9 +25,13 @@ std::string mboxrdQuoted(std::string_view line);
 // folding, which is LF and a blank.
 std::string headerText(std::string_view utf8);
 
-// A name as a From or To header gives it: the name as a phrase with no address ("Hank
-// Ostrow <>"), quoted or encoded when it must be.
-std::string mailboxOfName(std::string_view utf8);
+// The domain of an address no network gives: reserved, it reaches no one.
+inline constexpr std::string_view kNoDomain = "mailsift.invalid";
+
+// A name as a From or To header gives it: the name as a phrase, quoted or encoded when
+// it must be, and an address of the name at `domain` ("Hank Ostrow
+// <Hank.Ostrow@mailsift.invalid>").
+std::string mailboxOfName(std::string_view utf8, std::string_view domain);
 
 // The messages of one capture. `source` (its path's bytes) names it in
 // X-Mailsift-Source; a message whose lines hold no date gets `fallback` (the

@@ -121,6 +121,7 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
     }
   }
   h.date = labelledDate;
+  h.origin = originAddressOf(lines);
   // A date label that gives no date with its year wins over dates elsewhere.
   for (size_t i = 0; i < headerLines && !h.date && h.dateAsWritten.empty(); ++i) h.date = parseBoardDate(lines[i], order);
   return h;

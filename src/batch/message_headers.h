@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/board_date.h"
+#include "batch/origin_address.h"
 
 namespace ms {
 
@@ -22,6 +23,7 @@ struct MessageHeaders {
   HeaderAt fromAt, toAt, subjectAt;
   std::optional<CivilTime> date;  // none when no date is written, or none with its year
   std::string dateAsWritten;      // the date label's text, read or not; empty: no label
+  std::optional<NetworkAddress> origin;  // the sender's, from the origin line
 };
 
 // How many first lines can hold the header lines.
@@ -34,7 +36,8 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // it, or is written in brackets with or without one ("[From]", "[Subj]:"); it begins
 // a line (after blanks and any '>', as in ">From :") or follows two blanks. The date
 // is the first one readable in a date label's text, else (no date label) in the
-// header lines; a date written without its year gives none (see dateAsWritten).
+// header lines; a date written without its year gives none (see dateAsWritten). The
+// origin is read from the message's last origin line, wherever it is.
 MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
 
 }  // namespace ms

@@ -193,8 +193,9 @@ class PieceHooks final : public ReadingHooks {
     MessageBuffer& b = ctx_->buffer;
     const Slot& slot = fill(b);
     if (shown_)
-      shown_({ctx_->reader.messageStart, slot, shownLineCount(slot, b.fillLineCount, noEchoOn(ctx_->settings)),
-              *b.alphabet});
+      // No number: a piece does not know the units before it (--list reads no pieces).
+      shown_({ctx_->reader.messageStart, ctx_->reader.firstLineStart, slot,
+              shownLineCount(slot, b.fillLineCount, noEchoOn(ctx_->settings)), *b.alphabet});
     b.fillSlot = displaySlot(b);
     fill(b).slotHasNames = false;
   }

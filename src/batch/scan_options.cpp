@@ -52,7 +52,7 @@ const char* const kScanManual = R"(NAME
 
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
-    mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
+    mailsift-scan --check [-c FILE] [-p N] [--noecho on|off] [--json] [FILE]...
     mailsift-scan --suggest [--json] FILE...
     mailsift-scan --follow [OPTION]... FILE
     mailsift-scan --list [--json] [OPTION]... FILE...
@@ -154,8 +154,8 @@ OPTIONS
         when it has no year). On a terminal as aligned columns under a heading
         (From and To cut at 18 columns, a character a terminal does not draw
         in one column as U+25A0), else one line of tab-separated fields; with
-        --json one object a line: "file", "number", "start", "date", "lines",
-        "hits", "from", "to", "subject". The messages are those that would be
+        --json one object a line: "file", "number", "start", "firstLineByte",
+        "date", "lines", "hits", "from", "to", "subject". The messages are those that would be
         written: with a search word, or every one with --all. Hits in From, To
         and Subject are marked as --color says. Not with --count or --mbox.
     --check

@@ -202,7 +202,8 @@ std::string jsonString(std::string_view s) {
 }
 
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit) {
-  out << "{\"file\":" << jsonString(file) << ",\"start\":" << unit.messageStart << ",\"lines\":" << unit.lineCount
+  out << "{\"file\":" << jsonString(file) << ",\"start\":" << unit.messageStart
+      << ",\"firstLineByte\":" << unit.firstLineStart << ",\"lines\":" << unit.lineCount
       << ",\"hits\":[";
   bool first = true;
   for (const Hit& h : unit.slot.hits) {

@@ -1,6 +1,6 @@
 """Compares mailsift-scan --list --json with --mbox of the same capture, the mbox read by
 Python's mailbox module: the same messages in the same order, each with the same
-From, To, Subject, date, start and lines. Prints each difference; exit status 1 when
+From, To, Subject, date, byte and lines. Prints each difference; exit status 1 when
 there is one."""
 
 import email.header
@@ -31,9 +31,9 @@ def main(list_path, mbox_path):
     for number, (row, message) in enumerate(zip(listed, messages), 1):
         where = "message %d (start %d)" % (number, row["start"])
         source = re.search(r" at byte (\d+)(, continued)?$", message["X-Mailsift-Source"])
-        start = int(source.group(1)) * (-1 if source.group(2) else 1)
+        byte = int(source.group(1))
         expected = {
-            "start": start,
+            ("start" if source.group(2) else "firstLineByte"): -byte if source.group(2) else byte,
             "from": name_of(message["From"]),
             "to": name_of(message["To"]),
             "subject": decoded(message["Subject"]),

@@ -89,6 +89,7 @@ TEST(ScanList, GivesTheMessagesOfJsonNumberedAsThePassCountsThem) {
         long long last = 0;
         for (size_t i = 0; i < units.size(); ++i) {
           EXPECT_EQ(numberIn(listed[i], "start"), numberIn(units[i], "start")) << file << " " << i;
+          EXPECT_EQ(numberIn(listed[i], "firstLineByte"), numberIn(units[i], "firstLineByte")) << file << " " << i;
           EXPECT_EQ(numberIn(listed[i], "lines"), numberIn(units[i], "lines")) << file << " " << i;
           EXPECT_EQ(numberIn(listed[i], "hits"), (long long)hitsIn(units[i])) << file << " " << i;
           const long long number = numberIn(listed[i], "number");

@@ -13,6 +13,7 @@
 #include "batch/board_date.h"
 #include "batch/mbox_output.h"
 #include "batch/message_headers.h"
+#include "batch/origin_address.h"
 #include "batch/scan_cli.h"
 #include "support/scratch_dir.h"
 
@@ -46,6 +47,7 @@ TEST(BoardDate, ReadsTheFormsBoardsWrite) {
       {"Sun Jul 14 15:44:57 1991", m, "1991-07-14 15:44:57"},  // the hour is no year
       {"8:09 pm  Sat Nov 11, 1989", m, "1989-11-11 20:09:00"},
       {"1/12/88 at 2:17 pm", m, "1988-01-12 14:17:00"},
+      {"04-02-90 (12:26)", m, "1990-04-02 12:26:00"},
       {"1:01:44 PM  09/08/1995", m, "1995-09-08 13:01:44"},
       {"12:11:34 AM  09/10/1995", d, "1995-10-09 00:11:34"},
       {"Sun Mar 23 11:44:57 Am", m, "none"},  // no year written: none made up
@@ -156,6 +158,44 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
   }
 }
 
+TEST(Mbox, GivesEachNameAnAddressAtItsOriginOrAtAReservedDomain) {
+  const std::string fido = internetDomainOf({1, 234, 567, 0});
+  EXPECT_EQ(fido, "p0.f567.n234.z1.fidonet.org");
+  const std::pair<std::string, std::string> cases[] = {
+      {mailboxOfName("Ann Smith", fido), "Ann Smith <Ann.Smith@p0.f567.n234.z1.fidonet.org>"},
+      {mailboxOfName("Hank Ostrow", kNoDomain), "Hank Ostrow <Hank.Ostrow@mailsift.invalid>"},
+      {mailboxOfName("Crane, Ottis \"Sysop\"", kNoDomain),
+       "\"Crane, Ottis \\\"Sysop\\\"\" <Crane.Ottis.Sysop@mailsift.invalid>"},
+      {mailboxOfName("J\xC3\xBCrgen Wei\xC3\x9F", kNoDomain), "=?utf-8?b?SsO8cmdlbiBXZWnDnw==?= <Jurgen.Weiss@mailsift.invalid>"},
+      {mailboxOfName("Crusader {Level 50}", kNoDomain), "Crusader {Level 50} <Crusader.Level.50@mailsift.invalid>"},
+      {mailboxOfName("T-FORCE", kNoDomain), "T-FORCE <T-FORCE@mailsift.invalid>"},
+      {mailboxOfName("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", kNoDomain), "=?utf-8?b?0JjQstCw0L0=?= <unknown@mailsift.invalid>"},
+  };
+  for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
+  // An address holds at most 64 characters before its '@'.
+  const std::string longName = mailboxOfName(std::string(40, 'a') + " " + std::string(40, 'b'), kNoDomain);
+  EXPECT_EQ(longName.substr(longName.find('<')), "<" + std::string(40, 'a') + "." + std::string(23, 'b') + "@mailsift.invalid>");
+}
+
+TEST(OriginAddress, ReadsTheAddressOfTheLastOriginLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<NetworkAddress> expected;
+  };
+  const Case cases[] = {
+      {{"Msg #1", "text", " * Origin: Lakeside Board (1:234/56)"}, NetworkAddress{1, 234, 56, 0}},
+      {{" * Origin: Point (2:240/1.7)  "}, NetworkAddress{2, 240, 1, 7}},
+      {{" * Origin: Domain (1:234/56@fidonet)"}, NetworkAddress{1, 234, 56, 0}},
+      {{" * Origin: quoted (1:1/1)", " * Origin: own (3:633/2)"}, NetworkAddress{3, 633, 2, 0}},
+      {{" * Origin: Nowhere"}, std::nullopt},
+      {{" * Origin: Odd (1:234)"}, std::nullopt},
+      {{" * Origin: Odd (1:234/56/7)"}, std::nullopt},
+      {{"(1:234/56)"}, std::nullopt},  // no origin line
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(originAddressOf(c.lines), c.expected) << (c.lines.empty() ? "" : c.lines.back());
+}
+
 TEST(Mbox, QuotesFromLinesTheMboxrdWay) {
   const std::pair<const char*, const char*> cases[] = {
       {"From here on", ">From here on"},  {">From here", ">>From here"}, {">>>From x", ">>>>From x"},
@@ -170,9 +210,6 @@ TEST(Mbox, EncodesHeaderTextThatIsNotPlainAscii) {
   EXPECT_EQ(headerText("Modem troubles"), "Modem troubles");
   EXPECT_EQ(headerText("J\xC3\xBCrgen Wei\xC3\x9F"), "=?utf-8?b?SsO8cmdlbiBXZWnDnw==?=");
   EXPECT_EQ(headerText("a =?x?q?y?= b"), "=?utf-8?b?YSA9P3g/cT95Pz0gYg==?=");  // not read as a word of its own
-  EXPECT_EQ(mailboxOfName("Hank Ostrow"), "Hank Ostrow <>");
-  EXPECT_EQ(mailboxOfName("Crane, Ottis \"Sysop\""), "\"Crane, Ottis \\\"Sysop\\\"\" <>");
-  EXPECT_EQ(mailboxOfName("J\xC3\xBCrgen"), "=?utf-8?b?SsO8cmdlbg==?= <>");
   // Long text: encoded words of at most 75 characters, each on a line of its own,
   // cut between characters; a CR or LF in the text never ends the header.
   std::string cyrillic;
@@ -194,15 +231,16 @@ TEST(Mbox, EncodesHeaderTextThatIsNotPlainAscii) {
 }
 
 // A capture in code page 437 with a body line that begins "From ", control bytes and
-// a message without a date: the whole mbox, byte for byte.
+// a message without a date and one without a year: the whole mbox, byte for byte.
 TEST(Mbox, WritesEachMessageWithItsHeadersAndItsLinesInUtf8) {
   testing::ScratchDir dir("mbox");
   const std::string config = dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla\r\n");
   const std::string capture = dir.write(
       "T.MSG",
       "Msg #1 of 2  Date: 05 Dec 91 14:22:10\r\nFrom: Marla \x8E" "berg\r\nSubj: Caf\x82\r\n\r\n"
-      "From the desk of Marla\r\n>From here\r\n\x1b[2J\x07 bell\r\n * Origin: here\r\n"
-      "Msg #2 of 2\r\nTo: All\r\nno date, Marla\r\n * Origin: here\r\n");
+      "From the desk of Marla\r\n>From here\r\n\x1b[2J\x07 bell\r\n * Origin: here (1:2/5)\r\n"
+      "Msg #2 of 2\r\nTo: All\r\nno date, Marla\r\n * Origin: here\r\n"
+      "Msg #3\r\nDate: Sun Mar 23 11:44:57 Am\r\nMarla, no year\r\n * Origin: x\r\n");
   utimbuf times{};
   times.actime = times.modtime = 661000000;  // Wed, 12 Dec 1990 11:06:40 UTC
   ASSERT_EQ(utime(capture.c_str(), &times), 0);
@@ -211,17 +249,22 @@ TEST(Mbox, WritesEachMessageWithItsHeadersAndItsLinesInUtf8) {
   const std::string mime = "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
   EXPECT_EQ(out.str(),
             "From mailsift-scan Thu Dec  5 14:22:10 1991\n"
-            "From: =?utf-8?b?TWFybGEgw4RiZXJn?= <>\n"
+            "From: =?utf-8?b?TWFybGEgw4RiZXJn?= <Marla.Aberg@p0.f5.n2.z1.fidonet.org>\n"
             "Subject: =?utf-8?b?Q2Fmw6k=?=\n"
             "Date: Thu, 05 Dec 1991 14:22:10 -0000\n"
             "X-Mailsift-Source: " + capture + " at byte 1\n" + mime +
             "Msg #1 of 2  Date: 05 Dec 91 14:22:10\nFrom: Marla \xC3\x84" "berg\nSubj: Caf\xC3\xA9\n\n"
-            ">From the desk of Marla\n>>From here\n\xE2\x86\x90[2J\xE2\x80\xA2 bell\n * Origin: here\n\n"
+            ">From the desk of Marla\n>>From here\n\xE2\x86\x90[2J\xE2\x80\xA2 bell\n * Origin: here (1:2/5)\n\n"
             "From mailsift-scan Wed Dec 12 11:06:40 1990\n"
-            "To: All <>\n"
+            "To: All <All@mailsift.invalid>\n"
             "Date: Wed, 12 Dec 1990 11:06:40 +0000\n"
-            "X-Mailsift-Source: " + capture + " at byte 138\n" + mime +
-            "Msg #2 of 2\nTo: All\nno date, Marla\n * Origin: here\n\n");
+            "X-Mailsift-Source: " + capture + " at byte 146\n" + mime +
+            "Msg #2 of 2\nTo: All\nno date, Marla\n * Origin: here\n\n"
+            // A date without its year: no Date made up, the text as written.
+            "From mailsift-scan Wed Dec 12 11:06:40 1990\n"
+            "X-Mailsift-Date: Sun Mar 23 11:44:57 Am\n"
+            "X-Mailsift-Source: " + capture + " at byte 201\n" + mime +
+            "Msg #3\nDate: Sun Mar 23 11:44:57 Am\nMarla, no year\n * Origin: x\n\n");
 }
 
 TEST(Mbox, GoesWithNeitherCountsNorJson) {
