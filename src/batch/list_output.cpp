@@ -17,13 +17,15 @@
 namespace ms {
 namespace {
 
-constexpr size_t kLongestFileShown = 24;
-constexpr size_t kNumberWidth = 5;
-constexpr size_t kDateWidth = 19;  // 1991-12-05 14:22:10
-constexpr size_t kLinesWidth = 5;
-constexpr size_t kHitsWidth = 4;
-constexpr size_t kNameWidth = 18;
-constexpr std::string_view kGap = "  ";
+constexpr size_t kLongestFileShown = 20;
+// Messages are seldom shorter than this: the number of a file's last one fits.
+constexpr int64_t kShortMessage = 32;
+constexpr size_t kDateWidth = 16;  // 1991-12-05 14:22: a terminal's row is short
+constexpr size_t kLinesWidth = 3;
+constexpr size_t kHitsWidth = 3;
+constexpr size_t kLongestName = 18;
+constexpr size_t kLeastText = 8;
+constexpr std::string_view kGap = " ";
 constexpr char32_t kNoGlyphShown = 0x25A0;
 constexpr char32_t kCutShort = 0x2026;
 
@@ -128,7 +130,7 @@ std::string fieldSafeName(std::string name) {
 
 }  // namespace
 
-ListLayout listLayoutFor(const std::vector<std::string>& paths) {
+ListLayout listLayoutFor(const std::vector<std::string>& paths, int columns) {
   ListLayout layout;
   int64_t largest = 0;
   for (const std::string& path : paths) {
@@ -137,14 +139,27 @@ ListLayout listLayoutFor(const std::vector<std::string>& paths) {
     if (::stat(path.c_str(), &status) == 0) largest = std::max<int64_t>(largest, status.st_size);
   }
   layout.startWidth = std::max(layout.startWidth, std::to_string(largest).size());
+  layout.numberWidth = std::max(layout.numberWidth, std::to_string(largest / kShortMessage).size());
+  // The last column is left free: a terminal that wraps at its last column would
+  // leave a row there with an empty one after it.
+  const size_t width = size_t(std::max(0, columns - 1));
+  const size_t others = layout.numberWidth + layout.startWidth + kDateWidth + kLinesWidth + kHitsWidth + 8 * kGap.size();
+  // A long name gives way to From, To and Subject, down to the end of its base name.
+  if (width > others + 3 * kLeastText)
+    layout.fileWidth = std::min(layout.fileWidth, std::max(kLeastText, width - others - 3 * kLeastText));
+  const size_t fixed = layout.fileWidth + others;
+  const size_t left = width > fixed ? width - fixed : 0;
+  layout.nameWidth = std::clamp(left / 3, kLeastText, kLongestName);
+  layout.subjectWidth = std::max(kLeastText, left > 2 * layout.nameWidth ? left - 2 * layout.nameWidth : 0);
   return layout;
 }
 
 void writeListHeading(std::ostream& out, const ListLayout& layout) {
-  out << fileInColumn("FILE", layout.fileWidth) << kGap << rightAligned("MSG", kNumberWidth) << kGap
+  out << fileInColumn("FILE", layout.fileWidth) << kGap << rightAligned("MSG", layout.numberWidth) << kGap
       << rightAligned("START", layout.startWidth) << kGap << leftAligned("DATE", 4, kDateWidth) << kGap
-      << rightAligned("LINES", kLinesWidth) << kGap << rightAligned("HITS", kHitsWidth) << kGap
-      << leftAligned("FROM", 4, kNameWidth) << kGap << leftAligned("TO", 2, kNameWidth) << kGap << "SUBJECT\n";
+      << rightAligned("LNS", kLinesWidth) << kGap << rightAligned("HIT", kHitsWidth) << kGap
+      << leftAligned("FROM", 4, layout.nameWidth) << kGap << leftAligned("TO", 2, layout.nameWidth) << kGap
+      << "SUBJECT\n";
 }
 
 ListWriter::ListWriter(std::ostream& out, std::string file, ListForm form, DateOrder order, ListLayout layout,
@@ -184,12 +199,13 @@ void ListWriter::write(const ShownUnit& unit) {
     const Field fitted = fittedToColumns(f, width);
     return leftAligned(textOf(fitted, marks), fitted.text.size(), width);
   };
-  out_ << fileInColumn(file_, layout_.fileWidth) << kGap << rightAligned(number, kNumberWidth) << kGap
-       << rightAligned(start, layout_.startWidth) << kGap << column(plainField(date), kDateWidth) << kGap
+  // A date read, to the minute; one written without its year, as far as it fits.
+  const std::string shownDate = headers.date ? date.substr(0, kDateWidth) : date;
+  out_ << fileInColumn(file_, layout_.fileWidth) << kGap << rightAligned(number, layout_.numberWidth) << kGap
+       << rightAligned(start, layout_.startWidth) << kGap << column(plainField(shownDate), kDateWidth) << kGap
        << rightAligned(lineCount, kLinesWidth) << kGap << rightAligned(hitCount, kHitsWidth) << kGap
-       << column(from, kNameWidth) << kGap << column(to, kNameWidth) << kGap;
-  // The last column: as long as the subject is.
-  out_ << textOf(inOneColumnEach(subject), marks) << '\n';
+       << column(from, layout_.nameWidth) << kGap << column(to, layout_.nameWidth) << kGap
+       << textOf(fittedToColumns(subject, layout_.subjectWidth), marks) << '\n';
 }
 
 }  // namespace ms

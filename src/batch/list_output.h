@@ -19,11 +19,16 @@ enum class ListForm { columns, tabs, json };
 // lines line up with the heading.
 struct ListLayout {
   size_t fileWidth = 4;
+  size_t numberWidth = 3;
   size_t startWidth = 5;
+  size_t nameWidth = 18;     // From and To
+  size_t subjectWidth = 40;  // what the terminal leaves
 };
 
-// The layout for the files named (their printable names and sizes).
-ListLayout listLayoutFor(const std::vector<std::string>& paths);
+// The layout for the files named (their printable names and sizes) on a terminal of
+// `columns`: From and To a third each of what the other columns leave, 18 at most,
+// and the subject the rest.
+ListLayout listLayoutFor(const std::vector<std::string>& paths, int columns);
 
 // The heading of the columns: for a terminal only.
 void writeListHeading(std::ostream& out, const ListLayout& layout);

@@ -338,7 +338,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   words.keepHits = hitKeeperFor(o.in);
-  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files) : ListLayout{};
+  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files, terminal.columns) : ListLayout{};
   if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
   if (o.follow) {
     const StopSignals stop;

@@ -151,13 +151,15 @@ OPTIONS
         --json), its date, lines and hits, and From, To and Subject; date,
         From, To and Subject as --mbox reads them from its header lines, empty
         where none is given (a date as 1991-12-05 14:22:00, or as written
-        when it has no year). On a terminal as aligned columns under a heading
-        (From and To cut at 18 columns, a character a terminal does not draw
-        in one column as U+25A0), else one line of tab-separated fields; with
-        --json one object a line: "file", "number", "start", "firstLineByte",
-        "date", "lines", "hits", "from", "to", "subject". The messages are those that would be
-        written: with a search word, or every one with --all. Hits in From, To
-        and Subject are marked as --color says. Not with --count or --mbox.
+        when it has no year). On a terminal as aligned columns under a heading,
+        each row short of the terminal's width (the date to the minute, From,
+        To and Subject cut to fit, a character a terminal does not draw in one
+        column as U+25A0), else one line of tab-separated fields; with --json
+        one object a line: "file", "number", "start", "firstLineByte", "date",
+        "lines", "hits", "from", "to", "subject". The messages are those that
+        would be written: with a search word, or every one with --all. Hits in
+        From, To and Subject are marked as --color says. Not with --count or
+        --mbox.
     --check
         Check the configuration instead of reading for search words, and each
         FILE named against it: one finding a line, "FILE:LINE: what is wrong;

@@ -45,9 +45,10 @@ size_t hitsIn(const std::string& jsonLine) {
   return jsonLine.find("\"hits\":[]") != std::string::npos ? 0 : n + 1;
 }
 
-CliRun runOnTerminal(const std::vector<std::string>& args, bool colors) {
+CliRun runOnTerminal(const std::vector<std::string>& args, bool colors, int columns = 80) {
   ScanTerminal terminal;
   terminal.stdoutIsTerminal = true;
+  terminal.columns = columns;
   terminal.colors.terminalShowsColor = colors;
   return runCli(args, terminal);
 }
@@ -161,6 +162,7 @@ TEST(ScanList, AFieldNeverBreaksTheTabsNorActsOnATerminal) {
     const size_t subject = utf8Characters(shown[0]).size() - std::string("SUBJECT").size();
     for (const std::string& row : shown) {
       const std::u32string characters = utf8Characters(row);
+      EXPECT_LT(characters.size(), 80u) << row;
       for (const char32_t c : characters) EXPECT_TRUE(c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) << row;
       ASSERT_GT(characters.size(), subject) << row;
       EXPECT_EQ(characters[subject - 1], U' ') << row;
@@ -172,7 +174,11 @@ TEST(ScanList, AFieldNeverBreaksTheTabsNorActsOnATerminal) {
 TEST(ScanList, MarksHitsInTheFieldsAsColorSays) {
   const std::vector<std::string> args = {"-c", kExamples + "MAILSIFT.DAT", "--list", kExamples + "DEC14.MSG"};
   const std::string marked = "\x1b[01;31m\x1b[KImogen Pratt\x1b[m\x1b[K";
-  EXPECT_NE(runOnTerminal(args, true).out.find(marked), std::string::npos);
+  EXPECT_NE(runOnTerminal(args, true, 132).out.find(marked), std::string::npos);
+  // Cut short to fit 80 columns, the mark ends where the name is cut.
+  const std::string cut = runOnTerminal(args, true).out;
+  EXPECT_NE(cut.find("\x1b[01;31m\x1b[KImogen"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("\x1b[m\x1b[K\u2026"), std::string::npos) << cut;
   EXPECT_EQ(runOnTerminal(args, false).out.find('\x1b'), std::string::npos);
   std::vector<std::string> never = args;
   never.push_back("--color=never");
