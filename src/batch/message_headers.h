@@ -4,6 +4,7 @@
 // "From: A   To: B" (two on one line), "[Subj] ...", ">From : ...".
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,6 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // is the first one readable in a date label's text, else (no date label) in the
 // header lines; a date written without its year gives none (see dateAsWritten). The
 // origin is read from the message's last origin line, wherever it is.
-MessageHeaders findMessageHeaders(const std::vector<std::string>& lines, DateOrder order);
+MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
 
 }  // namespace ms

@@ -41,7 +41,7 @@ std::optional<NetworkAddress> addressIn(std::string_view text) {
 
 }  // namespace
 
-std::optional<NetworkAddress> originAddressOf(const std::vector<std::string>& lines) {
+std::optional<NetworkAddress> originAddressOf(std::span<const std::string> lines) {
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     if (line->find("* Origin:") == std::string::npos) continue;
     std::string_view text(*line);

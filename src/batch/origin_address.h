@@ -3,9 +3,9 @@
 // " * Origin: Lakeside Board (1:234/56)" is zone 1, net 234, node 56, point 0.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ms {
 
@@ -16,7 +16,7 @@ struct NetworkAddress {
 
 // The address in parentheses at the end of the last line that holds "* Origin:"
 // ("(1:234/56)", "(2:240/1.7)", "(1:234/56@fidonet)"); nothing when no line gives one.
-std::optional<NetworkAddress> originAddressOf(const std::vector<std::string>& lines);
+std::optional<NetworkAddress> originAddressOf(std::span<const std::string> lines);
 
 // "p0.f56.n234.z1.fidonet.org": the Internet domain of a FidoNet address.
 std::string internetDomainOf(const NetworkAddress& address);
