@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -123,6 +124,17 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
   // A date label that gives no date with its year wins over dates elsewhere.
   for (size_t i = 0; i < headerLines && !h.date && h.dateAsWritten.empty(); ++i) h.date = parseBoardDate(lines[i], order);
   return h;
+}
+
+DateOrder dateOrderOfCapture(TextFile& file) {
+  std::string head;
+  std::string_view line;
+  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
+    head.append(line);
+    head += '\n';
+  }
+  file.seek(1);
+  return dateOrderIn(head);
 }
 
 }  // namespace ms

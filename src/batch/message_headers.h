@@ -10,6 +10,7 @@
 
 #include "batch/board_date.h"
 #include "batch/origin_address.h"
+#include "config/text_file.h"
 
 namespace ms {
 
@@ -33,5 +34,9 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // header lines; a date written without its year gives none (see dateAsWritten). The
 // origin is read from the message's last origin line, wherever it is.
 MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
+
+// The order of the dates of the capture open in `file` (dateOrderIn), as its first
+// 64 KiB tell it; the file is left at its start.
+DateOrder dateOrderOfCapture(TextFile& file);
 
 }  // namespace ms
