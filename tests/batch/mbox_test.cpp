@@ -143,6 +143,12 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
       // "Name:" gives the sender where no "From:" does.
       {{"Name: Ann Smith", "Subj: x"}, "Ann Smith", "", "x", "none"},
       {{"Name: Ann Smith", "From: Bob Jones"}, "Bob Jones", "", "", "none"},
+      // A time label of its own gives the time of a date label without one.
+      {{"Date: 04-02-90  Time: 12:26", "From: A"}, "A", "", "", "1990-04-02 12:26:00"},
+      {{"Time    : 2:17 pm", "Date    : 04-02-90"}, "", "", "", "1990-04-02 14:17:00"},
+      {{"Date: 04-02-90 09:15  Time: 12:26"}, "", "", "", "1990-04-02 09:15:00"},
+      {{"Msg #1 of 9  04-02-90", "Time: 12:26"}, "", "", "", "1990-04-02 12:26:00"},
+      {{"Time: 12:26", "From: A"}, "A", "", "", "none"},
       // A date without its year gives none, though a later line holds one.
       {{"From: A", "Date: Sun Mar 23 11:44:57 Am", "Msg of 01-02-90"}, "A", "", "", "none"},
       // Past the header lines (eight, or the first empty line after a label) nothing counts.
