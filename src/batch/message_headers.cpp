@@ -22,7 +22,7 @@ constexpr Label kLabels[] = {
     {"Von", Field::from, 1},        {"To", Field::to, 0},        {"\xC3\x80", Field::to, 1},
     {"An", Field::to, 1},           {"Subject", Field::subject, 0}, {"Subj", Field::subject, 0},
     {"Objet", Field::subject, 1},   {"Betreff", Field::subject, 1}, {"Re", Field::subject, 2},
-    {"Date", Field::date, 0},       {"Posted", Field::date, 0},  {"Time", Field::date, 1},
+    {"Date", Field::date, 0},       {"Posted", Field::date, 0},  {"Time", Field::date, 0},
     {"Datum", Field::date, 1},      {"\xC3\xA0", Field::to, 1},
 };
 

@@ -136,6 +136,11 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
       {{"[0] General Mail Msg # - 2666", "To      : ALL", "From    : T-FORCE", "Subject : mann",
         "Time    : 1:01:44 PM  09/08/1995", "hi everybody"},
        "T-FORCE", "ALL", "mann", "1995-09-08 13:01:44"},
+      // A header quoted right after the message's own: the first label of a field wins.
+      {{"To      : ALL", "From    : DAYDOG", "Subject : post", "Time    : 6:30:12 PM  09/09/1995",
+        "from    : ALEX MCLEAN                            number    : 4067 of", "4074",
+        "to      : ALL                                    date      : 07/09/1995", "12:37pm"},
+       "DAYDOG", "ALL", "post", "1995-09-09 18:30:12"},
       // Labels in brackets, with or without a colon; a ctime date.
       {{"[From] Ann Smith", "[To]: All", "[Subj] Hello there", "[Date] Sun Jul 14 15:44:57 1991", ""},
        "Ann Smith", "All", "Hello there", "1991-07-14 15:44:57"},
