@@ -297,6 +297,14 @@ std::optional<CivilTime> parseBoardDate(std::string_view text, DateOrder order) 
   return std::nullopt;
 }
 
+std::optional<CivilTime> parseBoardTime(std::string_view text) {
+  Cursor c(text, 0);
+  c.skipBlanks();
+  CivilTime t;
+  if (!readTime(c, t)) return std::nullopt;
+  return t;
+}
+
 CivilTime civilTimeOfUtc(std::time_t moment) {
   std::tm parts{};
   gmtime_r(&moment, &parts);

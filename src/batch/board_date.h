@@ -38,6 +38,10 @@ DateOrder dateOrderIn(std::string_view text);
 // ("Sun Mar 23 11:44:57 Am").
 std::optional<CivilTime> parseBoardDate(std::string_view text, DateOrder order);
 
+// The time `text` begins with, blanks before it allowed ("14:22", "2:17 pm"), in the
+// hour, minute and second of a CivilTime; nothing when it begins with none.
+std::optional<CivilTime> parseBoardTime(std::string_view text);
+
 // Universal time of a moment (a file's modification time).
 CivilTime civilTimeOfUtc(std::time_t moment);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <span>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
-#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -80,11 +80,17 @@ std::string quoted(std::string_view name) {
 // the 64 characters an address allows; "unknown" where no such letter is left (a name
 // in Cyrillic).
 std::string localPartOf(std::string_view utf8) {
-  std::u32string characters;
-  for (const char32_t c : utf8Characters(utf8)) characters += c;
+  std::u32string decomposed;  // the accents apart from their letters; ASCII is read as it is
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uint8_t(c) < 0x80; });
+  if (!ascii) {
+    for (const char32_t c : utf8Characters(utf8)) decomposed += c;
+    decomposed = canonicalForm(decomposed, false);
+  }
   std::string out;
   bool gap = false;
-  for (const char32_t c : canonicalForm(characters, false)) {
+  const size_t count = ascii ? utf8.size() : decomposed.size();
+  for (size_t i = 0; i < count; ++i) {
+    const char32_t c = ascii ? char32_t(utf8[i]) : decomposed[i];
     const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                       c == '_' || c == U'\u00DF';
     if (!kept) {
@@ -95,7 +101,8 @@ std::string localPartOf(std::string_view utf8) {
     if (out.size() + dot.size() + (c == U'\u00DF' ? 2 : 1) > 64) break;
     out += dot;
     gap = false;
-    out += c == U'\u00DF' ? std::string("ss") : std::string(1, char(c));
+    if (c == U'\u00DF') out += "ss";
+    else out += char(c);
   }
   return out.empty() ? "unknown" : out;
 }
@@ -173,17 +180,6 @@ void MboxWriter::write(const ShownUnit& unit) {
   }
   text += '\n';
   out_.write(text.data(), std::streamsize(text.size()));
-}
-
-DateOrder dateOrderOfCapture(TextFile& file) {
-  std::string head;
-  std::string_view line;
-  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
-    head.append(line);
-    head += '\n';
-  }
-  file.seek(1);
-  return dateOrderIn(head);
 }
 
 MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {

@@ -52,10 +52,6 @@ class MboxWriter {
   std::string text_;                // the message as it is written
 };
 
-// The order of the dates of the capture open in `file` at its start (and left there),
-// as its first 64 KiB tell it.
-DateOrder dateOrderOfCapture(TextFile& file);
-
 // The writer of the capture `path`, open in `file` at its start (and left there): the
 // order of its dates as its first 64 KiB tell it, its modification time (standard
 // input's: now) for the messages without a date.

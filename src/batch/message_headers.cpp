@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -21,7 +22,7 @@ constexpr Label kLabels[] = {
     {"Von", Field::from, 1},        {"To", Field::to, 0},        {"\xC3\x80", Field::to, 1},
     {"An", Field::to, 1},           {"Subject", Field::subject, 0}, {"Subj", Field::subject, 0},
     {"Objet", Field::subject, 1},   {"Betreff", Field::subject, 1}, {"Re", Field::subject, 2},
-    {"Date", Field::date, 0},       {"Posted", Field::date, 0},  {"Time", Field::date, 1},
+    {"Date", Field::date, 0},       {"Posted", Field::date, 0},  {"Time", Field::date, 0},
     {"Datum", Field::date, 1},      {"\xC3\xA0", Field::to, 1},
 };
 
@@ -94,7 +95,7 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
   std::array<int, 4> ranks = {99, 99, 99, 99};
   bool anyLabel = false;
   size_t headerLines = 0;
-  std::optional<CivilTime> labelledDate;
+  std::optional<CivilTime> labelledDate, labelledTime;
   int dateAsWrittenRank = 99;
   for (const std::string& line : lines) {
     if (headerLines == kHeaderLinesAtMost || (anyLabel && trimmed(line).empty())) break;
@@ -106,13 +107,20 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
       const size_t end = k + 1 < found.size() ? found[k + 1].start : line.size();
       const std::string value = trimmed(std::string_view(line).substr(f.value, end - f.value));
       const auto field = size_t(f.label->field);
-      if (value.empty() || f.label->rank >= ranks[field]) continue;
+      if (value.empty()) continue;
       if (f.label->field == Field::date) {
-        if (f.label->rank < dateAsWrittenRank) h.dateAsWritten = value, dateAsWrittenRank = f.label->rank;
         const std::optional<CivilTime> date = parseBoardDate(value, order);
+        // "Date: 04-02-90  Time: 12:26": a time alone, for a date written without one.
+        if (const std::optional<CivilTime> time = date ? std::nullopt : parseBoardTime(value)) {
+          if (!labelledTime) labelledTime = time;
+          continue;
+        }
+        if (f.label->rank >= ranks[field]) continue;
+        if (f.label->rank < dateAsWrittenRank) h.dateAsWritten = value, dateAsWrittenRank = f.label->rank;
         if (!date) continue;
         labelledDate = date;
       } else {
+        if (f.label->rank >= ranks[field]) continue;
         (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = value;
         (f.label->field == Field::from ? h.fromAt : f.label->field == Field::to ? h.toAt : h.subjectAt) =
             HeaderAt{headerLines, f.value};
@@ -124,7 +132,20 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
   h.origin = originAddressOf(lines);
   // A date label that gives no date with its year wins over dates elsewhere.
   for (size_t i = 0; i < headerLines && !h.date && h.dateAsWritten.empty(); ++i) h.date = parseBoardDate(lines[i], order);
+  if (h.date && labelledTime && h.date->hour == 0 && h.date->minute == 0 && h.date->second == 0)
+    h.date->hour = labelledTime->hour, h.date->minute = labelledTime->minute, h.date->second = labelledTime->second;
   return h;
+}
+
+DateOrder dateOrderOfCapture(TextFile& file) {
+  std::string head;
+  std::string_view line;
+  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
+    head.append(line);
+    head += '\n';
+  }
+  file.seek(1);
+  return dateOrderIn(head);
 }
 
 }  // namespace ms

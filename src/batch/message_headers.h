@@ -10,6 +10,7 @@
 
 #include "batch/board_date.h"
 #include "batch/origin_address.h"
+#include "config/text_file.h"
 
 namespace ms {
 
@@ -36,8 +37,13 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // it, or is written in brackets with or without one ("[From]", "[Subj]:"); it begins
 // a line (after blanks and any '>', as in ">From :") or follows two blanks. The date
 // is the first one readable in a date label's text, else (no date label) in the
-// header lines; a date written without its year gives none (see dateAsWritten). The
+// header lines; a date written without its year gives none (see dateAsWritten). A
+// date label that holds a time alone ("Time: 12:26") gives the date its time. The
 // origin is read from the message's last origin line, wherever it is.
 MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
+
+// The order of the dates of the capture open in `file` (dateOrderIn), as its first
+// 64 KiB tell it; the file is left at its start.
+DateOrder dateOrderOfCapture(TextFile& file);
 
 }  // namespace ms

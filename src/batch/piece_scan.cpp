@@ -33,6 +33,7 @@ struct ReaderState {
   int64_t carryLineStart = 0;
   bool rescanForStart = false;
   NoEchoMode noEchoMode = NoEchoMode::off;
+  int64_t continuedFirstLine = 0;  // a continuation's message's first line; 0 before others
   bool operator==(const ReaderState&) const = default;
 };
 
@@ -208,7 +209,7 @@ class PieceHooks final : public ReadingHooks {
     const Reader& r = ctx_->reader;
     return {ctx_->file.position(), ctx_->file.truncated(), r.overflowState, r.continuationStart,
             r.continuationPreset,  r.carryLine,             r.carryLineStart, r.rescanForStart,
-            ctx_->settings.noEchoMode};
+            ctx_->settings.noEchoMode, r.overflowState == OverflowState::normal ? 0 : r.firstLineStart};
   }
   void stopAt(size_t piece, size_t checkpoint) {
     stop_ = true;

@@ -136,6 +136,11 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
       {{"[0] General Mail Msg # - 2666", "To      : ALL", "From    : T-FORCE", "Subject : mann",
         "Time    : 1:01:44 PM  09/08/1995", "hi everybody"},
        "T-FORCE", "ALL", "mann", "1995-09-08 13:01:44"},
+      // A header quoted right after the message's own: the first label of a field wins.
+      {{"To      : ALL", "From    : DAYDOG", "Subject : post", "Time    : 6:30:12 PM  09/09/1995",
+        "from    : ALEX MCLEAN                            number    : 4067 of", "4074",
+        "to      : ALL                                    date      : 07/09/1995", "12:37pm"},
+       "DAYDOG", "ALL", "post", "1995-09-09 18:30:12"},
       // Labels in brackets, with or without a colon; a ctime date.
       {{"[From] Ann Smith", "[To]: All", "[Subj] Hello there", "[Date] Sun Jul 14 15:44:57 1991", ""},
        "Ann Smith", "All", "Hello there", "1991-07-14 15:44:57"},
@@ -143,6 +148,12 @@ TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
       // "Name:" gives the sender where no "From:" does.
       {{"Name: Ann Smith", "Subj: x"}, "Ann Smith", "", "x", "none"},
       {{"Name: Ann Smith", "From: Bob Jones"}, "Bob Jones", "", "", "none"},
+      // A time label of its own gives the time of a date label without one.
+      {{"Date: 04-02-90  Time: 12:26", "From: A"}, "A", "", "", "1990-04-02 12:26:00"},
+      {{"Time    : 2:17 pm", "Date    : 04-02-90"}, "", "", "", "1990-04-02 14:17:00"},
+      {{"Date: 04-02-90 09:15  Time: 12:26"}, "", "", "", "1990-04-02 09:15:00"},
+      {{"Msg #1 of 9  04-02-90", "Time: 12:26"}, "", "", "", "1990-04-02 12:26:00"},
+      {{"Time: 12:26", "From: A"}, "A", "", "", "none"},
       // A date without its year gives none, though a later line holds one.
       {{"From: A", "Date: Sun Mar 23 11:44:57 Am", "Msg of 01-02-90"}, "A", "", "", "none"},
       // Past the header lines (eight, or the first empty line after a label) nothing counts.
