@@ -81,7 +81,7 @@ void writeHeader(std::ostream& out, std::string_view name, const std::string& va
 
 std::string mboxrdQuoted(std::string_view line) {
   const size_t quotes = line.find_first_not_of('>');
-  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) return ">" + std::string(line);
+  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) return '>' + std::string(line);
   return std::string(line);
 }
 

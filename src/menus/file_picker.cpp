@@ -81,7 +81,7 @@ struct Selection {
 
   void drawLine(int row, int index, bool bar) {
     const Palette& p = ui.palette;
-    const std::u32string text = U" " + shownLine(files[index - 1]) + U" ";
+    const std::u32string text = U' ' + shownLine(files[index - 1]) + U' ';
     if (bar) writeCharactersAt(ui, row, kLineColumn, text, p.boxText, p.accent);
     else writeCharactersAt(ui, row, kLineColumn, text, p.accent, p.boxText);
   }

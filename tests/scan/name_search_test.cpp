@@ -308,8 +308,8 @@ size_t compiledBytes(const CompiledWords& c) {
   return bytes;
 }
 
-// The largest resident size this process has had, in bytes.
-int64_t peakResident() {
+// The largest resident size this process has had, in bytes (unused under AddressSanitizer).
+[[maybe_unused]] int64_t peakResident() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return int64_t(usage.ru_maxrss) * 1024;
