@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -44,11 +46,15 @@ void requireWritten(std::ostream& out) {
   if (!out) throw OutputFailed{};
 }
 
-// Flushes and tells a failed write on stderr; the exit status is then 1.
-int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status) {
+// Flushes and tells a failed write on stderr; the exit status is then 1. A reader
+// that has gone (| head) took what it wanted: the run ends there quietly, with
+// `statusWhenCut`, what the files read before it say.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status,
+                 std::optional<int> statusWhenCut = std::nullopt) {
   out.flush();
   if (out) return status;
   const int failure = outputFailure ? outputFailure() : 0;
+  if (failure == EPIPE) return statusWhenCut.value_or(status);
   err << "mailsift-scan: write error: " << (failure ? std::strerror(failure) : "output failed") << "\n";
   return kFileFailed;
 }
@@ -136,12 +142,14 @@ enum class FileResult { read, skipped, failed };
 FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
-  sinks.shown = [&](const ShownUnit& u) {
-    shown(u);
+  sinks.shown = shown;
+  const auto flushed = [&out] {
     out.flush();
     requireWritten(out);
   };
+  sinks.caughtUp = flushed;
   sinks.changed = [&](FileChange change) {
+    flushed();  // what came before the change, before its note
     err << "mailsift-scan: " << changeNote(printableName(path), change) << "\n" << std::flush;
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
@@ -193,17 +201,6 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   const std::string hitColors = hitColorsFor(o.color, terminal.stdoutIsTerminal, terminal.colors);
-  ShownUnitSink shown;
-  if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) {
-      writeMessage(out, u, glyphs, hitColors);
-      requireWritten(out);
-    };
-  else if (o.output == ScanOutput::json)
-    shown = [&](const ShownUnit& u) {
-      writeUnitJson(out, path, u);
-      requireWritten(out);
-    };
   std::optional<MboxWriter> mbox;
   if (o.output == ScanOutput::mbox) {
     try {
@@ -212,11 +209,30 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
       return FileResult::failed;
     }
-    shown = [&](const ShownUnit& u) {
-      mbox->write(u);
-      requireWritten(out);
-    };
   }
+  // The units shown, written to `to` (the output, or a piece's own until its turn).
+  const ShownUnitSinkFor shownOn = [&](std::ostream& to) -> ShownUnitSink {
+    switch (o.output) {
+      case ScanOutput::messages:
+        return [&to, glyphs, &hitColors](const ShownUnit& u) {
+          writeMessage(to, u, glyphs, hitColors);
+          requireWritten(to);
+        };
+      case ScanOutput::json:
+        return [&to, &path](const ShownUnit& u) {
+          writeUnitJson(to, path, u);
+          requireWritten(to);
+        };
+      case ScanOutput::mbox:
+        return [&to, writer = std::make_shared<MboxWriter>(to, *mbox)](const ShownUnit& u) {
+          writer->write(u);
+          requireWritten(to);
+        };
+      default:
+        return {};
+    }
+  };
+  const ShownUnitSink shown = shownOn(out);
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
@@ -231,14 +247,15 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
   const Profile profile = profileForPass(chosen, settings);
   try {
-    // Counts alone can come from pieces of the file read at once; standard input has
-    // no name for the pieces to open it by.
+    // Pieces of the file read at once; standard input has no name for the pieces to
+    // open it by.
     BatchPass pass;
-    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    if (pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
-      pass = countInPieces(path, profile, settings, words, pieces);
+      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
+                          kLeastPiece, terminal.unitReading);
     } else {
-      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
     progress.reset();
     if (pass.counters.messagesProcessed == 0)
@@ -304,12 +321,12 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
-    return finishOutput(out, err, outputFailure, status);
+    return finishOutput(out, err, outputFailure, status, stop.received() ? 128 + stop.received() : 0);
   }
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;
-  // The jobs a file has to itself: its pieces, when only counts are asked for.
+  // The jobs a file has to itself: its pieces.
   const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
   std::atomic<bool> failed{false}, anyRead{false};
   try {
@@ -320,7 +337,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     });
   } catch (const OutputFailed&) {
   }
-  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0);
+  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0, failed ? kFileFailed : 0);
 }
 
 }  // namespace ms

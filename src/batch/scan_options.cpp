@@ -178,6 +178,8 @@ OPTIONS
         01;32), gives other SGR parameters. The default, auto, marks hits on a
         terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
         always marks them wherever the output goes, NO_COLOR notwithstanding.
+        Marked, the capture's control bytes go out as their code page 437
+        glyphs in either text, so that the marks are the only escapes.
         Counts and JSON are never coloured.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
@@ -213,7 +215,8 @@ OPTIONS
 
 EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
-        was read.
+        was read; or the output's reader stopped reading (as head does) before
+        a file failed: the run ends there quietly.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.

@@ -11,16 +11,18 @@
 #include <condition_variable>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "batch/batch_scan.h"
+#include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
-#include "scan/reader_steps.h"
+#include "batch/scan_output.h"
 #include "config/configuration.h"
 #include "state/encoding_choice.h"
 #include "support/failed_call.h"
@@ -67,10 +69,13 @@ class Capture {
   uint64_t state_;
 };
 
-std::string run(std::vector<std::string> args, int* status = nullptr) {
+std::string run(std::vector<std::string> args, int* status = nullptr,
+                UnitReading unitReading = UnitReading::inBlock) {
   args.insert(args.begin(), "mailsift-scan");
   std::ostringstream out, err;
-  const int s = runScanCli(args, out, err, {}, "9.9");
+  ScanTerminal terminal;
+  terminal.unitReading = unitReading;
+  const int s = runScanCli(args, out, err, terminal, "9.9");
   if (status) *status = s;
   return out.str() + "\n--- stderr\n" + err.str();
 }
@@ -260,23 +265,33 @@ TEST(ScanJobs, ABadJobCountIsAUsageError) {
   }
 }
 
+Profile msgProfile() {
+  Profile profile;
+  profile.firstLineMarker = "Msg #";
+  profile.lastLineMarker = " * Origin:";
+  return profile;
+}
+
+Settings settingsIn(const char* encoding, NoEchoMode noEcho) {
+  Settings settings;
+  settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
+  settings.codePage = encodingChoiceNamed(encoding)->codePage;
+  settings.noEchoMode = noEcho;
+  return settings;
+}
+
 // One file in many small pieces: their starts fall inside overflowed messages, on
 // Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
 // those of one pass, in code page 437, in UTF-8 and in code page 866.
 TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
   testing::ScratchDir dir("pieces");
   const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
-  Profile profile;
-  profile.firstLineMarker = "Msg #";
-  profile.lastLineMarker = " * Origin:";
+  const Profile profile = msgProfile();
   NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};  // the last as its glyphs
   for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
     for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
       for (bool wrap : {true, false}) {
-        Settings settings;
-        settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
-        settings.codePage = encodingChoiceNamed(encoding)->codePage;
-        settings.noEchoMode = noEcho;
+        Settings settings = settingsIn(encoding, noEcho);
         settings.lineWrapCheck = wrap;
         SearchWords words;
         settleSearchWords(names, settings, words);
@@ -296,6 +311,95 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
       }
     }
   }
+}
+
+// Every unit a pass shows in each output form at once: glyphs with hits marked, the
+// file's bytes, JSON and mbox, to `out`.
+ShownUnitSink everyForm(std::ostream& out) {
+  auto mbox = std::make_shared<MboxWriter>(out, "BIG.MSG", CivilTime{1994, 3, 5, 12, 0, 0}, DateOrder::monthFirst);
+  return [&out, mbox](const ShownUnit& u) {
+    writeMessage(out, u, true, "1;33");
+    writeMessage(out, u, false);
+    writeUnitJson(out, "BIG.MSG", u);
+    mbox->write(u);
+  };
+}
+
+// The same file in pieces writes, in every output form, the bytes one pass line by
+// line writes, in order: the units of a later piece from where the reader before it met it.
+TEST(ScanJobs, PiecesOfOneFileWriteWhatOnePassWrites) {
+  testing::ScratchDir dir("pieces");
+  const std::string path = dir.write("BIG.MSG", Capture(98).make(size_t(3) << 20));
+  const Profile profile = msgProfile();
+  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};
+  for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
+    for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+      for (DisplayMode display : {DisplayMode::searchWords, DisplayMode::all}) {
+        Settings settings = settingsIn(encoding, noEcho);
+        settings.displayMode = display;
+        SearchWords words;
+        settleSearchWords(names, settings, words);
+        const Profile pass = profileForPass(profile, settings);
+        Settings one = settings;
+        std::ostringstream expected;
+        TextFile file;
+        file.openHost(path);
+        scanDownloadFile(file, pass, one, words, everyForm(expected), {}, UnitReading::lineByLine);
+        ASSERT_GT(expected.str().size(), size_t(1) << 20);
+        for (unsigned pieces : {2u, 7u, 16u, 97u}) {
+          Settings many = settings;
+          std::ostringstream got;
+          scanInPieces(path, pass, many, words, pieces, &got, everyForm, 4096);
+          EXPECT_TRUE(got.str() == expected.str())
+              << encoding << " noecho " << int(noEcho) << " display " << int(display) << " pieces " << pieces;
+        }
+      }
+    }
+  }
+}
+
+// The bytes this process has read with read() and pread() so far.
+int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// One file large enough to be read in pieces: every output mode writes what one job
+// reading line by line writes.
+TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
+  testing::ScratchDir dir("large");
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  const std::string path = dir.write("LARGE.MSG", Capture(5).make(size_t(2 * kLeastPiece) + 4096));
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--json"}, {"--mbox"}, {"--all", "--text", "bytes"},
+        {"--color=always", "--text", "glyphs"}}) {
+    std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT"};
+    args.insert(args.end(), mode.begin(), mode.end());
+    args.push_back(path);
+    std::vector<std::string> one = args;
+    one.insert(one.begin(), {"-j", "1"});
+    const std::string expected = run(one, nullptr, UnitReading::lineByLine);
+    for (const char* jobs : {"2", "7", "16"}) {
+      std::vector<std::string> many = args;
+      many.insert(many.begin(), {"-j", jobs});
+      EXPECT_TRUE(run(many) == expected) << mode[0] << " jobs " << jobs;
+    }
+  }
+  // Output that fails while the pieces are read: told, exit status 1, and the pieces
+  // stop without reading the rest of the file.
+  FailingOutput full(1000);
+  std::ostream cutOff(&full);
+  std::ostringstream scanErr;
+  const int64_t before = bytesReadSoFar();
+  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
+                       "9.9"),
+            1);
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(kLeastPiece));
+  EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 
 // A file's figures from one pass with NoEcho on, and what reading it in pieces needs.
@@ -340,15 +444,6 @@ TEST(ScanJobs, PiecesMeetOnlyWhereTheWholeReaderStateAgrees) {
   }
 }
 
-// The bytes this process has read with read() and pread() so far.
-int64_t bytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
 
 // Files whose lines run on through several pieces: a run of NULs (a sparse file), a
 // line without any CR. The figures are those of one pass, and the pieces read the
@@ -459,12 +554,16 @@ std::string withLfLineEnds(const std::string& bytes) {
 
 // Units whose lines the wrapping cuts where a name lies: inside a word, at a blank in
 // the middle of a name, right before one; TAB lines that wrap; a first-line marker
-// where a cut puts it; marker lines beyond ASCII; and, for a configuration whose
-// last-line marker is blanks, TAB lines that turn into it.
+// where a cut puts it; marker lines longer than 80 characters, with blanks and
+// without; marker lines beyond ASCII; and, for a configuration whose last-line marker
+// is blanks, TAB lines that turn into it.
 std::string edgesOfTheWrapping() {
   std::string edges;
   for (int m = 1; m <= 60; ++m) {
-    edges += "Msg #" + std::to_string(m) + "\r\nFrom: Tobias\r\n";
+    edges += "Msg #" + std::to_string(m);
+    if (m % 8 == 3) edges += " From: Someone Important To: Another Person Subject: a long subject, Tobias TAIL";
+    if (m % 8 == 6) edges += std::string(90, 'q') + "Tobias";
+    edges += "\r\nFrom: Tobias\r\n";
     if (m % 4 == 0) edges += std::string(80, 'x') + "Tobias Marla Quince\r\n";
     if (m % 4 == 1) edges += std::string(74 - m % 5, 'y') + " Marla Quince and Tobias\r\n";
     if (m % 4 == 2) edges += "\t" + std::string(70 + m % 9, 'z') + " Tobias\r\n";
@@ -472,7 +571,9 @@ std::string edgesOfTheWrapping() {
     if (m % 7 == 5) edges += std::string(76, 'y') + " Msg #0 " + std::string(76, 'w') + " cut twice\r\n";
     edges += (m % 3 ? "" : "\t") + std::string("Marla Quince\r\n");
     edges += std::string("      - end") + (m % 5 == 2 ? " J\xC3\xBCrgen" : "") + "\r\n * Origin: x";
-    edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "") + "\r\n\r\n";
+    edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "");
+    if (m % 9 == 4) edges += " A Board Of Some Length, Somewhere In A Town Far Away, Tobias (1:234/567.8)";
+    edges += "\r\n\r\n";
   }
   return edges;
 }
@@ -494,9 +595,6 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
     files.push_back(dir.write("S" + std::to_string(i) + ".MSG", bytes));
   }
   files.push_back(dir.write("EDGES.MSG", edgesOfTheWrapping()));
-  struct AllowSkims {
-    ~AllowSkims() { reading::allowSkimmedUnits(true); }
-  } restore;
   const std::vector<std::vector<std::string>> flagSets = {{}, {"--no-upper-case-check"}, {"--no-line-wrap"}};
   const std::vector<std::vector<std::string>> modes = {
       {"--text", "bytes"}, {"--text", "glyphs"}, {"--color=always", "--text", "glyphs"},
@@ -511,11 +609,9 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
             args.insert(args.end(), flags.begin(), flags.end());
             args.insert(args.end(), mode.begin(), mode.end());
             args.insert(args.end(), files.begin(), files.end());
-            reading::allowSkimmedUnits(false);
             std::vector<std::string> one = args;
             one.insert(one.begin(), {"-j", "1"});
-            const std::string expected = run(one);
-            reading::allowSkimmedUnits(true);
+            const std::string expected = run(one, nullptr, UnitReading::lineByLine);
             for (const char* jobs : {"1", "2", "7", "16"}) {
               std::vector<std::string> many = args;
               many.insert(many.begin(), {"-j", jobs});

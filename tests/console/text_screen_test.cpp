@@ -42,6 +42,17 @@ TEST(TextScreen, LongTextWrapsInsideTheTextAreaAndIsClippedOnRows24And25) {
   EXPECT_EQ(rowBytes(s, 0, 23), std::string(80, 'x'));
   EXPECT_EQ(rowBytes(s, 0, 24), std::string(80, 'x'));
   EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
+  // The glyphs dropped there are passed over, the bytes that act among them still act:
+  // a beep, a row up that brings row 24 back, and a CR that brings the rest to row 25.
+  std::string text(3 << 20, 'y');
+  text[1 << 20] = '\a';
+  text[(2 << 20) + 5] = '\x1e';
+  text.replace(text.size() - 100, 4, "\rEND");
+  writeText(s, text);
+  EXPECT_EQ(s.pendingBeeps, 1);
+  EXPECT_EQ(rowBytes(s, 0, 23), std::string(80, 'x'));
+  EXPECT_EQ(rowBytes(s, 0, 24), std::string(80, 'y'));
+  EXPECT_EQ(rowBytes(s, 0, 25), "END" + std::string(77, 'y'));
 }
 
 TEST(TextScreen, TabToColumnAndColoursAndPages) {
@@ -137,6 +148,20 @@ TEST(Cp437, BoxCharactersBecomeTheirUnicodeForms) {
   EXPECT_EQ(cp437ToUtf8(uint8_t{24}), "↑");
   EXPECT_EQ(cp437ToUtf8(uint8_t{4}), "♦");
   EXPECT_EQ(utf8ToCp437("║ Pg"), "\xba Pg");
+}
+
+// Printable ASCII goes through in runs: a code just outside it (NUL, 0x1F, DEL, 0x80,
+// 0xFF) anywhere in a line longer than a run is still its glyph.
+TEST(Cp437, EveryCodeAnywhereInALineIsItsGlyph) {
+  const std::string printable = "The quick brown fox jumps over the lazy dog ~ 0123456789";
+  for (const char code : {'\0', '\x1F', ' ', '~', '\x7F', '\x80', '\xFF'})
+    for (size_t at = 0; at < printable.size(); ++at) {
+      std::string line = printable;
+      line[at] = code;
+      std::string expected;
+      for (const char c : line) appendUtf8(expected, cp437ToUnicode(uint8_t(c)));
+      ASSERT_EQ(cp437ToUtf8(line), expected) << int(uint8_t(code)) << " at " << at;
+    }
 }
 
 }  // namespace
