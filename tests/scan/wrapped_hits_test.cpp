@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/reader_steps.h"
+#include "scan/reader.h"
 #include "scan_fixture.h"
 
 namespace ms {
@@ -44,10 +44,9 @@ std::vector<testing::Unit> shownBy(const Road& road, const std::string& bytes) {
     using RecordingHooks::RecordingHooks;
     bool hasKeyboard() override { return false; }
   } hooks(*loop.buffer, loop.reader);
-  reading::allowSkimmedUnits(road.skims);
   ReadingContext ctx = loop.context(file, hooks);
+  ctx.unitReading = road.skims ? UnitReading::inBlock : UnitReading::lineByLine;
   readingLoop(ctx);
-  reading::allowSkimmedUnits(true);
   return hooks.shown;
 }
 
