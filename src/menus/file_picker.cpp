@@ -44,7 +44,7 @@ void drawBox(Ui& ui, const std::u32string& label, bool showLabel) {
 // the list is empty.
 void showPathInvalid(Ui& ui) {
   if (ui.settings.sound) playTune(ui.console, tunes::alertTune);
-  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, false);
+  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, FailedDevice::disk);
   showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue..."});
 }
 

@@ -44,7 +44,9 @@ std::string findLp() {
   return {};
 }
 
-[[noreturn]] void fail(int number, const char* what) { throw DosError(number, std::string("printer: ") + what); }
+[[noreturn]] void fail(int number, const char* what) {
+  throw DosError(number, std::string("printer: ") + what, FailedDevice::printer);
+}
 
 struct Pipe {
   UniqueFd read, write;
