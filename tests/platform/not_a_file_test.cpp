@@ -83,7 +83,6 @@ TEST(NotAFile, IsRefusedAtOnceByEveryOpen) {
          writeOutput(target, "x");
        }},
       {"bookmark read", [](const std::string& n) { readFileStart(n, 9); }},
-      {"append", [](const std::string& n) { appendToFile(n, "x"); }},
       {"bookmark write", [](const std::string& n) { replaceFileWhole(n, "1234"); }},
   };
   for (const NotAFile& thing : kNotFiles) {

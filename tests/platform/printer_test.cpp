@@ -132,8 +132,8 @@ TEST_F(PrinterTest, FailedPrintIsNotSentAgainWhenClosedAgain) {
 }
 
 TEST_F(PrinterTest, FileTargetAppends) {
-  std::string name = dir / "F3.SFT";
-  for (int i = 0; i < 2; ++i) {
+  // The second add names the file in another case: the same file on the disk.
+  for (const std::string& name : {dir / "F3.SFT", dir / "f3.sft"}) {
     OutputTarget t = openOutputTarget(name);
     EXPECT_FALSE(t.printer);
     writeOutput(t, "msg\r\n");
@@ -141,6 +141,7 @@ TEST_F(PrinterTest, FileTargetAppends) {
     closeOutput(t);
   }
   EXPECT_EQ(dir.read("F3.SFT"), "msg\r\n\n\n\n\n\r\nmsg\r\n\n\n\n\n\r\n");
+  EXPECT_FALSE(fs::exists(dir / "f3.sft"));
 }
 
 TEST_F(PrinterTest, FileTargetErrors) {
