@@ -1,5 +1,6 @@
 // The reading loop with the search on any download file, markers and names: every
-// unit holds at most 240 lines, at most 80 columns after line 1 when wrapping, its
+// unit holds at most 240 lines, at most 80 columns after line 1 when wrapping (but for
+// a last line that begins with the last-line marker, which is kept whole), its
 // start lies in the file, and every hit is a search word where it says; and the units
 // read where they lie in the block give what the line-by-line path gives.
 #include <cstddef>
@@ -12,19 +13,22 @@
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
-#include "scan/reader_steps.h"
 
 using namespace ms;
 
 namespace {
 
-void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, int64_t fileSize) {
+void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, const Profile& profile,
+               int64_t fileSize) {
   fuzz::require(u.lineCount >= 1 && u.lineCount <= kSlotLines, "a unit of more than 240 lines");
   fuzz::require(u.messageStart != 0 && (u.messageStart < 0 ? -u.messageStart : u.messageStart) <= fileSize + 1,
                 "a unit starts outside the file");
   if (s.lineWrapCheck)
-    for (int i = 2; i <= u.lineCount; ++i)
-      fuzz::require(u.slot.lines[size_t(i)].size() <= 80, "a wrapped line wider than 80 columns");
+    for (int i = 2; i <= u.lineCount; ++i) {
+      const std::string& line = u.slot.lines[size_t(i)];
+      const bool endLine = i == u.lineCount && !noEchoOn(s) && line.starts_with(profile.lastLineMarker);
+      fuzz::require(line.size() <= 80 || endLine, "a wrapped line wider than 80 columns");
+    }
   for (const Hit& h : u.slot.hits) {
     fuzz::require(h.line >= 1 && h.line <= kUnitTextLines, "a hit outside the searched lines");
     const std::string& line = u.slot.lines[size_t(h.line)];
@@ -80,18 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Settings start = settings;
   std::string seen, seenLineByLine;
   const BatchPass pass = scanDownloadFile(file, profile, settings, words, [&](const ShownUnit& u) {
-    checkUnit(u, words, start, int64_t(in.size()));
+    checkUnit(u, words, start, profile, int64_t(in.size()));
     seen += unitText(u) + "\n";
   });
   fuzz::require(pass.counters.namesFound >= 0 && pass.counters.messagesProcessed >= 0, "negative counters");
 
-  reading::allowSkimmedUnits(false);
   Settings again = start;
   file.openHost(input.path());
-  const BatchPass lineByLine = scanDownloadFile(file, profile, again, words, [&](const ShownUnit& u) {
-    seenLineByLine += unitText(u) + "\n";
-  });
-  reading::allowSkimmedUnits(true);
+  const BatchPass lineByLine = scanDownloadFile(
+      file, profile, again, words, [&](const ShownUnit& u) { seenLineByLine += unitText(u) + "\n"; }, {},
+      UnitReading::lineByLine);
   fuzz::require(seen == seenLineByLine, "units read in the block differ from those read line by line");
   fuzz::require(pass.counters.messagesProcessed == lineByLine.counters.messagesProcessed &&
                     pass.counters.namesFound == lineByLine.counters.namesFound &&

@@ -6,7 +6,7 @@ Each shows what the four hand-written captures do not:
                 lines of up to 250 characters, one cut by a Ctrl-Z (two capture
                 sessions joined); everything else is skipped
   FILELIST.BBS  the board's file list, one message of over 300 lines (two a file): it overflows,
-                and the pass ends with the hint about the last line
+                and the pass ends at its last-line marker without a hint
   LINUXBOX.CAP  a capture saved on Linux: LF line ends only, some long lines
   WELCOME.TXT   a bulletin captured as .TXT: no message starts at all, and the pass
                 ends with the hint about the first line

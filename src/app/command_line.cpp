@@ -104,8 +104,9 @@ const OptionName* byShortName(char name) {
 
 class Reading {
  public:
-  Reading(const std::vector<std::string>& args, const std::function<PathKind(const std::string&)>& pathKind)
-      : args_(args), pathKind_(pathKind) {}
+  Reading(const std::vector<std::string>& args, const std::function<PathKind(const std::string&)>& pathKind,
+          const std::function<std::string(const std::string&)>& whyNoFile)
+      : args_(args), pathKind_(pathKind), whyNoFile_(whyNoFile) {}
 
   ParsedCommandLine run() {
     bool optionsEnded = false;
@@ -195,8 +196,12 @@ class Reading {
     // A word holding "/" or "." names a path even when nothing is there: taken as
     // letters, "nosuch.msg" would start the program on no file (and its D turn the
     // colours monochrome).
-    if (kind == PathKind::none && word.find_first_of("/.") != std::string::npos)
+    if (kind == PathKind::none && word.find_first_of("/.") != std::string::npos) {
+      // Something there that is no file (a pipe, a device, a link loop) is named as such.
+      const std::string why = whyNoFile_ ? whyNoFile_(word) : "";
+      if (!why.empty()) return fail("cannot read " + word + ": " + why);
       return fail("cannot find " + word + ": no such file or directory (a word with \"/\" or \".\" is a path)");
+    }
     if (kind == PathKind::none) {
       if (!s.letters.empty()) s.letters += ' ';
       s.letters += word;
@@ -210,6 +215,7 @@ class Reading {
 
   const std::vector<std::string>& args_;
   const std::function<PathKind(const std::string&)>& pathKind_;
+  const std::function<std::string(const std::string&)>& whyNoFile_;
   size_t next_ = 0;
   ParsedCommandLine result_;
 };
@@ -217,8 +223,9 @@ class Reading {
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args,
-                                   const std::function<PathKind(const std::string&)>& pathKind) {
-  return Reading(args, pathKind).run();
+                                   const std::function<PathKind(const std::string&)>& pathKind,
+                                   const std::function<std::string(const std::string&)>& whyNoFile) {
+  return Reading(args, pathKind, whyNoFile).run();
 }
 
 PathKind hostPathKind(const std::string& path) {

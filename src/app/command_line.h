@@ -38,9 +38,11 @@ struct ParsedCommandLine {
 };
 
 // `args` without the program's name. `pathKind` tells what a bare word names on disk
-// (the only thing looked at there), so the reading itself stays a pure function.
+// (the only thing looked at there), so the reading itself stays a pure function;
+// `whyNoFile`, for a path that is neither, what is there instead (empty: nothing).
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args,
-                                   const std::function<PathKind(const std::string&)>& pathKind);
+                                   const std::function<PathKind(const std::string&)>& pathKind,
+                                   const std::function<std::string(const std::string&)>& whyNoFile = {});
 
 // What `path` is on the host: a directory, a regular file (or a link to one), or
 // neither.

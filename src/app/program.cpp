@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "state/download_marks.h"
 #include "platform/exit_notes.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
 #include "console/terminal_frontend.h"
@@ -60,7 +61,7 @@ void note(const std::string& text) { std::fprintf(stderr, "mailsift: %s\n", prin
 int runProgram(int argc, char** argv) {
   constexpr int kExitUsage = 2;
   const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
-                                                    hostPathKind);
+                                                    hostPathKind, notARegularFile);
   switch (parsed.action) {
     case CommandLineAction::help: std::fputs(kCommandLineHelp, stdout); return 0;
     case CommandLineAction::version: std::printf("mailsift %s\n", MAILSIFT_VERSION); return 0;
@@ -75,7 +76,9 @@ int runProgram(int argc, char** argv) {
   // otherwise send the user to the box about the default names.
   // Looked up as the program will read it, "mailsift.dat" finding MAILSIFT.DAT.
   if (!start.configFile.empty() && hostPathKind(hostPath(start.configFile)) != PathKind::file) {
-    note("cannot find the configuration " + start.configFile);
+    const std::string why = notARegularFile(hostPath(start.configFile));
+    note(why.empty() ? "cannot find the configuration " + start.configFile
+                     : "cannot read the configuration " + start.configFile + ": " + why);
     return kExitUsage;
   }
   if (start.startKind == PathKind::file && isBookmarkFileName(start.startPath.substr(start.startPath.rfind('/') + 1))) {

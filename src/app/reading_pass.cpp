@@ -92,10 +92,13 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
   redrawInfoLine(pv);
   std::optional<SearchInForce> noneShown;
   if (screenOf(pv).lineCount == 0) noneShown = SearchInForce{app.settings.upperCaseCheck, app.settings.specialSearch};
-  // First lines taken as last ones are told while NoEcho is still off.
-  const int64_t lostStarts = noEchoOn(app.settings) ? 0 : pv.counters.lastLinesThatBegin;
-  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, pv.reader.overflowCount, noneShown,
-                  lostStarts);
+  // The last-line marker ends messages only while NoEcho is off: the hint is for a
+  // pass in which it ended none. First lines taken as last ones are told while NoEcho
+  // is still off.
+  const bool noEcho = noEchoOn(app.settings);
+  const bool lastLineMissed = !noEcho && pv.counters.lastLineEnds == 0;
+  const int64_t lostStarts = noEcho ? 0 : pv.counters.lastLinesThatBegin;
+  showEndWarnings(app.console.screen, p, pv.counters.messagesProcessed, lastLineMissed, noneShown, lostStarts);
   for (;;) {
     const Key key = waitKey(ui);
     if (key == Key::named(NamedKey::esc) || isLetterKey(key, 'Q')) {
@@ -152,8 +155,8 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
   redrawInfoLine(pv);
 
   ScreenHooks hooks(pv);
-  ReadingContext ctx{state->file, state->buffer, state->reader, state->counters,
-                     app.settings, profile,       app.searchWords, hooks};
+  ReadingContext ctx{state->file,   state->buffer,   state->reader, state->counters,     app.settings,
+                     profile,       app.searchWords, hooks,         operations.unitReading};
   std::optional<FollowedPass> followed;
   if (followsDownloadFile(app)) followed.emplace(pv, hostPath(app.names.downloadFilePath));
   FollowedPass* following = followed ? &*followed : nullptr;

@@ -60,10 +60,10 @@ FreshPass::FreshPass(const Profile& profile, const Settings& settings) {
 
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress) {
+                           const ProgressSink& progress, UnitReading unitReading) {
   FreshPass pass(profile, settings);
   BatchHooks hooks(*pass.buffer, pass.reader, settings, file, shown, progress);
-  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   readingLoop(ctx);
   if (progress) progress(file.length(), file.length());
   return {pass.counters, pass.reader.overflowCount};

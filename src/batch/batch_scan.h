@@ -57,6 +57,6 @@ struct FreshPass {
 // `profile` holds its markers as the lines do (profileInCells).
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress = {});
+                           const ProgressSink& progress = {}, UnitReading unitReading = UnitReading::inBlock);
 
 }  // namespace ms

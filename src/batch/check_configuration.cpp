@@ -6,6 +6,7 @@
 #include "batch/check_output.h"
 #include "batch/scan_output.h"
 #include "platform/ascii.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
 #include "state/format_options.h"
@@ -103,8 +104,15 @@ void checkAddTo(const Configuration& config, Findings& found) {
                        "name a file, e.g. " + addToKey(k) + ".SFT"});
       continue;
     }
-    if (name.find_first_of("/\\") == std::string::npos) continue;
     const std::string host = hostPath(name);
+    // An add to a directory, pipe or device would fail there: said before it does.
+    if (const std::string why = notARegularFile(host); !why.empty()) {
+      found.push_back({config.configFileName, line,
+                       "the add-to file of " + addToKey(k) + ", " + inQuotes(name) + ", " + why,
+                       "name a file, or move what is there out of the way"});
+      continue;
+    }
+    if (name.find_first_of("/\\") == std::string::npos) continue;
     const std::filesystem::path directory = std::filesystem::path(host).parent_path();
     std::error_code ignored;
     if (host.empty())

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ms {
 namespace {
 
 constexpr size_t kLongestMarker = 30;
+constexpr size_t kTailLines = 4;  // the lines at the end of a message tried as its last line
+constexpr size_t kHeaderLines = 8;  // the most a message's header is taken to have
+constexpr size_t kHeaderReach = 3;  // the header lines looked at above a first line
 
 bool printableAscii(char c) { return c >= 32 && c <= 126; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isPunctuation(char c) { return printableAscii(c) && c != ' ' && !isDigit(c) && !isLetter(c); }
+
+// How many of `n` lines may break a pattern and leave it standing: an area banner, a
+// message that lacks one header line.
+size_t fewOf(size_t n) { return (n + 5) / 10; }
 
 std::string_view trimmedRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -29,13 +38,12 @@ std::string_view shapeOf(std::string_view line) {
   return line.substr(0, end);
 }
 
-// The share of `shapes` that the most common one has.
-double sharedShare(const std::vector<std::string_view>& shapes) {
-  if (shapes.empty()) return 0;
+// How many of `shapes` the most common one has.
+size_t mostCommonCount(const std::vector<std::string_view>& shapes) {
   std::unordered_map<std::string_view, size_t> counts;
   size_t best = 0;
   for (std::string_view s : shapes) best = std::max(best, ++counts[s]);
-  return double(best) / double(shapes.size());
+  return best;
 }
 
 // Index of the last non-empty line in [from, to), or `to`.
@@ -57,13 +65,28 @@ bool looksLikeHeader(std::string_view marker, const SampleLines& lines, const st
   return numbered * 5 >= at.size() * 4;
 }
 
-double regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
+struct Regularity {
+  double share = 0;      // of the lines, those alike, a few that break the pattern forgiven
+  size_t irregular = 0;  // the lines that break it
+};
+
+// How alike the lines around the lines `at` are: the shapes of the lines after them,
+// or of the last non-empty lines before them, whichever are more alike. A line that
+// breaks the pattern is where the same start stands in the text of a message.
+Regularity regularityOf(const SampleLines& lines, const std::vector<size_t>& at) {
   std::vector<std::string_view> after, before;
   for (size_t i : at) {
     if (i + 1 < lines.size()) after.push_back(shapeOf(lines[i + 1]));
     if (const size_t p = lastNonEmpty(lines, 0, i); p < i) before.push_back(shapeOf(lines[p]));
   }
-  return std::max(sharedShare(after), sharedShare(before));
+  Regularity best;
+  for (const auto* side : {&after, &before}) {
+    if (side->empty()) continue;
+    const size_t alike = mostCommonCount(*side), n = side->size();
+    const double share = double(std::min(n, alike + fewOf(n))) / double(n);
+    if (share > best.share) best = {share, n - alike};
+  }
+  return best;
 }
 
 // Lines far enough apart to be the starts of messages: almost never neighbours, a few
@@ -80,6 +103,24 @@ bool spacedAsMessages(const std::vector<size_t>& at) {
   return neighbours * 10 <= gaps.size() && gaps[gaps.size() / 2] >= 3;
 }
 
+// How many of the lines `at` sit below another header line that recurs with them: a
+// line beginning with one of `headerForms` directly above, with no empty line between,
+// at the first of them and at all but a few. Such a line is not where messages begin.
+size_t linesBelowHeaderTop(const SampleLines& lines, const std::vector<size_t>& at,
+                           const std::unordered_set<std::string>& headerForms) {
+  std::unordered_map<std::string, std::vector<size_t>> above;  // form: the entries of `at` it sits above
+  for (size_t k = 0; k < at.size(); ++k) {
+    std::unordered_set<std::string> seen;
+    for (size_t up = 1; up <= kHeaderReach && up <= at[k] && !blank(lines[at[k] - up]); ++up)
+      for (std::string& form : markerForms(lines[at[k] - up]))
+        if (headerForms.count(form) && seen.insert(form).second) above[std::move(form)].push_back(k);
+  }
+  size_t most = 0;
+  for (const auto& [form, entries] : above)
+    if (entries.front() == 0 && entries.size() + fewOf(at.size()) >= at.size()) most = std::max(most, entries.size());
+  return most;
+}
+
 }  // namespace
 
 std::vector<std::string> markerForms(std::string_view line) {
@@ -89,9 +130,12 @@ std::vector<std::string> markerForms(std::string_view line) {
   std::vector<std::string> forms;
   auto add = [&](std::string_view form) {
     form = trimmedRight(form);
-    if (form.size() < 2 || blank(form)) return;
+    // One character is a marker only as a sign: "[" of "[0] General", "[A] Data".
+    if (form.empty() || blank(form) || (form.size() == 1 && !isPunctuation(form[0]))) return;
     if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.emplace_back(form);
   };
+  // A sign that opens the line: "[" of "[0] General" and of "[A] Data" alike.
+  if (!head.empty() && isPunctuation(head[0])) add(head.substr(0, 1));
   const auto digit = std::find_if(head.begin(), head.end(), isDigit);
   // "Msg #12" and "Message 12" are numbered; "UTIL3.ARC" is a word with a digit in it.
   if (digit != head.begin() && digit != head.end() && !isLetter(digit[-1]))
@@ -100,8 +144,13 @@ std::vector<std::string> markerForms(std::string_view line) {
   size_t end = head.find_first_not_of(' ');
   for (int word = 0; word < 3 && end != std::string_view::npos; ++word) {
     end = head.find(' ', end);
-    // A word cut by the end of the printable head is no whole word.
-    if (end == std::string_view::npos && printable < line.size()) break;
+    // A word cut by the end of the printable head is no whole word, unless it is a
+    // rule of one sign ("-----...", as long as the line).
+    if (end == std::string_view::npos && printable < line.size()) {
+      const std::string_view cut = head.substr(head.find_first_not_of(' '));
+      if (isPunctuation(cut[0]) && cut.find_first_not_of(cut[0]) == std::string_view::npos) add(head);
+      break;
+    }
     add(head.substr(0, end));
     if (end != std::string_view::npos) end = head.find_first_not_of(' ', end);
   }
@@ -114,17 +163,23 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
     for (std::string& form : markerForms(lines[i])) linesOf[std::move(form)].push_back(i);
   // Of the forms on the very same lines, the longest: "Msg #" rather than "Msg".
   std::map<std::vector<size_t>, std::string> longestOn;
+  std::unordered_set<std::string> headerForms;
   for (auto& [marker, at] : linesOf) {
     if (at.size() < 2 || !spacedAsMessages(at) || !looksLikeHeader(marker, lines, at)) continue;
+    headerForms.insert(marker);
     std::string& kept = longestOn[at];
     if (marker.size() > kept.size() || (marker.size() == kept.size() && marker < kept)) kept = marker;
   }
   std::vector<FirstLineCandidate> found;
   for (auto& [at, marker] : longestOn) {
-    const double regularity = regularityOf(lines, at);
-    if (regularity >= 0.6) found.push_back({marker, at, regularity});
+    const Regularity regularity = regularityOf(lines, at);
+    if (regularity.share >= 0.6)
+      found.push_back(
+          {marker, at, regularity.share, linesBelowHeaderTop(lines, at, headerForms), regularity.irregular});
   }
+  // The top line of a header first: a marker below it begins every message late.
   std::sort(found.begin(), found.end(), [](const FirstLineCandidate& a, const FirstLineCandidate& b) {
+    if ((a.belowHeaderTop == 0) != (b.belowHeaderTop == 0)) return a.belowHeaderTop == 0;
     if (a.regularity != b.regularity) return a.regularity > b.regularity;
     if (a.lines.size() != b.lines.size()) return a.lines.size() > b.lines.size();
     return a.marker.size() != b.marker.size() ? a.marker.size() > b.marker.size() : a.marker < b.marker;
@@ -135,26 +190,51 @@ std::vector<FirstLineCandidate> firstLineCandidates(const SampleLines& lines, si
 
 std::vector<std::string> lastLineCandidates(const SampleLines& lines, const FirstLineCandidate& first, bool wholeFile,
                                             size_t most) {
-  std::unordered_map<std::string, size_t> support;
+  std::unordered_map<std::string, std::vector<size_t>> support;  // form: the tail lines it begins
   size_t messages = 0;
   for (size_t k = 0; k < first.lines.size(); ++k) {
     const bool lastMessage = k + 1 == first.lines.size();
     if (lastMessage && !wholeFile) break;
-    const size_t from = first.lines[k] + 1, to = lastMessage ? lines.size() : first.lines[k + 1];
+    size_t from = first.lines[k] + 1;
+    const size_t to = lastMessage ? lines.size() : first.lines[k + 1];
     ++messages;
-    if (const size_t last = lastNonEmpty(lines, from, to); last < to)
-      for (std::string& form : markerForms(lines[last])) ++support[std::move(form)];
+    // The end of a message is looked for below its header, which ends at an empty
+    // line among its first lines when text follows it.
+    for (size_t i = from; i < to && i < from + kHeaderLines; ++i)
+      if (blank(lines[i])) {
+        if (lastNonEmpty(lines, i + 1, to) < to) from = i + 1;
+        break;
+      }
+    // Its last few lines, each start counted once: a read prompt may come a line or two
+    // before the next message ("Select {E}nter ..." and what it echoes).
+    std::unordered_set<std::string> seen;
+    size_t end = to;
+    for (size_t tried = 0; tried < kTailLines; ++tried) {
+      const size_t last = lastNonEmpty(lines, from, end);
+      if (last == end) break;
+      for (std::string& form : markerForms(lines[last]))
+        if (seen.insert(form).second) support[std::move(form)].push_back(last);
+      end = last;
+    }
   }
-  std::vector<std::pair<std::string, size_t>> shared;
-  for (auto& [marker, count] : support)
-    if (count * 2 >= messages && marker != first.marker) shared.emplace_back(marker, count);
   // Of starts the same messages share, one up to a colon (" * Origin:") holds across
   // boards and versions better than the whole line the sample happened to show.
-  std::sort(shared.begin(), shared.end(), [](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second > b.second;
-    const bool colonA = a.first.back() == ':', colonB = b.first.back() == ':';
+  auto preferred = [](const std::string& a, const std::string& b) {
+    const bool colonA = a.back() == ':', colonB = b.back() == ':';
     if (colonA != colonB) return colonA;
-    return a.first.size() != b.first.size() ? a.first.size() > b.first.size() : a.first < b.first;
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  };
+  // Forms that begin the very same lines end the same messages: one of them is tried.
+  std::map<std::vector<size_t>, std::string> bestOn;
+  for (auto& [marker, at] : support) {
+    if (at.size() * 2 < messages || marker == first.marker) continue;
+    std::string& kept = bestOn[at];
+    if (kept.empty() || preferred(marker, kept)) kept = marker;
+  }
+  std::vector<std::pair<std::string, size_t>> shared;
+  for (auto& [at, marker] : bestOn) shared.emplace_back(marker, at.size());
+  std::sort(shared.begin(), shared.end(), [&](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : preferred(a.first, b.first);
   });
   std::vector<std::string> markers;
   for (size_t i = 0; i < shared.size() && i < most; ++i) markers.push_back(shared[i].first);
@@ -163,17 +243,28 @@ std::vector<std::string> lastLineCandidates(const SampleLines& lines, const Firs
 
 LeftOut linesLeftOut(const SampleLines& lines, std::string_view first, std::string_view lastLine) {
   LeftOut left;
-  bool inside = false, stretch = false;
+  bool inside = false, stretch = false, seenMessage = false;
+  int64_t pending = 0, pendingLines = 0;  // stretches and lines since the last message ended
   for (const std::string& line : lines) {
+    if (!blank(line)) ++left.textLines;
     if (inside) {
       // A first line is never an end.
       if (!lastLine.empty() && line.compare(0, lastLine.size(), lastLine) == 0) inside = false;
       stretch = false;
     } else if (line.find(first) != std::string::npos) {
-      inside = true;
+      if (seenMessage) {
+        left.between += pending;
+        left.betweenLines += pendingLines;
+      }
+      inside = seenMessage = true;
+      pending = pendingLines = 0;
     } else if (!blank(line)) {
       ++left.lines;
-      if (!stretch) ++left.stretches;
+      ++pendingLines;
+      if (!stretch) {
+        ++left.stretches;
+        ++pending;
+      }
       stretch = true;
     }
   }

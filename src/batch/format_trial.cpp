@@ -73,13 +73,14 @@ class MessageTally {
 }  // namespace
 
 FormatTrial tryFormat(const std::string& hostPath, const Profile& profile, bool noEcho, TextEncoding encoding,
-                      bool keepStarts) {
+                      bool keepStarts, std::shared_ptr<const CodePage> codePage) {
   TextFile file;
   file.openHost(hostPath);
   Settings settings;
   settings.displayMode = DisplayMode::all;
   settings.noEchoMode = noEcho ? NoEchoMode::on : NoEchoMode::off;
   settings.textEncoding = encoding;
+  settings.codePage = std::move(codePage);
   FormatTrial trial;
   MessageTally tally(trial, profile, noEcho, keepStarts);
   NameList noNames;

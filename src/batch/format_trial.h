@@ -4,10 +4,12 @@
 // the block pasted into a configuration splits the file as claimed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/code_page.h"
 #include "state/text_encoding.h"
 
 namespace ms {
@@ -29,8 +31,9 @@ struct FormatTrial {
 };
 
 // One pass over the file at `hostPath` with `profile`, line wrap on, NoEcho as
-// `noEcho` says, read in `encoding` (not detect). Throws DosError as TextFile does.
+// `noEcho` says, read in `encoding` (not detect; `codePage` for a code page). Throws
+// DosError as TextFile does.
 FormatTrial tryFormat(const std::string& hostPath, const Profile& profile, bool noEcho, TextEncoding encoding,
-                      bool keepStarts = false);
+                      bool keepStarts = false, std::shared_ptr<const CodePage> codePage = {});
 
 }  // namespace ms

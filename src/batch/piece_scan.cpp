@@ -241,6 +241,7 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
     const PieceEnd& end = pieces[at]->end;
     pass.counters.messagesProcessed += end.counters.messagesProcessed - (entered ? entered->counters.messagesProcessed : 0);
     pass.counters.namesFound += end.counters.namesFound - (entered ? entered->counters.namesFound : 0);
+    pass.counters.lastLineEnds += end.counters.lastLineEnds - (entered ? entered->counters.lastLineEnds : 0);
     pass.counters.lastLinesThatBegin +=
         end.counters.lastLinesThatBegin - (entered ? entered->counters.lastLinesThatBegin : 0);
     pass.overflowCount += end.overflowCount - (entered ? entered->overflowCount : 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -44,11 +45,15 @@ void requireWritten(std::ostream& out) {
   if (!out) throw OutputFailed{};
 }
 
-// Flushes and tells a failed write on stderr; the exit status is then 1.
-int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status) {
+// Flushes and tells a failed write on stderr; the exit status is then 1. A reader
+// that has gone (| head) took what it wanted: the run ends there quietly, with
+// `statusWhenCut`, what the files read before it say.
+int finishOutput(std::ostream& out, std::ostream& err, const std::function<int()>& outputFailure, int status,
+                 std::optional<int> statusWhenCut = std::nullopt) {
   out.flush();
   if (out) return status;
   const int failure = outputFailure ? outputFailure() : 0;
+  if (failure == EPIPE) return statusWhenCut.value_or(status);
   err << "mailsift-scan: write error: " << (failure ? std::strerror(failure) : "output failed") << "\n";
   return kFileFailed;
 }
@@ -238,7 +243,7 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       file.close();
       pass = countInPieces(path, profile, settings, words, pieces);
     } else {
-      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink);
+      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
     progress.reset();
     if (pass.counters.messagesProcessed == 0)
@@ -304,7 +309,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
-    return finishOutput(out, err, outputFailure, status);
+    return finishOutput(out, err, outputFailure, status, stop.received() ? 128 + stop.received() : 0);
   }
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
@@ -320,7 +325,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     });
   } catch (const OutputFailed&) {
   }
-  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0);
+  return finishOutput(out, err, outputFailure, failed || !anyRead ? kFileFailed : 0, failed ? kFileFailed : 0);
 }
 
 }  // namespace ms

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/hit_colors.h"
+#include "scan/reader.h"
 
 namespace ms {
 
@@ -19,6 +20,9 @@ struct ScanTerminal {
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
   int inputFd = 0;  // what "-" reads; -1: standard input is closed
   ColorEnvironment colors = {};  // whether hits are coloured on the terminal, and how
+  // lineByLine reads every unit line by line, for tests that hold the walk in the
+  // block against it.
+  UnitReading unitReading = UnitReading::inBlock;
 };
 
 // Exit status: 0 every file was read or skipped as no download file (the configuration

@@ -178,13 +178,18 @@ OPTIONS
         01;32), gives other SGR parameters. The default, auto, marks hits on a
         terminal (TERM set and not dumb) when NO_COLOR is unset or empty;
         always marks them wherever the output goes, NO_COLOR notwithstanding.
+        Marked, the capture's control bytes go out as their code page 437
+        glyphs in either text, so that the marks are the only escapes.
         Counts and JSON are never coloured.
     --suggest
         Read no messages: propose format blocks for the captures, ready to
         paste into MAILSIFT.DAT, the best first, each with what a reading pass
         with it finds: messages, their median and largest size in lines, how
         many overflow 238 lines, how many end without the last-line marker,
-        and the first lines of two. No configuration is needed. With --json,
+        and the first lines of two. A block that only splits with NoEcho says
+        NoEcho on its line 3, with the character set of a capture not in code
+        page 437, so that pasted it reads as claimed with no option. No
+        configuration is needed. With --json,
         one object a proposal: "file", "rank", "block" (its four lines),
         "noEcho", "messages" and the other figures. A capture over 8 MiB is
         sampled (its first 4 MiB and four windows of 1 MiB) for the markers;
@@ -210,7 +215,8 @@ OPTIONS
 
 EXIT STATUS
     0   every file was read, or skipped as no download file, and one at least
-        was read.
+        was read; or the output's reader stopped reading (as head does) before
+        a file failed: the run ends there quietly.
     1   a download file could not be read, or no file was read, or the output
         could not be written whole ("write error" on stderr); with --check,
         something was found wrong; with --suggest, a capture got no proposal.

@@ -64,17 +64,43 @@ std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals,
   return out;
 }
 
+// The file's own bytes of a message for a terminal, next to the marks of its hits: a
+// control byte as its code page 437 glyph, a C1 control as the replacement glyph, so
+// that only the marks act on the terminal. A C1 control is two bytes in UTF-8, which a
+// UTF-8 terminal reads in the bytes of any capture, or one Latin-1 byte.
+std::string quietBytes(std::string_view bytes, TextEncoding encoding) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = uint8_t(bytes[i]);
+    const auto next = i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) : 0;
+    if (b < 0x20 || b == 0x7F) {
+      out += cp437ToUtf8(b);
+    } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
+      appendUtf8(out, kNoGlyphShown);
+      ++i;
+    } else if (encoding == TextEncoding::latin1 && b >= 0x80 && b < 0xA0) {
+      appendUtf8(out, kNoGlyphShown);
+    } else {
+      out += char(b);
+    }
+  }
+  return out;
+}
+
 // Cells of a line, with the originals they take (of a UTF-8 capture), as written: as
-// glyphs or in the file's own bytes.
+// glyphs or in the file's own bytes; `quiet`, the bytes as quietBytes gives them.
 void writeCells(std::ostream& out, std::string_view cells, std::u32string_view originals,
-                const CellAlphabet& alphabet, bool glyphs) {
+                const CellAlphabet& alphabet, bool glyphs, bool quiet) {
   const TextEncoding encoding = alphabet.encoding;
   if (glyphs) {
     if (encoding == TextEncoding::cp437) out << cp437ToUtf8(cells);
     else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(cells, originals, GlyphReader::terminal);
     else out << pageLineGlyphs(cells, alphabet);
   } else if (decodes(encoding)) {
-    out << fileBytesOf(cells, originals);
+    out << (quiet ? quietBytes(fileBytesOf(cells, originals), encoding) : fileBytesOf(cells, originals));
+  } else if (quiet) {
+    out << quietBytes(cells, encoding);
   } else {
     out.write(cells.data(), std::streamsize(cells.size()));
   }
@@ -93,7 +119,8 @@ void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool gl
   const auto writeUpTo = [&](size_t to) {
     const std::string_view part = cells.substr(written, to - written);
     const size_t taken = takesOriginals ? size_t(std::count_if(part.begin(), part.end(), keepsOriginal)) : 0;
-    writeCells(out, part, originals.substr(std::min(originalsUsed, originals.size()), taken), unit.alphabet, glyphs);
+    writeCells(out, part, originals.substr(std::min(originalsUsed, originals.size()), taken), unit.alphabet, glyphs,
+               true);
     originalsUsed += taken;
     written = to;
   };
@@ -134,13 +161,16 @@ std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader) {
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors) {
   const HitTable& hits = unit.slot.hits;
   const std::string start = hitColors.empty() || hits.empty() ? "" : hitStart(hitColors);
+  // Coloured, the output is for a terminal, whatever the text: nothing of the capture
+  // acts on it there, in a message with hits or without.
+  const bool quiet = !hitColors.empty();
   size_t next = 0;  // the first hit on this line or a later one
   for (int i = 1; i <= unit.lineCount; ++i) {
     while (next < hits.size() && hits[next].line < i) ++next;
     size_t last = next;
     while (last < hits.size() && hits[last].line == i) ++last;
     if (start.empty() || last == next)
-      writeCells(out, unit.slot.lines[size_t(i)], unit.slot.originals[size_t(i)], unit.alphabet, glyphs);
+      writeCells(out, unit.slot.lines[size_t(i)], unit.slot.originals[size_t(i)], unit.alphabet, glyphs, quiet);
     else
       writeMarkedLine(out, unit, i, glyphs, hits.data() + next, hits.data() + last, start);
     out << (glyphs ? "\n" : "\r\n");

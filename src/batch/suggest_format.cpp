@@ -8,14 +8,27 @@
 namespace ms {
 namespace {
 
-constexpr size_t kFirstLineTries = 6;
-constexpr size_t kLastLineTries = 2;
+constexpr size_t kFirstLineTries = 12;
+constexpr size_t kLastLineTries = 4;
 
 std::string extensionOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
   return upperCasedAscii(path.substr(dot + 1));
+}
+
+// The stretches a block leaves out that count against it. One that leaves out a
+// quarter of the text has missed messages, wherever that text is. Otherwise only text
+// between two messages counts, and only past a line or two a message (what a read
+// prompt echoes) and a few stretches (banners between message areas): a block with
+// NoEcho takes such text into its messages, no better. What comes before the first
+// message or after the last both kinds of block leave out, or take in, alike.
+int64_t leftOutFlaws(const FormatProposal& p) {
+  const LeftOut& left = p.leftOut;
+  if (left.lines * 4 > left.textLines) return left.stretches;
+  if (left.betweenLines <= 2 * p.trial.messages) return 0;
+  return std::max<int64_t>(0, left.between - int64_t(p.trial.messages + 5) / 10);
 }
 
 bool better(const FormatProposal& a, const FormatProposal& b) {
@@ -33,7 +46,7 @@ bool better(const FormatProposal& a, const FormatProposal& b) {
 auto splitOf(const FormatProposal& p) {
   const FormatTrial& t = p.trial;
   return std::make_tuple(p.noEcho, t.messages, t.units, t.medianLines, t.largestLines, t.endWithoutLastLine,
-                         t.firstLinesInside, p.leftOut.lines);
+                         t.firstLinesInside, p.leftOut.lines, p.beginLate, p.beginInText);
 }
 
 std::string plural(int64_t n, const char* one, const char* many) {
@@ -43,11 +56,15 @@ std::string plural(int64_t n, const char* one, const char* many) {
 // The first figure in which `second` is worse than `first`, as words.
 std::string whereWorse(const FormatProposal& first, const FormatProposal& second) {
   const FormatTrial &a = first.trial, &b = second.trial;
+  if (second.beginInText > first.beginInText)
+    return "begins " + plural(second.beginInText, "message", "messages") + " in the text of another";
+  if (second.beginLate > first.beginLate)
+    return "begins " + plural(second.beginLate, "message", "messages") + " below the first line of its header";
   if (b.firstLinesInside > a.firstLinesInside)
     return "has " + plural(b.firstLinesInside, "message", "messages") + " run into the next";
   if (b.endWithoutLastLine > a.endWithoutLastLine)
     return "has " + plural(b.endWithoutLastLine, "message", "messages") + " without the last-line marker";
-  if (second.leftOut.stretches > first.leftOut.stretches ||
+  if (leftOutFlaws(second) > leftOutFlaws(first) ||
       (b.messages == a.messages && second.leftOut.lines > first.leftOut.lines))
     return "leaves " + plural(second.leftOut.lines, "line", "lines") + " out of its messages";
   if (b.singleLineMessages > a.singleLineMessages)
@@ -65,6 +82,7 @@ std::string whyFirst(const std::vector<FormatProposal>& ranked) {
   if (!first.noEcho && t.endWithoutLastLine == 0) good.push_back("every message ends with its last-line marker");
   if (first.noEcho) good.push_back("every message ends where the next begins");
   if (t.firstLinesInside == 0) good.push_back("no message runs into the next");
+  if (first.beginLate == 0) good.push_back("each begins at the first line of its header");
   if (first.leftOut.lines == 0) good.push_back("no line is left out");
   if (t.overflows == 0) good.push_back("none overflows");
   std::string why;
@@ -78,32 +96,51 @@ std::string whyFirst(const std::vector<FormatProposal>& ranked) {
 
 int64_t flaws(const FormatProposal& p) {
   const FormatTrial& t = p.trial;
-  return t.endWithoutLastLine + t.firstLinesInside + t.overflows + t.singleLineMessages + p.leftOut.stretches;
+  return t.endWithoutLastLine + t.firstLinesInside + t.overflows + t.singleLineMessages + leftOutFlaws(p) +
+         p.beginLate + p.beginInText;
+}
+
+std::string optionsLine(bool noEcho, TextEncoding encoding, const CodePage* codePage) {
+  std::string line = noEcho ? "NoEcho" : "";
+  std::string set;
+  switch (encoding) {
+    case TextEncoding::utf8: set = "utf-8"; break;
+    case TextEncoding::latin1: set = "latin-1"; break;
+    case TextEncoding::codePage: set = codePage ? codePage->name : ""; break;
+    case TextEncoding::detect:
+    case TextEncoding::cp437: break;
+  }
+  if (!set.empty()) line += (line.empty() ? "" : " ") + set;
+  return line;
 }
 
 FormatSuggestions suggestFormats(const std::string& hostPath, TextEncoding encoding, size_t most,
-                                 const SampleSize& size) {
+                                 const SampleSize& size, std::shared_ptr<const CodePage> codePage) {
   const CaptureSample sample = sampleCapture(hostPath, encoding, size);
   FormatSuggestions result;
   result.sampled = !sample.wholeFile;
   result.fileBytes = sample.fileBytes;
   result.sampleBytes = sample.sampleBytes;
   std::vector<FormatProposal> tried;
-  auto tryBlock = [&](const std::string& first, const std::string& last, bool noEcho) {
+  auto tryBlock = [&](const FirstLineCandidate& first, const std::string& last, bool noEcho) {
     FormatProposal p;
-    p.block = {extensionOf(hostPath), first, "", last};
+    // Line 3 carries what the block needs, so that pasted it reads as tried.
+    p.block = {extensionOf(hostPath), first.marker, optionsLine(noEcho, encoding, codePage.get()), last};
     p.noEcho = noEcho;
-    p.trial = tryFormat(sample.path, p.block, noEcho, encoding);
-    p.leftOut = linesLeftOut(sample.lines, first, noEcho ? std::string() : last);
+    p.trial = tryFormat(sample.path, p.block, noEcho, encoding, false, codePage);
+    p.leftOut = linesLeftOut(sample.lines, first.marker, noEcho ? std::string() : last);
+    p.beginLate = int64_t(first.belowHeaderTop);
+    // With NoEcho every line that begins with the marker begins a message.
+    if (noEcho) p.beginInText = int64_t(first.irregular);
     // A split that gets a quarter of its messages wrong is no proposal.
     if (p.trial.messages >= 2 && flaws(p) * 4 <= p.trial.messages) tried.push_back(std::move(p));
   };
   for (const FirstLineCandidate& first : firstLineCandidates(sample.lines, kFirstLineTries)) {
     for (const std::string& last : lastLineCandidates(sample.lines, first, sample.wholeFile, kLastLineTries))
-      tryBlock(first.marker, last, false);
+      tryBlock(first, last, false);
     // Without an end line of its own, a message ends where the next begins; the block
     // still needs a last-line marker, and the first-line marker says just that.
-    tryBlock(first.marker, first.marker, true);
+    tryBlock(first, first.marker, true);
   }
   std::stable_sort(tried.begin(), tried.end(), better);
   for (FormatProposal& p : tried) {
@@ -113,7 +150,8 @@ FormatSuggestions suggestFormats(const std::string& hostPath, TextEncoding encod
     if (!alike) result.proposals.push_back(std::move(p));
   }
   if (result.sampled) {
-    for (FormatProposal& p : result.proposals) p.trial = tryFormat(hostPath, p.block, p.noEcho, encoding);
+    for (FormatProposal& p : result.proposals)
+      p.trial = tryFormat(hostPath, p.block, p.noEcho, encoding, false, codePage);
     std::stable_sort(result.proposals.begin(), result.proposals.end(), better);
   }
   if (!result.proposals.empty()) result.whyFirst = whyFirst(result.proposals);

@@ -10,12 +10,14 @@
 // those of the whole file.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch/format_sample.h"
 #include "batch/format_trial.h"
 #include "config/configuration.h"
+#include "platform/code_page.h"
 
 namespace ms {
 
@@ -24,10 +26,19 @@ struct FormatProposal {
   bool noEcho = false;  // the block reads the capture only with NoEcho on
   FormatTrial trial;
   LeftOut leftOut;  // of the sample: non-empty lines no message holds
+  // Messages that begin below the first line of their header (it ends the message
+  // before, or is left out).
+  int64_t beginLate = 0;
+  // Messages that begin where the marker stands in the text of a message (NoEcho).
+  int64_t beginInText = 0;
 };
 
 // How far a proposal is from a clean split; 0 is clean.
 int64_t flaws(const FormatProposal& p);
+
+// Line 3 of a block: "NoEcho" when it needs it, and the character set of a capture
+// that is not read as code page 437 ("utf-8", "latin-1", a code page's name).
+std::string optionsLine(bool noEcho, TextEncoding encoding, const CodePage* codePage);
 
 struct FormatSuggestions {
   std::vector<FormatProposal> proposals;  // the best first
@@ -38,8 +49,9 @@ struct FormatSuggestions {
 };
 
 // Up to `most` proposals for the capture at `hostPath`, read in `encoding` (not
-// detect). Throws DosError when the capture cannot be read.
+// detect; `codePage` for TextEncoding::codePage). Throws DosError when the capture
+// cannot be read.
 FormatSuggestions suggestFormats(const std::string& hostPath, TextEncoding encoding, size_t most = 3,
-                                 const SampleSize& size = {});
+                                 const SampleSize& size = {}, std::shared_ptr<const CodePage> codePage = {});
 
 }  // namespace ms

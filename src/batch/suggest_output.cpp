@@ -17,7 +17,7 @@ std::string shownLine(const std::string& cells) {
 }
 
 std::string advice(const FormatProposal& p) {
-  return p.noEcho ? "use NoEcho (E in mailsift, --noecho on here): no line ends these messages" : "";
+  return p.noEcho ? "NoEcho on its line 3: no line ends these messages, each ends where the next begins" : "";
 }
 
 std::string mebibytes(int64_t bytes) { return std::to_string((bytes + (1 << 19)) >> 20) + " MiB"; }
@@ -43,6 +43,8 @@ void writeSuggestions(std::ostream& out, const std::string& shownName, const For
     out << "    " << t.overflows << " over 238 lines";
     if (!p.noEcho) out << ", " << t.endWithoutLastLine << " end without the last-line marker";
     if (t.firstLinesInside) out << ", " << t.firstLinesInside << " run into the next";
+    if (p.beginLate) out << ", " << p.beginLate << " begin below their first header line";
+    if (p.beginInText) out << ", " << p.beginInText << " begin in the text of another";
     if (p.leftOut.lines)
       out << ", " << p.leftOut.lines << (p.leftOut.lines == 1 ? " line" : " lines") << " left out"
           << (s.sampled ? " of the sample" : "");
@@ -66,7 +68,8 @@ void writeSuggestionsJson(std::ostream& out, const std::string& file, const Form
         << ",\"messages\":" << t.messages << ",\"medianLines\":" << t.medianLines
         << ",\"largestLines\":" << t.largestLines << ",\"overflows\":" << t.overflows
         << ",\"endWithoutLastLine\":" << (p.noEcho ? std::string("null") : std::to_string(t.endWithoutLastLine))
-        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"linesLeftOut\":" << p.leftOut.lines << ",\"firstLines\":[";
+        << ",\"runIntoNext\":" << t.firstLinesInside << ",\"beginLate\":" << p.beginLate << ",\"beginInText\":" << p.beginInText
+        << ",\"linesLeftOut\":" << p.leftOut.lines << ",\"firstLines\":[";
     for (size_t k = 0; k < t.firstLines.size(); ++k) out << (k ? "," : "") << jsonString(shownLine(t.firstLines[k]));
     out << "],\"sampled\":" << (s.sampled ? "true" : "false");
     if (i == 0) out << ",\"why\":" << jsonString(s.whyFirst);
@@ -89,7 +92,7 @@ int runSuggest(const ScanOptions& o, std::ostream& out, std::ostream& err, const
   for (const std::string& path : o.files) {
     FormatSuggestions s;
     try {
-      s = suggestFormats(path, encodingForFile(o.settings.textEncoding, path));
+      s = suggestFormats(path, encodingForFile(o.settings.textEncoding, path), 3, {}, o.settings.codePage);
     } catch (const DosError& e) {
       err << "mailsift-scan: " << printableName(path) << ": cannot read: " << printableName(e.what()) << "\n";
       status = 1;

@@ -401,6 +401,21 @@ struct TextFile::Impl {
     truncated = false;
   }
 
+  // A line that runs past a block gets room for the rest of the file at once, rather
+  // than doubling its room and copying itself each time: held once, not twice at each
+  // step. The room is address space only until bytes go into it. A file that grows
+  // while read, or room the system will not give, falls back to the doubling.
+  void roomForRestOfLine(std::string& line, size_t maxKeep) const {
+    if (line.capacity() - line.size() >= block) return;
+    const auto rest = size_t(std::max<int64_t>(length - offset(), 0));
+    const size_t wanted = std::min(maxKeep, line.size() + rest + 1);
+    if (wanted <= line.capacity()) return;
+    try {
+      line.reserve(wanted);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
   bool scanLine(std::string* out, size_t maxKeep) {
     // The quick path leaves textLineBegin behind; at a line start it is the position.
@@ -411,6 +426,8 @@ struct TextFile::Impl {
       if (cur == bufLen) {
         if (longLineHook && offset() - textLineBegin > int64_t(block)) [[unlikely]]
           callLongLineHook();
+        if (out && out->size() >= block) [[unlikely]]
+          roomForRestOfLine(*out, maxKeep);
         if (!refill()) break;
       }
       const char* p = buf + cur;
@@ -530,9 +547,13 @@ std::string TextFile::readLine() {
 
 bool TextFile::readLine(std::string& out, size_t maxKeep) {
   std::string_view line;
-  const bool got = readLineView(line, maxKeep);
-  out.assign(line);
-  return got;
+  Impl* f = impl_.get();
+  if (f && f->quickLine(line, maxKeep)) [[likely]] {
+    out.assign(line);
+    return true;
+  }
+  // Straight into `out`: a long line is not held in the file's buffer as well.
+  return scanLineInto(out, maxKeep);
 }
 
 bool TextFile::readLineView(std::string_view& out, size_t maxKeep) {
@@ -602,14 +623,20 @@ void TextFile::backToQuickMark(const QuickMark& mark) {
 
 __attribute__((noinline)) bool TextFile::readLineSlowly(std::string_view& out, size_t maxKeep) {
   requireOpen(*this);
+  out = {};
+  if (!scanLineInto(impl_->own, maxKeep)) return false;
+  out = impl_->own;
+  return true;
+}
+
+__attribute__((noinline)) bool TextFile::scanLineInto(std::string& into, size_t maxKeep) {
+  requireOpen(*this);
   Impl& f = *impl_;
   f.truncated = false;
   f.takeLateLf();
   const int64_t start = f.offset() + 1;
-  f.own.clear();
-  out = {};
-  if (!f.scanLine(&f.own, maxKeep)) return false;
-  out = f.own;
+  into.clear();
+  if (!f.scanLine(&into, maxKeep)) return false;
   f.lastLineStart = start;
   return true;
 }

@@ -142,6 +142,7 @@ class TextFile {
 
  private:
   bool readLineSlowly(std::string_view& out, size_t maxKeep);
+  bool scanLineInto(std::string& into, size_t maxKeep);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
 
@@ -87,6 +91,22 @@ void writeByte(TextScreen& s, Rows rows, unsigned char ch) {
   }
 }
 
+// The first byte from `at` on that is below 32 (every byte that acts is), or the end.
+size_t nextControlByte(std::string_view text, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i highest = _mm_set1_epi8(31);
+  for (; at + 16 <= n; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const int below = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highest), v));
+    if (below) return at + size_t(__builtin_ctz(unsigned(below)));
+  }
+#endif
+  while (at < n && p[at] >= 32) ++at;
+  return at;
+}
+
 // What writeCharacters puts in a cell for a character of 0x80 or above, or for none
 // (0). One whose code page 437 code lies below 0x80 (☺ is 1) keeps its own glyph,
 // since some of those codes are bytes the console acts on; ■ itself is 0xFE.
@@ -100,7 +120,15 @@ void putCharacter(TextScreen& s, Rows rows, char32_t c) {
 
 void writeBytes(TextScreen& s, Rows rows, std::string_view text, bool lineEnd) {
   enter(s, rows);
-  for (unsigned char ch : text) writeByte(s, rows, ch);
+  for (size_t i = 0; i < text.size();) {
+    // Past the end of the last row glyphs are dropped: passed over at once up to the
+    // next byte that acts, so a long line costs no time a byte there.
+    if (s.column > kScreenColumns && s.row >= rows.last) [[unlikely]] {
+      i = nextControlByte(text, i);
+      if (i == text.size()) break;
+    }
+    writeByte(s, rows, static_cast<unsigned char>(text[i++]));
+  }
   if (lineEnd) newRow(s, rows);
   ++s.generation;
 }

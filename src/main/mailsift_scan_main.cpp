@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
@@ -27,9 +28,9 @@ int main(int argc, char** argv) {
   if (::fcntl(STDIN_FILENO, F_GETFD) == -1) terminal.inputFd = -1;
   int status = ms::runScanCli(args, out, std::cerr, terminal, MAILSIFT_VERSION, [&output] { return output.failure(); });
   // Close reports what only the last write-back finds; a failure told already is not
-  // told twice.
+  // told twice, and a reader that has gone is no failure.
   const bool toldBefore = output.failure() != 0;
-  if (!output.close() && !toldBefore) {
+  if (!output.close() && !toldBefore && output.failure() != EPIPE) {
     std::cerr << "mailsift-scan: write error: " << ms::errnoText(output.failure()) << "\n";
     status = 1;
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -188,15 +190,45 @@ void spoolPrintJob(std::string_view bytes, std::chrono::milliseconds timeout) {
   if (!WIFEXITED(exitStatus) || WEXITSTATUS(exitStatus) != 0) fail(err::deviceFault, "lp failed");
 }
 
+namespace {
+
+// Held around each add and each removal: another instance adding to the same file
+// waits, so that neither's cut-back nor removal takes the other's message.
+class AddLock {
+ public:
+  explicit AddLock(int fd) : fd_(fd) {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~AddLock() { ::flock(fd_, LOCK_UN); }
+  AddLock(const AddLock&) = delete;
+  AddLock& operator=(const AddLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
 // A file the open made that nothing went into goes again: a failed add leaves nothing.
+// Only while it is still empty and still under its name: another instance may have
+// added to it meanwhile.
 void removeIfLeftEmpty(OutputTarget& t) {
-  if (t.made && !t.written && !t.host.empty()) ::unlink(t.host.c_str());
+  if (t.made && !t.written && !t.host.empty() && t.fd.valid()) {
+    AddLock lock(t.fd.get());
+    struct stat open, named;
+    if (::fstat(t.fd.get(), &open) == 0 && open.st_size == 0 && ::lstat(t.host.c_str(), &named) == 0 &&
+        sameFile(open, named))
+      ::unlink(t.host.c_str());
+  }
   t.made = false;
 }
 
 OutputTarget::~OutputTarget() {
-  fd.reset();
   removeIfLeftEmpty(*this);
+  fd.reset();
 }
 
 OutputTarget::OutputTarget(OutputTarget&& other) noexcept
@@ -206,26 +238,40 @@ OutputTarget::OutputTarget(OutputTarget&& other) noexcept
       job(std::move(other.job)),
       fd(std::move(other.fd)),
       host(std::move(other.host)),
-      sizeAtOpen(other.sizeAtOpen),
       made(std::exchange(other.made, false)),
       written(other.written) {}
 
 OutputTarget& OutputTarget::operator=(OutputTarget&& other) noexcept {
   if (this != &other) {
-    fd.reset();
     removeIfLeftEmpty(*this);
+    fd.reset();
     name = std::move(other.name);
     open = std::exchange(other.open, false);
     printer = other.printer;
     job = std::move(other.job);
     fd = std::move(other.fd);
     host = std::move(other.host);
-    sizeAtOpen = other.sizeAtOpen;
     made = std::exchange(other.made, false);
     written = other.written;
   }
   return *this;
 }
+
+namespace {
+
+// Made here, or found there: only a file made here is removed when the add fails.
+void openForAdding(OutputTarget& t) {
+  constexpr int kAppend = O_WRONLY | O_APPEND;
+  try {
+    t.fd = openRegularFile(t.host, kAppend | O_CREAT | O_EXCL);
+    t.made = true;
+  } catch (const DosError& e) {
+    if (e.number != err::fileAlreadyExists) throw;
+    t.fd = openRegularFile(t.host, kAppend | O_CREAT);
+  }
+}
+
+}  // namespace
 
 OutputTarget openOutputTarget(std::string_view name) {
   OutputTarget t;
@@ -238,19 +284,8 @@ OutputTarget openOutputTarget(std::string_view name) {
   if (name.empty()) throw DosError(err::badFileName, "empty output file name");
   std::string host = hostPath(name);
   if (host.empty()) throwErrno(ENOENT, t.name, true);  // a drive letter: no such path here
-  constexpr int kAppend = O_WRONLY | O_APPEND;
-  // Made here, or found there: only a file made here is removed when the add fails.
-  try {
-    t.fd = openRegularFile(host, kAppend | O_CREAT | O_EXCL);
-    t.made = true;
-  } catch (const DosError& e) {
-    if (e.number != err::fileAlreadyExists) throw;
-    t.fd = openRegularFile(host, kAppend | O_CREAT);
-  }
   t.host = std::move(host);
-  struct stat st;
-  if (::fstat(t.fd.get(), &st) != 0) throwErrno(errno, t.host);
-  t.sizeAtOpen = st.st_size;
+  openForAdding(t);
   t.open = true;
   return t;
 }
@@ -278,6 +313,17 @@ void writeOutput(OutputTarget& t, std::string_view bytes) {
     t.job.append(bytes);
     return;
   }
+  std::optional<AddLock> lock(std::in_place, t.fd.get());
+  struct stat st;
+  if (::fstat(t.fd.get(), &st) != 0) throwErrno(errno, t.name);
+  if (st.st_nlink == 0) {
+    // Another instance removed the file it had made while it was empty: add to the
+    // file of that name now, not to one no name leads to.
+    lock.reset();
+    openForAdding(t);
+    lock.emplace(t.fd.get());
+    if (::fstat(t.fd.get(), &st) != 0) throwErrno(errno, t.name);
+  }
   const int failed = appendAndWriteBack(t.fd.get(), bytes);
   if (failed == 0) {
     t.written = true;
@@ -286,7 +332,7 @@ void writeOutput(OutputTarget& t, std::string_view bytes) {
   // Should the cut itself fail, the error told is still the one that stopped the add.
   int ignored;
   do {
-    ignored = ::ftruncate(t.fd.get(), off_t(t.sizeAtOpen));
+    ignored = ::ftruncate(t.fd.get(), st.st_size);
   } while (ignored != 0 && errno == EINTR);
   throwErrno(failed, t.name);
 }
@@ -300,8 +346,8 @@ void closeOutput(OutputTarget& t, std::chrono::milliseconds spoolTimeout) {
     if (!job.empty()) spoolPrintJob(job, spoolTimeout);  // an empty job would be an empty page
     return;
   }
-  const int closeFailed = t.fd.close();
   removeIfLeftEmpty(t);
+  const int closeFailed = t.fd.close();
   if (closeFailed != 0 && closeFailed != EINTR) throwErrno(closeFailed, t.name);
 }
 

@@ -35,7 +35,6 @@ struct OutputTarget {
   std::string job;
   UniqueFd fd;           // a file: open for appending until closed
   std::string host;      // the file's host path
-  int64_t sizeAtOpen = 0;  // what the file held before: a failed write cuts it back to this
   bool made = false;     // the open made the file
   bool written = false;  // a write has gone in whole
 
@@ -52,9 +51,10 @@ struct OutputTarget {
 // cannot be opened.
 OutputTarget openOutputTarget(std::string_view name);
 // A file gets the bytes whole or not at all: they go at its end and are written back
-// to the disk; on any failure the file is cut back to its size at the open, so what
-// it held before stays byte for byte and a retry writes the bytes again whole. Give
-// a message in one call.
+// to the disk; on any failure the file is cut back to its size before them, so what
+// it held stays byte for byte and a retry writes the bytes again whole. Each write
+// holds an advisory lock on the file, so another instance adding to it meanwhile
+// keeps its message. Give a message in one call.
 void writeOutput(OutputTarget& target, std::string_view bytes);
 // Closes the file, or hands the print job to the spooler. Closing twice does nothing
 // the second time, so that the error handler can close after a failed close.

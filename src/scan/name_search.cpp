@@ -48,7 +48,7 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   std::vector<std::string> cells;
   for (const std::string& word : words.words) cells.push_back(cp437WordOf(word));
   words.compiled = std::make_shared<const CompiledWords>(compileWords(cells));
-  words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words));
+  words.unicode = std::make_shared<const UnicodeWords>(compileUnicodeWords(words.words, words.compiled));
   words.cp437Lengths.clear();
   for (const std::string& word : words.compiled->words) words.cp437Lengths.push_back(int(word.size()));
   words.unicodeLengths.clear();
@@ -59,13 +59,14 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
   });
 }
 
-size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last) {
+size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last,
+                   const std::function<bool()>& betweenPieces) {
   if (!words.compiled) return 0;
   Slot& slot = fill(buffer);
   const CellAlphabet& alphabet = *buffer.alphabet;
   if (followsUnicode(alphabet) && words.unicode)
-    return findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, upperCaseCheck);
-  return findWordsInLines(*words.compiled, slot.lines.data(), first, last, upperCaseCheck, slot.hits);
+    return findUnicodeWordsInLines(*words.unicode, slot, first, last, alphabet, upperCaseCheck, betweenPieces);
+  return findWordsInLines(*words.compiled, slot.lines.data(), first, last, upperCaseCheck, slot.hits, betweenPieces);
 }
 
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
@@ -82,11 +83,18 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
     record(findIn(1, buffer.searchLineCount));
     return PassRequest::stay;
   }
+  // Inside a long line, a poll a piece: keys act while it is searched.
+  PassRequest askedInLine = PassRequest::stay;
+  const std::function<bool()> pollInLine = [&] {
+    askedInLine = hooks.poll();
+    return abandonsUnit(askedInLine);
+  };
   for (int i = 1; i <= buffer.searchLineCount;) {
     // A poll a line: the hot keys may change the upper case check between two lines.
     // Lines whose polls are sure to find nothing are searched together.
     const int run = std::min(buffer.searchLineCount - i + 1, 1 + hooks.quietPolls());
-    record(findIn(i, i + run - 1));
+    record(findInLines(words, settings.upperCaseCheck, buffer, i, i + run - 1, pollInLine));
+    if (abandonsUnit(askedInLine)) return askedInLine;
     i += run;
     hooks.passQuietPolls(run - 1);
     const PassRequest asked = hooks.poll();
@@ -103,7 +111,7 @@ bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const C
   } else if (decodes(alphabet.encoding)) {
     // Anything but plain ASCII is decoded, and its cells are not the file's bytes.
     if (!plainAscii(text)) return false;
-    findWordsInLine(words.unicode->asciiWords, text, upperCaseCheck, out);
+    findWordsInLine(*words.unicode->asciiWords, text, upperCaseCheck, out);
   } else {
     findUnicodeWordsInLine(*words.unicode, text, {}, alphabet, upperCaseCheck, out);
   }

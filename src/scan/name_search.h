@@ -4,6 +4,7 @@
 // where the message writes the first character in upper case.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,14 +54,16 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
 
 // Searches lines 1 to searchLineCount of the fill slot: fills its HitTable in line and
 // column order (equal columns: the earlier word first), sets reader.unitHitCount and
-// adds to counters.namesFound. Polls once a line; a request that gives up the unit
+// adds to counters.namesFound. Polls once a line, and once a piece inside a long
+// line (kLinePiece); a request that gives up the unit
 // (a re-read, leaving the pass) ends the search and is returned, otherwise `stay`.
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                 Reader& reader, PassCounters& counters, ReadingHooks& hooks);
 
 // The hits of lines first to last of the fill slot, appended to its HitTable in line
-// and column order; returns how many.
-size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last);
+// and column order; returns how many. `betweenPieces` as for findWordsInLines.
+size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer& buffer, int first, int last,
+                   const std::function<bool()>& betweenPieces = {});
 
 // The hits of `text`, the file's bytes of whole lines with their line ends, as the
 // lines hold them (a TAB where a line holds five blanks for it is no matter: both are

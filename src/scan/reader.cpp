@@ -234,6 +234,7 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
 }
 
 void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile) {
+  ++counters.lastLineEnds;
   const std::string& first = profile.firstLineMarker;
   if (!first.empty() && endLine.find(first) != std::string_view::npos) ++counters.lastLinesThatBegin;
 }

@@ -35,12 +35,14 @@ enum class OverflowState {
 struct PassCounters {
   int64_t messagesProcessed = 0;
   int64_t namesFound = 0;
+  int64_t lastLineEnds = 0;  // NoEcho off: units ended at the last-line marker
   // NoEcho off: units ended by a line that holds the first-line marker too, a first
   // line taken as a last one. The message it begins is lost, and it wants NoEcho.
   int64_t lastLinesThatBegin = 0;
 };
 
-// Counts a unit that `endLine` ended with NoEcho off, when that line is a first line.
+// Counts a unit that `endLine` ended with NoEcho off, and whether that line is a first
+// line too.
 void noteLastLine(PassCounters& counters, std::string_view endLine, const Profile& profile);
 
 struct Reader {
@@ -72,6 +74,11 @@ struct Reader {
   std::u32string carryOriginals;
 };
 
+// How the lines of a unit are read: walked where they lie in the file's block where
+// the walk can vouch for the result (the line-by-line path otherwise), or every unit
+// line by line, which tests hold the walk against.
+enum class UnitReading { inBlock, lineByLine };
+
 // Everything the loop reads and changes. The hot keys (through the hooks) may change
 // the settings, the reader's flags and the file position between two steps; the
 // loop takes the new values from its next step on.
@@ -84,6 +91,7 @@ struct ReadingContext {
   const Profile& profile;
   const SearchWords& words;
   ReadingHooks& hooks;
+  UnitReading unitReading = UnitReading::inBlock;
 };
 
 enum class ReadingEnd { endOfFile, passLeft };

@@ -1,41 +1,24 @@
 #pragma once
-// The steps of the reading loop, shared by its two source files: the start of a unit
-// and the end of the file (reader.cpp), the lines of a unit with their repair,
-// wrapping and overflow (unit_lines.cpp).
+// The steps of the reading loop, shared by its source files: the start of a unit and
+// the end of the file (reader.cpp), the lines of a unit with their repair, wrapping
+// and overflow (unit_lines.cpp), and units walked in the block (unit_skim.cpp).
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "scan/line_wrapping.h"
 #include "scan/reader.h"
 #include "scan/text_decoding.h"
 
 namespace ms::reading {
-
-inline constexpr int kOverflowLine = kUnitTextLines + 1;  // 239
-
-inline bool beginsWith(std::string_view line, std::string_view marker) {
-  if (marker.empty()) return true;
-  return line.size() >= marker.size() && line[0] == marker[0] &&
-         std::memcmp(line.data(), marker.data(), marker.size()) == 0;
-}
 
 // The most of a line that lines n to 238 can hold after wrapping, and a little more:
 // a longer line overflows the unit before its end is needed, and the rest is read
 // again from the file by the continuation. So a line without any CR costs no more
 // memory, and no more time a unit, than a unit can show.
 inline size_t keepFor(int n) { return size_t(kWrapColumn) * size_t(kSlotLines - n) + 16; }
-
-// Whether the wrapping must touch a line as read: a leading LF or TAB, a leading CR
-// where CR ends lines (with LF line ends a CR is a character like any other, so a
-// line it begins is whole), or more than 80 characters.
-inline bool needsRepair(std::string_view line, bool unixLineEnds) {
-  if (line.empty()) return false;
-  const char first = line[0];
-  return first == '\n' || (first == '\r' && !unixLineEnds) || first == '\t' || line.size() > size_t(kWrapColumn);
-}
 
 // A read that met a Ctrl-Z or the end of the file: a Ctrl-Z inside the file is
 // skipped, marking `lastStored` (when given and short) with " {EOF}", and true says
@@ -84,10 +67,6 @@ void overflow(ReadingContext& ctx);
 // and the file then stand as readUnitLines and searchUnit would have left them. False
 // leaves the file where it stood, for those two to do.
 bool skimUnit(ReadingContext& ctx);
-
-// Tests hold the pass with skimmed units against the line-by-line pass: false makes
-// every unit take the line-by-line path. Process-wide; true unless set.
-void allowSkimmedUnits(bool allowed);
 
 // The 1-based file position of the character at `keptOffset` (NUL bytes not counted)
 // of the line that begins at `lineStart`. Moves the read position.

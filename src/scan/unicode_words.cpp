@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <map>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -16,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
+#include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -282,9 +282,26 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
     if (starts.has[s[o]]) tryAt(o);
 }
 
+// The trie of the words, laid out from their sorted order; the filters of their
+// first characters.
+void layOutTrie(UnicodeWords& w) {
+  std::vector<uint32_t> sorted;
+  for (uint32_t k = 0; k < w.words.size(); ++k) {
+    const std::u32string& word = w.words[k];
+    if (word.empty()) continue;
+    sorted.push_back(k);
+    if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
+    else setBit(w.pairFilter, pairBit(word[0], word[1]));
+  }
+  sorted_trie::sortIndices(w.words, sorted);
+  w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);
+  sorted_trie::layOut(w.words, sorted, w.edgeStart, w.outputStart, w.outputs,
+                      [&](uint32_t e, char32_t c, uint32_t node) { w.edges[e] = {c, node}; });
+}
+
 }  // namespace
 
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::shared_ptr<const CompiledWords> sameBytes) {
   static std::atomic<uint64_t> compiled{0};
   UnicodeWords w;
   w.id = ++compiled;
@@ -292,13 +309,10 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
     for (char32_t& c : u) c = searchUpper(c);
     return u;
   };
-  std::vector<std::string> ascii;
   for (const std::string& word : words) {
     w.listIndex.push_back(uint32_t(w.words.size()));
     w.words.push_back(upper(utf8Characters(word)));
-    ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
   }
-  w.asciiWords = compileWords(ascii);
   // The composed and decomposed forms beside the word as written, so that text in
   // either is found without a copy of its line.
   for (uint32_t k = 0; k < words.size(); ++k) {
@@ -313,36 +327,18 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words) {
       w.words.push_back(std::move(form));
     }
   }
-
-  // Built as maps, then laid out node by node.
-  std::vector<std::map<char32_t, uint32_t>> children(1);
-  std::vector<std::vector<uint32_t>> ends(1);
+  for (const std::u32string& word : w.words) w.longestWord = std::max(w.longestWord, word.size());
   w.pairFilter.assign(kPairBits / 64, 0);
   w.singleFilter.assign(kSingleBits / 64, 0);
-  for (uint32_t k = 0; k < w.words.size(); ++k) {
-    const std::u32string& word = w.words[k];
-    if (word.empty()) continue;
-    if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
-    else setBit(w.pairFilter, pairBit(word[0], word[1]));
-    uint32_t node = 0;
-    for (const char32_t c : word) {
-      auto [it, added] = children[node].try_emplace(c, uint32_t(children.size()));
-      if (added) {
-        children.emplace_back();
-        ends.emplace_back();
-      }
-      node = it->second;
-    }
-    ends[node].push_back(k);
+  layOutTrie(w);
+  if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
+    w.asciiWords = std::move(sameBytes);
+    return w;
   }
-  for (size_t node = 0; node < children.size(); ++node) {
-    w.edgeStart.push_back(uint32_t(w.edges.size()));
-    for (const auto& [c, child] : children[node]) w.edges.push_back({c, child});
-    w.outputStart.push_back(uint32_t(w.outputs.size()));
-    w.outputs.insert(w.outputs.end(), ends[node].begin(), ends[node].end());
-  }
-  w.edgeStart.push_back(uint32_t(w.edges.size()));
-  w.outputStart.push_back(uint32_t(w.outputs.size()));
+  // After the trie, so that the byte matcher's building does not meet the trie's.
+  std::vector<std::string> ascii;
+  for (const std::string& word : words) ascii.push_back(isAscii(word) ? upperCasedAscii(word) : std::string());
+  w.asciiWords = std::make_shared<const CompiledWords>(compileWords(ascii));
   return w;
 }
 
@@ -350,7 +346,7 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
   switch (kindOf(cells, alphabet)) {
     case LineKind::ascii:
-      findWordsInLine(w.asciiWords, cells, upperCaseCheck, out);
+      findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
       return;
     case LineKind::cells:
       findInCells(w, cells, alphabet, upperCaseCheck, out);
@@ -364,16 +360,31 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
 }
 
 size_t findUnicodeWordsInLines(const UnicodeWords& w, Slot& slot, int first, int last, const CellAlphabet& alphabet,
-                               bool upperCaseCheck) {
+                               bool upperCaseCheck, const std::function<bool()>& betweenPieces) {
   thread_local std::vector<LineHit> found;
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    if (slot.lines[i].empty()) continue;
-    found.clear();
-    findUnicodeWordsInLine(w, slot.lines[i], slot.originals[i], alphabet, upperCaseCheck, found);
-    for (const LineHit& h : found) slot.hits.push_back({i, int(h.column) + 1, int(w.words[h.word].size())});
-    count += found.size();
+    const std::string_view cells = slot.lines[i];
+    const std::u32string_view originals = slot.originals[i];
+    // The originals a piece takes begin after those of the cells before it.
+    size_t counted = 0, originalsBefore = 0;
+    const bool whole = searchInPieces(cells.size(), w.longestWord, betweenPieces, [&](size_t from, size_t to, size_t at,
+                                                                                     size_t end) {
+      originalsBefore += size_t(std::count_if(cells.begin() + counted, cells.begin() + from, keepsOriginal));
+      counted = from;
+      found.clear();
+      findUnicodeWordsInLine(w, cells.substr(from, to - from), originals.substr(std::min(originalsBefore, originals.size())),
+                             alphabet, upperCaseCheck, found);
+      for (const LineHit& h : found) {
+        const size_t column = from + h.column;
+        if (column < at || column >= end) continue;
+        slot.hits.push_back({i, int(column) + 1, int(w.words[h.word].size())});
+        ++count;
+      }
+    });
+    if (!whole) break;
   }
+  found.clear();
   return count;
 }
 

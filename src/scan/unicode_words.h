@@ -12,6 +12,8 @@
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +29,8 @@ struct UnicodeWords {
   // the other canonical forms of those that have one.
   std::vector<std::u32string> words;
   std::vector<uint32_t> listIndex;  // the list's word each of `words` is a form of
-  CompiledWords asciiWords;           // the words of ASCII alone; the others empty
+  size_t longestWord = 0;           // in characters, of all the forms
+  std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -48,8 +51,10 @@ struct UnicodeWords {
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
-// `words`: UTF-8 text, in list order.
-UnicodeWords compileUnicodeWords(const std::vector<std::string>& words);
+// `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
+// over the same words: when they are all ASCII it is taken rather than built again.
+UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
+                                 std::shared_ptr<const CompiledWords> sameBytes = nullptr);
 
 // Appends the whole-word occurrences in a line of `alphabet` (not code page 437) to
 // `out`, ordered by column and, at equal columns, by word.
@@ -57,8 +62,10 @@ void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
 
 // The hits of slot lines first to last in line and column order, appended to the
-// slot's hits; returns how many were found.
+// slot's hits; returns how many were found. A long line is searched a piece at a time,
+// `betweenPieces` as for findWordsInLines.
 size_t findUnicodeWordsInLines(const UnicodeWords& compiled, Slot& slot, int first, int last,
-                               const CellAlphabet& alphabet, bool upperCaseCheck);
+                               const CellAlphabet& alphabet, bool upperCaseCheck,
+                               const std::function<bool()>& betweenPieces = {});
 
 }  // namespace ms

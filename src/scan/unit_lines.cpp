@@ -1,15 +1,15 @@
 // The lines of a unit: read, repaired at their start, wrapped at 80 columns, tested
 // for the end marker, and split into continued units at line 239.
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "scan/reader_steps.h"
 
 namespace ms::reading {
 namespace {
-
-constexpr char kLf = 10, kCr = 13, kTab = 9;
 
 // A line being repaired: the text still to place is text[at, end); characters before
 // `at` are placed already. Text offset x is offset x - shift of the line as read
@@ -33,9 +33,9 @@ void expandTab(Repair& w) {
   if (w.at >= 4) {
     // The placed characters in front are free: write the blanks over them.
     w.at -= 4;
-    std::memset(w.text.data() + w.at, ' ', 5);
+    std::memset(w.text.data() + w.at, ' ', kTabBlanks);
   } else {
-    w.text.replace(w.at, 1, 5, ' ');
+    w.text.replace(w.at, 1, kTabBlanks, ' ');
     w.shift += 4;
   }
   w.tabBlock = w.at;
@@ -61,34 +61,48 @@ void overflowWithRest(ReadingContext& ctx, const Repair& w) {
 
 enum class Placed { done, overflowed };
 
-// Wraps the rest of the line from line n on: cut after the last blank in its first 80
-// characters, or at 80 without one; a remainder of 80 or more is cut again.
+// The text of the line read last from the piece at `w.at` on, whole: a line longer
+// than was kept is read again from its start, with nothing of it left out.
+void keepRestWhole(ReadingContext& ctx, const Repair& w, std::string& line) {
+  TextFile& file = ctx.file;
+  if (!file.truncated()) {
+    line.assign(w.rest());
+    return;
+  }
+  // As a first line found by scanning is, however long.
+  std::string whole;
+  file.seek(w.lineStart);
+  if (!file.readLine(whole)) {
+    line.assign(w.rest());
+    return;
+  }
+  decodeRead(ctx, whole);
+  size_t blanks = 0, from = w.keptOffset();
+  if (w.tabBlock != std::string::npos && w.at >= w.tabBlock && w.at < w.tabBlock + kTabBlanks) {
+    // The piece begins in the blanks of a leading TAB, which stand for the TAB.
+    blanks = w.tabBlock + kTabBlanks - w.at;
+    from = w.tabKept + 1;
+  }
+  // In place: such a line may be very long.
+  whole.erase(0, std::min(from, whole.size()));
+  whole.insert(0, blanks, ' ');
+  line.swap(whole);
+}
+
+// Wraps the rest of the line from line n on, by the one rule of the wrapping.
 Placed wrap(ReadingContext& ctx, Repair& w, int& n) {
   auto& lines = fill(ctx.buffer).lines;
-  const std::string& marker = ctx.reader.endMarker;
-  for (;;) {
-    const char* from = w.text.data() + w.at;
-    const void* blank = memrchr(from, ' ', size_t(kWrapColumn));
-    const size_t cut = blank ? size_t(static_cast<const char*>(blank) - from) + 1 : size_t(kWrapColumn);
-    lines[n].assign(from, cut);
-    if (beginsWith(lines[n], marker)) {
-      if (ctx.file.truncated()) ctx.file.skipRestOfLine();
-      break;  // the rest is dropped; the caller ends the unit here
-    }
-    w.at += cut;
-    ++n;
-    if (n == kOverflowLine) {
-      ctx.buffer.fillLineCount = n;
-      overflowWithRest(ctx, w);
-      return Placed::overflowed;
-    }
-    if (w.left() < size_t(kWrapColumn)) {
-      lines[n].assign(w.rest());
-      break;
-    }
-  }
-  ctx.reader.continuationPreset = false;
+  const Wrapped how = wrapLine(w.text, w.at, ctx.reader.endMarker, n, [&](int k, size_t at, size_t size, bool) {
+    lines[k].assign(w.text, at, size);
+    return true;
+  });
   ctx.buffer.fillLineCount = n;
+  if (how == Wrapped::overflowed) {
+    overflowWithRest(ctx, w);
+    return Placed::overflowed;
+  }
+  if (how == Wrapped::endsUnit) keepRestWhole(ctx, w, lines[n]);
+  ctx.reader.continuationPreset = false;
   return Placed::done;
 }
 
@@ -102,12 +116,7 @@ Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
   w.tabBlock = std::string::npos;
   w.lineStart = ctx.file.lineStart();
   for (;;) {
-    const size_t left = w.left();
-    const char first = left ? w.text[w.at] : 0;
-    size_t split = 0;
-    if (first == kLf) split = 1;
-    else if (first == kCr && !ctx.file.unixLineEnds()) split = (left > 1 && w.text[w.at + 1] == kLf) ? 2 : 1;
-    if (split) {
+    if (const size_t split = leadingLineEnd(w.rest(), ctx.file.unixLineEnds())) {
       lines[n].clear();
       w.at += split;
       ++n;
@@ -119,11 +128,11 @@ Placed repairLine(ReadingContext& ctx, int& n, Repair& w) {
       }
       continue;
     }
-    if (first == kTab) {
+    if (leadingTab(w.rest())) {
       expandTab(w);
       continue;
     }
-    if (left > size_t(kWrapColumn)) return wrap(ctx, w, n);
+    if (wrapsLine(w.left())) return wrap(ctx, w, n);
     lines[n].assign(w.rest());
     ctx.buffer.fillLineCount = n;
     return Placed::done;

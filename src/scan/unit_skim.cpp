@@ -8,7 +8,6 @@
 // line-by-line path, which reads the unit again from where it began.
 
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -17,15 +16,10 @@
 namespace ms::reading {
 namespace {
 
-constexpr int kTabBlanks = 5;
-constexpr size_t kWrap = size_t(kWrapColumn);
-
-std::atomic<bool> gSkimsAllowed{true};
-
 // A unit that is shown whatever it holds, or that continues an overflowed one, takes
 // the line-by-line path.
 bool mayBeSkimmed(const ReadingContext& ctx) {
-  return gSkimsAllowed.load(std::memory_order_relaxed) && ctx.settings.displayMode != DisplayMode::all &&
+  return ctx.unitReading == UnitReading::inBlock && ctx.settings.displayMode != DisplayMode::all &&
          ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty();
 }
 
@@ -69,38 +63,35 @@ struct Walk {
   // Places the line read, at `lineAt` in the span, as the wrapping places it, from
   // slot line n on; n ends at its last piece.
   Placed place(std::string_view line, uint32_t lineAt, int& n) {
-    const bool tab = wrapOn && !line.empty() && line[0] == '\t';
+    // A line end in front becomes an empty line: left to the line-by-line path.
+    if (wrapOn && leadingLineEnd(line, unixLineEnds) > 0) return Placed::giveUp;
+    const bool tab = wrapOn && leadingTab(line);
     const size_t size = line.size() + (tab ? kTabBlanks - 1 : 0);
-    if (!wrapOn || size <= kWrap) {
-      if (wrapOn && !line.empty() && (line[0] == '\n' || (line[0] == '\r' && !unixLineEnds))) return Placed::giveUp;
+    if (!wrapOn || !wrapsLine(size)) {
       placed.piece(n, lineAt, 0, size, tab);
       if (!tab) return beginsWith(line, marker) ? Placed::marker : Placed::line;
       // A marker line the repair changed is left to the line-by-line path.
       return expandedBeginsWith(line, marker) ? Placed::giveUp : Placed::line;
     }
-    if (line[0] == '\n' || (line[0] == '\r' && !unixLineEnds)) return Placed::giveUp;
     std::string_view text = line;
     if (tab) {
       placed.expanded.assign(kTabBlanks, ' ');
       placed.expanded.append(line.substr(1));
       text = placed.expanded;
     }
-    // Cut after the last blank of the first 80 characters, again while 80 or more
-    // are left; a cut inside a word would change what the pieces hold.
-    for (size_t at = 0;;) {
-      const void* blank = memrchr(text.data() + at, ' ', kWrap);
-      if (!blank) return Placed::giveUp;
-      const size_t cut = size_t(static_cast<const char*>(blank) - (text.data() + at)) + 1;
-      if (beginsWith(text.substr(at, cut), marker)) return Placed::giveUp;
-      placed.piece(n, lineAt, at, cut, tab);
-      at += cut;
-      if (++n == kOverflowLine) return Placed::giveUp;
-      if (text.size() - at < kWrap) {
-        if (beginsWith(text.substr(at), marker)) return Placed::giveUp;
-        placed.piece(n, lineAt, at, text.size() - at, tab);
-        return Placed::line;
-      }
-    }
+    // A cut inside a word would change what the pieces hold: left to the line-by-line
+    // path, as a line that reaches line 239 is.
+    size_t at = 0;
+    const Wrapped how = wrapLine(text, at, marker, n, [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
+      if (cutInWord) return false;
+      placed.piece(k, lineAt, from, pieceSize, tab);
+      return true;
+    });
+    // The marker line is the line as read only when it begins the line: it then ends
+    // the unit as a short one does.
+    if (how == Wrapped::endsUnit) return at == 0 && !tab ? Placed::marker : Placed::giveUp;
+    if (how != Wrapped::placed) return Placed::giveUp;
+    return beginsWith(text.substr(at), marker) ? Placed::giveUp : Placed::line;
   }
 };
 
@@ -186,8 +177,6 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
 }
 
 }  // namespace
-
-void allowSkimmedUnits(bool allowed) { gSkimsAllowed.store(allowed, std::memory_order_relaxed); }
 
 bool skimUnit(ReadingContext& ctx) {
   if (!mayBeSkimmed(ctx)) return false;

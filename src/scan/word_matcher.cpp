@@ -391,19 +391,26 @@ void findWordsInLine(const CompiledWords& c, std::string_view line, bool upperCa
 }
 
 size_t findWordsInLines(const CompiledWords& c, const std::string* lines, int first, int last,
-                        bool upperCaseCheck, HitTable& hits) {
+                        bool upperCaseCheck, HitTable& hits, const std::function<bool()>& betweenPieces) {
   // Kept from call to call, so that a unit with hits allocates nothing.
   thread_local std::vector<LineHit> found;
-  found.clear();
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    if (lines[i].empty()) continue;
-    findInLine(c, lines[i], upperCaseCheck, found);
-    if (found.empty()) continue;
-    for (const LineHit& h : found) hits.push_back({i, int(h.column) + 1, int(c.words[h.word].size())});
-    count += found.size();
-    found.clear();
+    const std::string_view line = lines[i];
+    const bool whole = searchInPieces(line.size(), c.longestWord, betweenPieces, [&](size_t from, size_t to, size_t at,
+                                                                                    size_t end) {
+      found.clear();
+      findInLine(c, line.substr(from, to - from), upperCaseCheck, found);
+      for (const LineHit& h : found) {
+        const size_t column = from + h.column;
+        if (column < at || column >= end) continue;
+        hits.push_back({i, int(column) + 1, int(c.words[h.word].size())});
+        ++count;
+      }
+    });
+    if (!whole) break;
   }
+  found.clear();
   return count;
 }
 

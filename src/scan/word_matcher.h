@@ -12,8 +12,10 @@
 // character are tried at every such character that follows a non-letter. The work
 // a line is linear in its length, whatever the number of words.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,7 @@ struct LineHit {
 
 struct CompiledWords {
   std::vector<std::string> words;  // folded to upper case; empty ones never match
+  size_t longestWord = 0;
 
   // The trie over the words, in depth-first order. Node 0 is the root. The children
   // of node n are edgeByte/edgeNode[edgeStart[n] .. edgeStart[n + 1]), by byte; the
@@ -78,10 +81,32 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords);
 void findWordsInLine(const CompiledWords& compiled, std::string_view line, bool upperCaseCheck,
                      std::vector<LineHit>& out);
 
+// A line longer than this is searched a piece at a time (longer for long words).
+constexpr size_t kLinePiece = size_t(1) << 20;
+
+// The pieces of a line of `cells` cells: search(from, to, at, end) for each in order,
+// cells [from, to) holding the piece [at, end) with the cell before it and a word
+// and a cell after it, which is all a hit that begins in the piece looks at; the hits
+// that begin in [at, end) are the line's. Between two pieces `between` (when given)
+// may give the search up: true, and false is returned.
+template <class Search>
+bool searchInPieces(size_t cells, size_t longestWord, const std::function<bool()>& between, Search search) {
+  const size_t piece = std::max(kLinePiece, 4 * (longestWord + 1));
+  for (size_t at = 0; at < cells;) {
+    const size_t end = std::min(cells, at + piece);
+    search(at == 0 ? 0 : at - 1, std::min(cells, end + longestWord + 1), at, end);
+    at = end;
+    if (at < cells && between && between()) return false;
+  }
+  return true;
+}
+
 // The hits of lines[first] to lines[last] (numbered as the unit numbers them) in line
-// and column order, appended to `hits`; returns how many were found.
+// and column order, appended to `hits`; returns how many were found. Between two
+// pieces of a long line `betweenPieces` is called, when given: true gives the search
+// up there.
 size_t findWordsInLines(const CompiledWords& compiled, const std::string* lines, int first, int last,
-                        bool upperCaseCheck, HitTable& hits);
+                        bool upperCaseCheck, HitTable& hits, const std::function<bool()>& betweenPieces = {});
 
 // Whether the letters of 64 bytes are found with the widest vectors the machine has
 // (the default) or with the two of every x86-64, for tests to hold each against the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "scan/word_matcher.h"
+#include "scan/sorted_trie.h"
 #include "scan/word_matcher_parts.h"
 
 namespace ms {
@@ -14,81 +15,18 @@ using matcher::anchorHash;
 using matcher::childOf;
 using matcher::filterBit;
 
-uint32_t commonPrefix(std::string_view a, std::string_view b) {
-  uint32_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-  return n;
-}
-
-// The trie in depth-first order, from the words sorted: each word makes nodes only
-// for its bytes past what it shares with the word before it, numbered on from the
-// last node made. So a node's first child is the node after it, and the nodes of a
-// single-child path are consecutive. Calls onNode(parent, byte, node) for each node
-// made and onWord(node, index) for each word where it ends. The current path is
-// held as one run of consecutive nodes a word, not a node a byte.
-template <class OnNode, class OnWord>
-uint32_t walkSorted(const std::vector<std::string>& words, const std::vector<uint32_t>& sorted, OnNode onNode,
-                    OnWord onWord) {
-  struct Run {
-    uint32_t depth, node;  // nodes node, node + 1, ... end the prefixes of depth, depth + 1, ...
-  };
-  std::vector<Run> path{{0, 0}};
-  uint32_t made = 1;
-  std::string_view previous;
-  for (const uint32_t index : sorted) {
-    const std::string_view word = words[index];
-    const uint32_t common = commonPrefix(previous, word);
-    while (path.back().depth > common) path.pop_back();
-    uint32_t node = path.back().node + (common - path.back().depth);
-    if (word.size() > common) path.push_back({common + 1, made});
-    for (size_t d = common; d < word.size(); ++d) {
-      onNode(node, uint8_t(word[d]), made);
-      node = made++;
-    }
-    onWord(node, index);
-    previous = word;
-  }
-  return made;
-}
-
-// Counts a node's edges (or outputs) at its index + 2, then turns the counts into
-// where each node's list begins, at its index + 1: filling through that slot leaves
-// there where the list ends, which is where the next one begins.
-void startsFromCounts(std::vector<uint32_t>& v) {
-  for (size_t i = 1; i < v.size(); ++i) v[i] += v[i - 1];
-}
-
 // Every array is sized exactly before it is filled: the words are walked once to
 // count the nodes, once to count each node's edges and outputs, once to fill them.
 void buildTrie(const std::vector<std::string>& words, std::vector<uint32_t> sorted, CompiledWords& c) {
-  std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return words[a] < words[b]; });
-  size_t nodes = 1;
-  std::string_view previous;
-  for (const uint32_t index : sorted) {
-    nodes += words[index].size() - commonPrefix(previous, words[index]);
-    previous = words[index];
-  }
-  c.edgeStart.assign(nodes + 2, 0);
-  c.outputStart.assign(nodes + 2, 0);
-  walkSorted(
-      words, sorted, [&](uint32_t parent, uint8_t, uint32_t) { ++c.edgeStart[parent + 2]; },
-      [&](uint32_t node, uint32_t) { ++c.outputStart[node + 2]; });
-  startsFromCounts(c.edgeStart);
-  startsFromCounts(c.outputStart);
+  sorted_trie::sortIndices(words, sorted);
+  const size_t nodes = sorted_trie::nodeCount(words, sorted);
   // Eight zeros after the last edge: a chain's bytes are loaded 8 at a time.
   c.edgeByte.assign(nodes - 1 + 8, 0);
   c.edgeNode.assign(nodes - 1, 0);
-  c.outputs.assign(sorted.size(), 0);
-  walkSorted(
-      words, sorted,
-      [&](uint32_t parent, uint8_t byte, uint32_t node) {
-        const uint32_t e = c.edgeStart[parent + 1]++;
-        c.edgeByte[e] = byte;
-        c.edgeNode[e] = node;
-      },
-      [&](uint32_t node, uint32_t index) { c.outputs[c.outputStart[node + 1]++] = index; });
-  c.edgeStart.pop_back();
-  c.outputStart.pop_back();
+  sorted_trie::layOut(words, sorted, c.edgeStart, c.outputStart, c.outputs, [&](uint32_t e, char byte, uint32_t node) {
+    c.edgeByte[e] = uint8_t(byte);
+    c.edgeNode[e] = node;
+  });
 }
 
 bool hasOutputs(const CompiledWords& c, uint32_t node) { return c.outputStart[node] != c.outputStart[node + 1]; }
@@ -137,6 +75,7 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   for (const std::string& given : upperWords) {
     const auto index = uint32_t(c.words.size());
     std::string& word = c.words.emplace_back(given);
+    c.longestWord = std::max(c.longestWord, word.size());
     for (char& ch : word) ch = char(foldUpper(uint8_t(ch)));
     // Lines never hold a NUL (the reader drops them), so a word holding one can never
     // match: left out of the trie, it cannot meet the zeros a load reads past a line's

@@ -119,11 +119,11 @@ std::string_view noHitHint(const SearchInForce& search) {
   return "...No SEARCH WORDS Found!     ";
 }
 
-void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount,
+void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, bool lastLineMissed,
                      std::optional<SearchInForce> noneShown, int64_t lostStarts) {
   std::string_view hint;
   if (messagesProcessed == 0) hint = "...Check FIRST LINE Parameter!";
-  else if (messagesProcessed - 1 <= overflowCount) hint = "...Check LAST LINE Parameter!";
+  else if (lastLineMissed) hint = "...Check LAST LINE Parameter!";
   else if (lostStarts > 0) hint = "...Messages Lost: Try NoEcho! ";
   else if (noneShown) hint = noHitHint(*noneShown);
   drawBottomRow(s, markOnLine(kEndWarningColumn, hint, {p.blinkingActionText, p.infoLineBackground}, p));

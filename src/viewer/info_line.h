@@ -64,10 +64,11 @@ struct SearchInForce {
 // The hint for it, 30 columns: it names the upper case check and the special search
 // when they are in force, as they may be why nothing was found.
 std::string_view noHitHint(const SearchInForce& search);
-// The hints at the last message: no message start found, or nearly every message ran
-// over its unit, or `lostStarts` first lines were taken as last ones with NoEcho off
-// (each message they begin lost), or (given `noneShown`) no message held a search word.
-void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, int64_t overflowCount,
+// The hints at the last message: no message start found; or messages read but
+// `lastLineMissed`, none ended at its last-line marker; or `lostStarts` first lines
+// were taken as last ones with NoEcho off (each message they begin lost); or (given
+// `noneShown`) no message held a search word.
+void showEndWarnings(TextScreen& s, const Palette& p, int64_t messagesProcessed, bool lastLineMissed,
                      std::optional<SearchInForce> noneShown = std::nullopt, int64_t lostStarts = 0);
 // The blinking diamond in column 2, over the second blank of a device action.
 void showDeviceMark(TextScreen& s, const Palette& p);

@@ -40,18 +40,26 @@ void writeLinePart(TextScreen& s, std::string_view cells, const std::u32string* 
   else writeText(s, cells.substr(from, count));
 }
 
-// Overwrites the hits of `line` on row `row` in reverse colours. The part of a hit past
-// column 80 is not drawn: the console shows nothing of the line there.
+// Overwrites the hits of `line`, written from row `row`, in reverse colours. A line
+// longer than 80 columns runs on into the rows below as the console writes it, and its
+// hits with it; nothing of it is shown past row 24.
 void drawHitsOfLine(MessageView& v, const Slot& slot, int row, int line, const std::u32string* characters) {
   TextScreen& s = v.ui.console.screen;
   const std::string& text = slot.lines[line];
   setColours(v.ui, v.ui.palette.messageBackground, v.ui.palette.messageText);
   for (; hitLine(slot.hits, v.screen.hitIndex) == line; ++v.screen.hitIndex) {
     const Hit& hit = slot.hits[v.screen.hitIndex - 1];
-    if (hit.column < 1 || hit.column > kScreenColumns || hit.column > static_cast<int>(text.size())) continue;
-    int visible = std::min(hit.length, kScreenColumns + 1 - hit.column);
-    locate(s, row, hit.column);
-    writeLinePart(s, text, characters, size_t(hit.column - 1), size_t(visible));
+    if (hit.column < 1 || hit.column > static_cast<int>(text.size()) || hit.length < 1) continue;
+    const int runOnRows = (hit.column - 1) / kScreenColumns;
+    if (row + runOnRows > kPageLines) {
+      // The line's other hits lie further on still, below the page: passed over at once.
+      const auto next = std::partition_point(slot.hits.begin() + v.screen.hitIndex, slot.hits.end(),
+                                             [line](const Hit& h) { return h.line == line; });
+      v.screen.hitIndex = int(next - slot.hits.begin()) + 1;
+      break;
+    }
+    locate(s, row + runOnRows, (hit.column - 1) % kScreenColumns + 1);
+    writeLinePart(s, text, characters, size_t(hit.column - 1), size_t(hit.length));
   }
   messageColours(v);
 }

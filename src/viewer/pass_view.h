@@ -32,6 +32,9 @@ struct PassView;
 // key does nothing visible.
 struct ScreenOperations {
   std::function<void(PassView&)> showHelp;
+  // lineByLine reads every unit line by line, for tests that hold the walk in the
+  // block against it.
+  UnitReading unitReading = UnitReading::inBlock;
 };
 
 struct PassView {

@@ -7,7 +7,6 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "scan/bookmark_file.h"
-#include "scan/reader_steps.h"
 
 namespace ms {
 namespace {
@@ -102,6 +101,26 @@ TEST_F(ReadingPassTest, FirstMessageWithoutNLaterOnesOnlyAfterN) {
   EXPECT_EQ(h.app.console.screen.visiblePage, 0);
 }
 
+// With NoEcho on, a first line longer than 80 columns reaches the add-to file whole,
+// the first message's and the later ones', which each open on the line that ended
+// the message before.
+TEST_F(ReadingPassTest, AddingAMessageWritesItsLongFirstLineWhole) {
+  h.app.configuration.addToTable[1] = "KEEP.SFT";
+  h.app.settings.noEchoMode = NoEchoMode::on;
+  const std::string first = "Msg #1 From: Sam To: All Subject: the first of two subjects, each past eighty columns TAIL-ONE";
+  const std::string second =
+      "Msg #2 From: Someone Important To: Another Person Subject: a rather long subject line that goes past "
+      "eighty columns TAIL-TEXT-HERE";
+  typeAtWait(Key::function(1));
+  typeAtWaits("N");
+  typeAtWait(Key::function(1));
+  typeAtWaits("My");
+  pass(first + "\r\nGreetings to Ann Ward\r\n" + second + "\r\nGreetings to Ann Ward\r\n");
+  const std::string kept = dir.read("KEEP.SFT");
+  EXPECT_NE(kept.find(first + "\r\nGreetings"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(second + "\r\nGreetings"), std::string::npos) << kept;
+}
+
 TEST_F(ReadingPassTest, SkippingMessagesWithoutHitsChangesOnlyColumns51To56) {
   std::string bytes = message(1, true);
   for (int i = 2; i <= 80; ++i) bytes += message(i, false);
@@ -174,25 +193,39 @@ TEST_F(ReadingPassTest, PgDnWhileTheReaderSkipsPagesAtOnce) {
   EXPECT_EQ(rowBytes(looks[0], 1, 25).substr(66, 11), "\xBA Pg 2 of 2");
 }
 
+// The LAST LINE hint is for a pass in which no message ended at its last-line marker
+// (NoEcho off): a correct file of one message gets none, and one without a name then
+// shows the no-hit hint.
 TEST_F(ReadingPassTest, EndOfPassHints) {
+  std::string noLastLine = message(1, true);
+  noLastLine.erase(noLastLine.find(" * Origin"));
   struct Case {
     std::string bytes;
-    const char* hint;  // from column 15
+    NoEchoMode noEcho;
+    const char* keys;  // up to the last message
+    const char* hint;  // from column 15; none: the key area shows
   };
   const Case cases[] = {
-      {"no message start in here\r\nat all\r\n", "...Check FIRST LINE Parameter!"},
-      {message(1, true), "...Check LAST LINE Parameter!"},  // 1 - 1 <= 0 overflows
-      {withNames(2), nullptr},
+      {"no message start in here\r\nat all\r\n", NoEchoMode::off, "", "...Check FIRST LINE Parameter!"},
+      {message(1, true), NoEchoMode::off, "", nullptr},
+      {message(1, false), NoEchoMode::off, "", "...No SEARCH WORDS Found!"},
+      {noLastLine, NoEchoMode::off, "", "...Check LAST LINE Parameter!"},
+      {noLastLine + noLastLine, NoEchoMode::off, "", "...Check LAST LINE Parameter!"},
+      {message(1, false), NoEchoMode::on, "", "...No SEARCH WORDS Found!"},
+      {withNames(2), NoEchoMode::off, "N", nullptr},
       // Each last line is a first line too: the messages it begins are lost.
       {" * Origin: Msg #1\r\nbody\r\n * Origin: Msg #2\r\nbody\r\n * Origin: Msg #3\r\nbody\r\n"
        " * Origin: Msg #4\r\n",
-       "...Messages Lost: Try NoEcho! "},
+       NoEchoMode::off, "", "...Messages Lost: Try NoEcho! "},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint ? c.hint : "no hint");
     h.keys->atWaits.clear();
     h.app.settings.sound = true;
+    h.app.settings.upperCaseCheck = false;
+    h.app.settings.noEchoMode = c.noEcho;
     h.app.phase = phase::filePicked;
-    if (c.hint == nullptr) typeAtWaits("N");
+    typeAtWaits(c.keys);
     typeAtWaits("Qn");  // Q asks the exit question at the last message
     typeAtWaits("My");
     pass(c.bytes);
@@ -473,7 +506,6 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     bool operator==(const Seen&) const = default;
   };
   const auto run = [&](bool skims) {
-    reading::allowSkimmedUnits(skims);
     HeadlessApp app;
     app.app.palette = loadPalette(false);
     app.app.configuration.nameList = {"Ann Ward", "Bo Lind"};
@@ -481,6 +513,7 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     app.app.settings.noEchoMode = NoEchoMode::off;
     Seen seen;
     ScreenOperations looking;
+    looking.unitReading = skims ? UnitReading::inBlock : UnitReading::lineByLine;
     looking.showHelp = [&seen](PassView& pv) {
       const TextScreen& screen = pv.view.ui.console.screen;
       seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
@@ -494,7 +527,6 @@ TEST_F(ReadingPassTest, KeysAmongUnitsReadInTheBlockActAsAmongLinesReadOneByOne)
     for (const TextScreen& screen : app.keys->atWaits)
       seen.rows.push_back(rowText(screen, screen.visiblePage, 1) + rowText(screen, screen.visiblePage, 25));
     seen.upperCaseCheck = app.app.settings.upperCaseCheck;
-    reading::allowSkimmedUnits(true);
     return seen;
   };
   const Seen lineByLine = run(false);

@@ -88,6 +88,29 @@ stderr_is "mailsift: cannot find the configuration $work/t?]0;OWNED?x/none"
 : >"$titled/A\$.MSG"
 "$program" "$titled/A\$.MSG" 2>"$work/.stderr" </dev/null
 stderr_is "mailsift: $work/t?]0;OWNED?x/A\$.MSG is a bookmark file, not a download file"
+# A path on the command line, or a configuration, that is there but no regular file
+# is named as what it is, not as missing.
+mkfifo "$work/L.MSG" "$work/PIPE.DAT"
+ln -s LOOP.MSG "$work/LOOP.MSG"
+for case in "L.MSG|is a FIFO, not a regular file" "LOOP.MSG|too many levels of symbolic links"; do
+  name=${case%%|*}
+  "$program" "$work/$name" 2>"$work/.stderr" </dev/null
+  s=$?
+  [ "$s" = 2 ] || fail "$name: exit status $s, expected 2"
+  head -n 1 "$work/.stderr" >"$work/.first"
+  [ "$(cat "$work/.first")" = "mailsift: cannot read $work/$name: ${case#*|}" ] ||
+    fail "$name: stderr '$(cat "$work/.first")'"
+done
+"$program" -c "$work/PIPE.DAT" 2>"$work/.stderr" </dev/null
+s=$?
+[ "$s" = 2 ] || fail "-c FIFO: exit status $s, expected 2"
+stderr_is "mailsift: cannot read the configuration $work/PIPE.DAT: is a FIFO, not a regular file"
+"$program" -c "$work/LOOP.MSG" 2>"$work/.stderr" </dev/null
+stderr_is "mailsift: cannot read the configuration $work/LOOP.MSG: too many levels of symbolic links"
+"$program" /dev/null 2>"$work/.stderr" </dev/null
+head -n 1 "$work/.stderr" >"$work/.first"
+[ "$(cat "$work/.first")" = "mailsift: cannot read /dev/null: is a character device, not a regular file" ] ||
+  fail "/dev/null: stderr '$(cat "$work/.first")'"
 
 # TERM=dumb: refused with nothing drawn, even with a configuration there.
 launch_env="TERM=dumb" start_program "$work/malformed"

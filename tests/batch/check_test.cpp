@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "batch/scan_cli.h"
@@ -47,7 +50,12 @@ const std::vector<std::string> kGood = {
 class Check : public ::testing::Test {
  protected:
   testing::ScratchDir dir{"check"};
-  void SetUp() override { dir.makeDirectory("keep"); }
+  void SetUp() override {
+    dir.makeDirectory("keep");
+    dir.makeDirectory("box.sft");
+    ::mkfifo((dir / "pipe.sft").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/null", dir / "null.sft");
+  }
   std::string config(std::vector<std::string> lines) const { return dir.write("MAILSIFT.DAT", testing::crlf(lines)); }
 };
 
@@ -73,6 +81,10 @@ TEST_F(Check, EachPlantedMistakeIsFoundAtItsLine) {
       {"empty add-to line", 12, "", 12, "the add-to file of F1 is \".SFT\" (an empty line)"},
       {"add-to into a missing directory", 13, "gone/mine.sft", 13,
        "the add-to file of F2, \"gone/mine.sft\", is in \"gone\", which is no directory"},
+      {"add-to a directory", 12, "box.sft", 12, "the add-to file of F1, \"box.sft\", is a directory"},
+      {"add-to a FIFO", 13, "pipe.sft", 13, "the add-to file of F2, \"pipe.sft\", is a FIFO, not a regular file"},
+      {"add-to a device", 13, "null.sft", 13,
+       "the add-to file of F2, \"null.sft\", is a character device, not a regular file"},
       {"name with leading blanks", 16, "  Tobias", 16, "search name \"  Tobias\" begins with blanks"},
       {"duplicate name", 16, "MARLA quince", 16, "search name \"MARLA quince\" repeats line 15"},
       {"extension inside another", 6, "SG", 6, "extension SG of format 2 is found inside \"MSG\" of format 1 (line 1)"},

@@ -100,6 +100,46 @@ TEST_F(ColouredHits, ACodePageCaptureInItsBytesOrAsUtf8) {
   EXPECT_EQ(scan(glyphs, {}).out, "Msg #1\n" + marked(utf8) + " " + marked(utf8) + "\n * Origin: o\n\n");
 }
 
+// With hits coloured, the output is for a terminal (or a pager that passes escapes
+// on): whatever the text, the capture's control bytes go as their glyphs, and the
+// only escapes are the marks' own.
+TEST_F(ColouredHits, NoEscapeOfTheCaptureGoesOutWithTheMarks) {
+  const std::string escapes = "\x1b]0;owned\x07 \x1b[2J \x1b[6n \x1bP1$r\x1b\\ \x1b" "c \x9b" "6n";
+  const std::string a = capture("E.MSG", {"Msg #1 " + escapes, "Tobias " + escapes, " * Origin: o"});
+  // A UTF-8 capture (the C1 CSI is two bytes in it), and one in code page 437 whose bytes
+  // a UTF-8 terminal reads as that CSI.
+  const std::string u = capture("EU.MSG", {"Msg #1 \xC3\xBC", "Tobias \xC2\x9B" "6n \x1b[2J", " * Origin: o"});
+  const std::string c = capture("EC.MSG", {"Msg #1", "Tobias \xC2\x9B" "6n " + escapes, " * Origin: o"});
+  const std::string l = capture("EL.MSG", {"Msg #1", "Tobias \x9b" "6n " + escapes, " * Origin: o"});
+  const std::vector<std::vector<std::string>> runs = {
+      {a},
+      {"--text", "bytes", a},
+      {"--text", "glyphs", a},
+      {"--all", a},
+      {u},
+      {c},
+      {"--encoding", "latin-1", l},
+  };
+  for (const auto& files : runs) {
+    std::vector<std::string> args = {"-c", config, "--color=always"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string out = scan(args, {}).out;
+    ASSERT_NE(out.find(marked("Tobias")), std::string::npos) << out;
+    for (const std::string& own : {kStart, kEnd})
+      for (size_t at; (at = out.find(own)) != std::string::npos;) out.erase(at, own.size());
+    EXPECT_EQ(out.find_first_of(std::string_view("\x1b\x07", 2)), std::string::npos) << files.back() << ": " << out;
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos) << files.back() << ": " << out;  // C1 CSI in UTF-8
+    if (files.front() == "--encoding") {
+      EXPECT_EQ(out.find('\x9b'), std::string::npos) << out;  // and in Latin-1
+    }
+  }
+  // The glyphs are code page 437's, the line ends and the rest the text's own.
+  EXPECT_EQ(scan({"-c", config, "--color=always", capture("T.MSG", {"Msg #1", "Tobias \x1b[2J\tok", " * Origin: o"})},
+                 {})
+                .out,
+            "Msg #1\r\n" + marked("Tobias") + " \xE2\x86\x90[2J\xE2\x97\x8Bok\r\n * Origin: o\r\n\n\n\n\n\r\n");
+}
+
 TEST_F(ColouredHits, ANameInsideALongerOneIsMarkedOnce) {
   dir.write("BOTH.DAT", testing::crlf({"MSG", "Msg #", "", " * Origin:", "~~", "Marla Quince", "Marla"}));
   const std::string a = capture("A.MSG", {"Msg #1", "to Marla Quince, Marla", " * Origin: o"});

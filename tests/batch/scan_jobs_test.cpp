@@ -20,7 +20,6 @@
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
-#include "scan/reader_steps.h"
 #include "config/configuration.h"
 #include "state/encoding_choice.h"
 #include "support/failed_call.h"
@@ -67,10 +66,13 @@ class Capture {
   uint64_t state_;
 };
 
-std::string run(std::vector<std::string> args, int* status = nullptr) {
+std::string run(std::vector<std::string> args, int* status = nullptr,
+                UnitReading unitReading = UnitReading::inBlock) {
   args.insert(args.begin(), "mailsift-scan");
   std::ostringstream out, err;
-  const int s = runScanCli(args, out, err, {}, "9.9");
+  ScanTerminal terminal;
+  terminal.unitReading = unitReading;
+  const int s = runScanCli(args, out, err, terminal, "9.9");
   if (status) *status = s;
   return out.str() + "\n--- stderr\n" + err.str();
 }
@@ -199,8 +201,22 @@ TEST(ScanJobs, AFailedOutputFailsTheStreamOfEveryTaskAndTheRun) {
   const std::string chunk(size_t(64) << 10, 'x');
   constexpr int kMost = 200;  // 12.8 MB: more than a task holds ahead of its turn
   std::vector<int> written(4);
+  // The later tasks start writing only once the first has met the failure: otherwise a
+  // busy machine may let one of them write all it has before the output ever fails.
+  std::mutex firstToldMutex;
+  std::condition_variable firstToldChanged;
+  bool firstTold = false;
   runInOrder(written.size(), 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
+    if (i > 0) {
+      std::unique_lock lock(firstToldMutex);
+      firstToldChanged.wait(lock, [&] { return firstTold; });
+    }
     while (written[i] < kMost && o.write(chunk.data(), std::streamsize(chunk.size()))) ++written[i];
+    if (i == 0) {
+      std::lock_guard lock(firstToldMutex);
+      firstTold = true;
+      firstToldChanged.notify_all();
+    }
   });
   for (size_t i = 0; i < written.size(); ++i) EXPECT_LT(written[i], kMost) << "task " << i << " was never told";
 
@@ -408,12 +424,16 @@ std::string withLfLineEnds(const std::string& bytes) {
 
 // Units whose lines the wrapping cuts where a name lies: inside a word, at a blank in
 // the middle of a name, right before one; TAB lines that wrap; a first-line marker
-// where a cut puts it; marker lines beyond ASCII; and, for a configuration whose
-// last-line marker is blanks, TAB lines that turn into it.
+// where a cut puts it; marker lines longer than 80 characters, with blanks and
+// without; marker lines beyond ASCII; and, for a configuration whose last-line marker
+// is blanks, TAB lines that turn into it.
 std::string edgesOfTheWrapping() {
   std::string edges;
   for (int m = 1; m <= 60; ++m) {
-    edges += "Msg #" + std::to_string(m) + "\r\nFrom: Tobias\r\n";
+    edges += "Msg #" + std::to_string(m);
+    if (m % 8 == 3) edges += " From: Someone Important To: Another Person Subject: a long subject, Tobias TAIL";
+    if (m % 8 == 6) edges += std::string(90, 'q') + "Tobias";
+    edges += "\r\nFrom: Tobias\r\n";
     if (m % 4 == 0) edges += std::string(80, 'x') + "Tobias Marla Quince\r\n";
     if (m % 4 == 1) edges += std::string(74 - m % 5, 'y') + " Marla Quince and Tobias\r\n";
     if (m % 4 == 2) edges += "\t" + std::string(70 + m % 9, 'z') + " Tobias\r\n";
@@ -421,7 +441,9 @@ std::string edgesOfTheWrapping() {
     if (m % 7 == 5) edges += std::string(76, 'y') + " Msg #0 " + std::string(76, 'w') + " cut twice\r\n";
     edges += (m % 3 ? "" : "\t") + std::string("Marla Quince\r\n");
     edges += std::string("      - end") + (m % 5 == 2 ? " J\xC3\xBCrgen" : "") + "\r\n * Origin: x";
-    edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "") + "\r\n\r\n";
+    edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "");
+    if (m % 9 == 4) edges += " A Board Of Some Length, Somewhere In A Town Far Away, Tobias (1:234/567.8)";
+    edges += "\r\n\r\n";
   }
   return edges;
 }
@@ -443,9 +465,6 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
     files.push_back(dir.write("S" + std::to_string(i) + ".MSG", bytes));
   }
   files.push_back(dir.write("EDGES.MSG", edgesOfTheWrapping()));
-  struct AllowSkims {
-    ~AllowSkims() { reading::allowSkimmedUnits(true); }
-  } restore;
   const std::vector<std::vector<std::string>> flagSets = {{}, {"--no-upper-case-check"}, {"--no-line-wrap"}};
   const std::vector<std::vector<std::string>> modes = {
       {"--text", "bytes"}, {"--text", "glyphs"}, {"--color=always", "--text", "glyphs"},
@@ -460,11 +479,9 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
             args.insert(args.end(), flags.begin(), flags.end());
             args.insert(args.end(), mode.begin(), mode.end());
             args.insert(args.end(), files.begin(), files.end());
-            reading::allowSkimmedUnits(false);
             std::vector<std::string> one = args;
             one.insert(one.begin(), {"-j", "1"});
-            const std::string expected = run(one);
-            reading::allowSkimmedUnits(true);
+            const std::string expected = run(one, nullptr, UnitReading::lineByLine);
             for (const char* jobs : {"1", "2", "7", "16"}) {
               std::vector<std::string> many = args;
               many.insert(many.begin(), {"-j", jobs});

@@ -1,7 +1,8 @@
 #!/bin/sh
 # mailsift-scan onto output that cannot take it: a full device, a closed standard
-# output, a full file system, a file size limit. Each run must say so on stderr and exit non-zero, so a
-# script can tell its output is incomplete.
+# output, a full file system, a file size limit. Each run must say so on stderr and
+# exit non-zero, so a script can tell its output is incomplete. A reader that has gone
+# is no such failure.
 # Usage: scan_write_error_test.sh PATH-TO-MAILSIFT-SCAN EXAMPLES-DIR
 . "$(dirname "$0")/scan_script.sh"
 
@@ -28,13 +29,23 @@ expect_write_error "help to /dev/full" "No space left on device" sh -c 'exec "$0
 expect_write_error "standard output closed" "Bad file descriptor" sh -c 'exec "$0" "$@" >&-' \
   "$scan" --config "$examples/MAILSIFT.DAT" "$examples/DEC14.MSG" "$examples/GARDEN.TXT"
 
-# A reader that quits early: the broken pipe is told and the run fails, instead of
-# ending by the signal with nothing said.
-{ "$scan" --config "$examples/MAILSIFT.DAT" --all "$examples/SYSOPS.MSG" "$examples/SYSOPS.MSG" \
+# A reader that quits early (| head): the run ends there quietly with status 0, as a
+# search tool does, with all jobs or one; a file that could not be read before is
+# still told, and still fails the run.
+for jobs in 1 4; do
+  { "$scan" --config "$examples/MAILSIFT.DAT" -j $jobs --all "$examples/SYSOPS.MSG" "$examples/SYSOPS.MSG" \
+      2>"$work/err"; echo $? >"$work/status"; } | head -c 1 >/dev/null
+  status=$(cat "$work/status")
+  if [ "$status" -ne 0 ] || [ -s "$work/err" ]; then
+    echo "FAIL reader gone, -j $jobs: exit $status, stderr: $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+done
+{ "$scan" --config "$examples/MAILSIFT.DAT" -j 1 --all "$work/NOSUCH.MSG" "$examples/SYSOPS.MSG" \
     2>"$work/err"; echo $? >"$work/status"; } | head -c 1 >/dev/null
 status=$(cat "$work/status")
-if [ "$status" -ne 1 ] || ! grep -q "^mailsift-scan: write error: Broken pipe" "$work/err"; then
-  echo "FAIL reader gone: exit $status, stderr: $(cat "$work/err")"
+if [ "$status" -ne 1 ] || ! grep -q "NOSUCH.MSG" "$work/err" || grep -q "write error" "$work/err"; then
+  echo "FAIL a missing file, then the reader gone: exit $status, stderr: $(cat "$work/err")"
   failures=$((failures + 1))
 fi
 

@@ -6,6 +6,7 @@
 #include "batch/format_candidates.h"
 #include "batch/format_trial.h"
 #include "batch/scan_cli.h"
+#include "batch/scan_cli_run.h"
 #include "batch/suggest_format.h"
 #include "config/configuration.h"
 #include "platform/cp437.h"
@@ -17,11 +18,6 @@ namespace {
 
 const std::string kExamples = std::string(MAILSIFT_SOURCE_DIR) + "/examples/";
 const std::string kFormats = kExamples + "formats/";
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A block file: its four lines, CR LF or LF.
 Profile blockIn(const std::string& path) {
@@ -84,12 +80,6 @@ TEST(Suggest, TheFirstProposalSplitsEachFamilyIntoTheMessagesWritten) {
 TEST(Suggest, LineEndsAndCharacterSetsDoNotChangeTheProposal) {
   // HEADERS.CAP is CR LF in code page 437; its LF and UTF-8 forms.
   const std::string original = bytesOf(kFormats + "HEADERS.CAP");
-  auto withLf = [](std::string s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
-    return out;
-  };
   auto inUtf8 = [](const std::string& s) {
     std::string out;
     for (char c : s) out += uint8_t(c) < 0x80 ? std::string(1, c) : cp437ToUtf8(uint8_t(c));
@@ -124,21 +114,6 @@ TEST(Suggest, ALargeCaptureIsSampledForMarkersAndReadWholeForFigures) {
   EXPECT_TRUE(s.sampled);
   EXPECT_LT(s.sampleBytes, int64_t(many.size()) / 4);
   expectFirstProposalReads({path, blockIn(kFormats + "ORIGIN.fmt"), false, 40 * 36}, small);
-}
-
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  CliRun r;
-  r.status = runScanCli(args, out, err, {}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
 }
 
 TEST(SuggestCli, TextWithoutRecurringHeadersGetsNoProposal) {
@@ -188,7 +163,7 @@ TEST(SuggestCli, WritesBlocksReadyToPasteOrJsonLinesInRankOrder) {
     return l.find("TELNET.LOG\",\"rank\":1,") != std::string::npos;
   });
   ASSERT_NE(telnet, all.end());
-  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"\",\"Msg\"],\"noEcho\":true,\"messages\":24,"),
+  EXPECT_NE(telnet->find("\"block\":[\"LOG\",\"Msg\",\"NoEcho\",\"Msg\"],\"noEcho\":true,\"messages\":24,"),
             std::string::npos);
   EXPECT_NE(telnet->find("\"endWithoutLastLine\":null"), std::string::npos);
 }
@@ -202,12 +177,39 @@ TEST(SuggestCli, RefusesStandardInputAndCountsAndTellsAFileItCannotRead) {
   EXPECT_NE(missing.out.find("ORIGIN.MSG: proposal 1 of "), std::string::npos);
 }
 
+// The line that begins a header comes first; the lines below it are known to be, also
+// where one message lacks it; a prompt right above the header, missing above the
+// first, is no part of it.
+TEST(FirstLineCandidates, TheTopLineOfAHeaderComesFirstAndTheLinesBelowItAreKnown) {
+  SampleLines lines = {"Login: guest", ""};
+  for (int n = 1; n <= 12; ++n) {
+    if (n != 7) lines.push_back("[" + std::string(n < 6 ? "0] General" : "X] Warez") + " Msg # - " + std::to_string(2660 + n));
+    const std::string text[] = {"Has anyone got the new dialups?", "Thanks for the upload.", "See you Tuesday."};
+    lines.insert(lines.end(), {"To      : ALL", "From    : PHANTASM", text[n % 3], text[(n + 1) % 3],
+                               "Read:(1-12),[N]ext? N"});
+  }
+  const std::vector<FirstLineCandidate> found = firstLineCandidates(lines, 12);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front().marker, "[");
+  EXPECT_EQ(found.front().belowHeaderTop, 0u);
+  auto below = [&](const std::string& marker) {
+    for (const FirstLineCandidate& c : found)
+      if (c.marker == marker) return int(c.belowHeaderTop);
+    return -1;
+  };
+  EXPECT_EQ(below("To      : ALL"), 11);
+  EXPECT_EQ(below("From    : PHANTASM"), 12);
+}
+
 TEST(MarkerForms, AreTheLineStartsAHeaderCouldShare) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"Msg #12 of 40  Date: 12-01-89", {"Msg #", "Msg #12 of 40  Date:", "Msg", "Msg #12", "Msg #12 of"}},
       {" * Origin: Lakeside (1:234/56)", {" * Origin: Lakeside (", " * Origin:", " *", " * Origin: Lakeside"}},
       {"UTIL3.ARC  120541  print spooler", {"UTIL3.ARC", "UTIL3.ARC  120541", "UTIL3.ARC  120541  print"}},
-      {"==== Message 3 of 28 ====", {"==== Message", "====", "==== Message 3"}},
+      {"==== Message 3 of 28 ====", {"=", "==== Message", "====", "==== Message 3"}},
+      {"[0] General Mail Msg # - 2666", {"[", "[0]", "[0] General", "[0] General Mail"}},
+      {"[A] Data Encryption Msg # - 2690", {"[", "[A] Data Encryption Msg # -", "[A]", "[A] Data", "[A] Data Encryption"}},
+      {"- Crusader", {"-", "- Crusader"}},
       {"", {}},
       {"x", {}},
       {"   ", {}},

@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "support/case_name.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -512,6 +513,39 @@ TEST(TextFile, AFileTruncatedWhileReadEndsWhereItNowEnds) {
     EXPECT_THAT(readAll(file), ElementsAreArray(k.rest)) << k.name;
     EXPECT_EQ(file.length(), k.newSize) << k.name;
   }
+}
+
+}  // namespace
+}  // namespace ms
+
+namespace ms {
+namespace {
+
+// A line that runs over many blocks is held once, in the string it is read into: no
+// copy in the file's own buffer, no room doubled and copied as it grows.
+TEST(TextFileMemory, ALongLineIsHeldOnce) {
+  ScratchDir dir("long_line");
+  constexpr size_t kLine = size_t(48) << 20;
+  const std::string path = dir / "LONG.MSG";
+  {
+    const std::string line(kLine, 'x');
+    dir.write("LONG.MSG", "Msg #1\r\n" + line + "\r\nend\r\n");
+  }
+#ifndef __SANITIZE_ADDRESS__
+  // Tenths of the line's size taken at the peak.
+  const int tenths = testing::statusInChild([&] {
+    TextFile file;
+    file.openHost(path);
+    std::string line;
+    file.readLine(line);
+    const int64_t before = testing::peakResident();
+    file.readLine(line);
+    if (line.size() != kLine) return 255;
+    return int((testing::peakResident() - before) * 10 / int64_t(kLine));
+  });
+  EXPECT_GE(tenths, 0);
+  EXPECT_LE(tenths, 12) << "tenths of the line's size at the peak";
+#endif
 }
 
 }  // namespace

@@ -42,6 +42,18 @@ TEST(TextScreen, LongTextWrapsInsideTheTextAreaAndIsClippedOnRows24And25) {
   EXPECT_EQ(rowBytes(s, 0, 23), std::string(80, 'x'));
   EXPECT_EQ(rowBytes(s, 0, 24), std::string(80, 'x'));
   EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
+  // The glyphs dropped there are passed over, the bytes that act among them still act:
+  // a beep, a row up that brings row 24 back, and a CR that brings the rest to column 1
+  // of row 24, the last row of the text area.
+  std::string text(3 << 20, 'y');
+  text[1 << 20] = '\a';
+  text[(2 << 20) + 5] = '\x1e';
+  text.replace(text.size() - 100, 4, "\rEND");
+  writeText(s, text);
+  EXPECT_EQ(s.pendingBeeps, 1);
+  EXPECT_EQ(rowBytes(s, 0, 23), std::string(80, 'x'));
+  EXPECT_EQ(rowBytes(s, 0, 24), "END" + std::string(77, 'y'));
+  EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
 }
 
 TEST(TextScreen, TabToColumnAndColoursAndPages) {

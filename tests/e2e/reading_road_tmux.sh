@@ -5,7 +5,7 @@
 # both checked byte for byte; F3 to a file in a missing directory and the error it
 # gives; long lines wrapped; R back to the message before; the Ctrl-Z mark; the last
 # message, where Q asks the exit question; M and Delete. Then FILELIST.BBS overflows
-# and ends with the hint about the last line, WELCOME.TXT with the one about the
+# and ends at its last-line marker without a hint, WELCOME.TXT with the hint about the
 # first line, and LINUXBOX.CAP is read by its LF line ends; Esc, y.
 # Usage: reading_road_tmux.sh PATH-TO-MAILSIFT EXAMPLES-DIR. Exits 77 (skipped)
 # without tmux or without the program.
@@ -153,7 +153,8 @@ row25_has "║ Pg 10 of 10"
 wait_for "***  Message OVERFLOW...continued in next message unit!"
 send n
 wait_for "***  Message OVERFLOW...continued from last message unit!"
-row25_has " Last Message║...Check LAST LINE Parameter!"
+# Its one message ended at its last-line marker: the key list, not the LAST LINE hint.
+row25_has " Last Message║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║"
 back_to_menu
 
 # --- WELCOME.TXT: a .TXT file with no "Msg #" line ---

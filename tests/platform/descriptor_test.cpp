@@ -163,6 +163,30 @@ TEST(AddFaults, ARetryWritesTheMessageOnceAnAbandonLeavesNothing) {
   EXPECT_FALSE(dir.exists("NEW.TXT"));  // made by the add, and gone with it
 }
 
+// Two instances add to one file: the one whose write fails cuts back only its own
+// bytes, and a file it made is not removed once the other has added to it.
+TEST(AddFaults, AFailedAddLeavesTheOtherInstancesAdd) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  for (const bool existed : {true, false}) {
+    ScratchDir dir("two_adds");
+    if (existed) dir.write("F1.SFT", "old bytes");
+    const std::string before = existed ? "old bytes" : "";
+    {
+      OutputTarget failing = openOutputTarget(dir / "F1.SFT");
+      OutputTarget other = openOutputTarget(dir / "F1.SFT");
+      writeOutput(other, "other message\r\n");
+      {
+        FailedCall failed("fsync", EIO, "F1.SFT");
+        EXPECT_THROW(writeOutput(failing, "failed message\r\n"), DosError);
+      }
+      EXPECT_EQ(dir.read("F1.SFT"), before + "other message\r\n");
+      closeOutput(failing);
+      closeOutput(other);
+    }
+    EXPECT_EQ(dir.read("F1.SFT"), before + "other message\r\n") << (existed ? "existed" : "made");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, DescriptorFaults, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "platform/file_kind.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/unique_fd.h"
@@ -49,6 +50,7 @@ struct NotAFile {
   const char* kind;
   // Makes the thing at `path`; the descriptor is whatever must stay open meanwhile.
   std::function<UniqueFd(const std::string& path)> make;
+  const char* named;  // what a message says it is
 };
 
 UniqueFd unixSocketAt(const std::string& path) {
@@ -62,19 +64,41 @@ UniqueFd unixSocketAt(const std::string& path) {
 }
 
 const NotAFile kNotFiles[] = {
-    {"fifo", [](const std::string& p) { EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0); return UniqueFd(); }},
+    {"fifo", [](const std::string& p) { EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0); return UniqueFd(); },
+     "is a FIFO, not a regular file"},
     {"fifo with a reader",
      [](const std::string& p) {
        EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
        return UniqueFd(::open(p.c_str(), O_RDONLY | O_NONBLOCK));
-     }},
-    {"socket", unixSocketAt},
-    {"directory", [](const std::string& p) { std::filesystem::create_directory(p); return UniqueFd(); }},
-    {"device", [](const std::string& p) {
+     },
+     "is a FIFO, not a regular file"},
+    {"socket", unixSocketAt, "is a socket, not a regular file"},
+    {"directory", [](const std::string& p) { std::filesystem::create_directory(p); return UniqueFd(); },
+     "is a directory"},
+    {"device",
+     [](const std::string& p) {
        std::filesystem::create_symlink("/dev/null", p);
        return UniqueFd();
-     }},
+     },
+     "is a character device, not a regular file"},
 };
+
+TEST(NotAFile, IsNamedForWhatItIs) {
+  for (const NotAFile& thing : kNotFiles) {
+    ScratchDir dir;
+    const std::string path = dir / "THING.TXT";
+    const UniqueFd keep = thing.make(path);
+    EXPECT_EQ(notARegularFile(path), thing.named) << thing.kind;
+  }
+  ScratchDir dir;
+  std::filesystem::create_symlink(dir / "LOOP.TXT", dir / "LOOP.TXT");
+  EXPECT_EQ(notARegularFile(dir / "LOOP.TXT"), "too many levels of symbolic links");
+  // A file, a link to one, and nothing at all are no such thing.
+  dir.write("FILE.TXT", "x");
+  std::filesystem::create_symlink(dir / "FILE.TXT", dir / "LINK.TXT");
+  for (const char* name : {"FILE.TXT", "LINK.TXT", "NONE.TXT", "FILE.TXT/NONE.TXT", "NODIR/NONE.TXT"})
+    EXPECT_EQ(notARegularFile(dir / name), "") << name;
+}
 
 TEST(NotAFile, IsRefusedAtOnceByEveryOpen) {
   const std::pair<const char*, std::function<void(const std::string&)>> opens[] = {

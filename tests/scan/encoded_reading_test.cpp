@@ -67,6 +67,19 @@ TEST(EncodedReading, AContinuationAndACarriedLineBeginAtTheirBytes) {
   EXPECT_EQ(noEcho.shown[1].lines, (Lines{"Msg #2 M" + kUeCell + "ller", "body"}));
 }
 
+TEST(EncodedReading, ACarriedLineLongerThanAUnitKeepsIsDecodedWhole) {
+  // More bytes than the read of a line keeps for a unit: the rest is read again.
+  const std::string tail = times(40000, kUe + " ") + "M" + kUe + "ller";
+  const std::string file = crlf({"Msg #1", "body", "Msg #2 " + tail, "more"});
+  const auto pass = runPass(file, utf8Pass(NoEchoMode::on));
+  ASSERT_EQ(pass.shown.size(), 2u);
+  EXPECT_EQ(pass.shown[0].lines, (Lines{"Msg #1", "body"}));
+  EXPECT_EQ(pass.shown[1].start, at(file, "Msg #2"));
+  ASSERT_EQ(pass.shown[1].lines.size(), 2u);
+  EXPECT_TRUE(pass.shown[1].lines[0] == "Msg #2 " + times(40000, kUeCell + " ") + "M" + kUeCell + "ller");
+  EXPECT_EQ(pass.shown[1].hits, (std::vector<Hit>{{1, 7 + 80000 + 1, 6}}));
+}
+
 TEST(EncodedReading, Latin1OnlyByName) {
   const std::string file = crlf({"Msg #1 M\xFCller", " * Origin: x"});
   PassSetup named = utf8Pass();

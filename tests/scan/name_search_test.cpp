@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
+#include "scan/cell_alphabet.h"
 #include "scan/reader.h"
+#include "scan/text_decoding.h"
+#include "scan/unicode_words.h"
 #include "scan/word_matcher.h"
 #include "platform/cp437.h"
 #include "scan_fixture.h"
+#include "support/child_process.h"
 
 namespace ms {
 namespace {
@@ -40,6 +42,58 @@ Hits search(std::vector<std::string> names, const std::vector<std::string>& line
   EXPECT_EQ(counters.namesFound, reader.unitHitCount);
   if (countersOut) *countersOut = counters;
   return fill(*buffer).hits;
+}
+
+// A line of several pieces is searched a piece at a time with a poll between two,
+// and finds what the line searched whole finds, hits across the pieces' edges
+// included; a key that gives the unit up between two pieces ends the search there.
+TEST(NameSearch, ALongLineIsSearchedInPiecesWithAPollBetweenTwo) {
+  const std::vector<std::string> names = {"SMITH", "MARLA QUINCE", "-X-", "A", "O'NEIL"};
+  const char* const tokens[] = {"Smith", "smith", "Smithers", "Marla Quince", "-x-", "-X-", "A", "a",
+                                "Marla", "O'Neil", "(", ") ", " ", " ", "2"};
+  std::mt19937 random(7);
+  std::string line;
+  while (line.size() < 5 * kLinePiece + 100) line += tokens[random() % std::size(tokens)];
+  // At each piece's edge a hit that begins a few characters before it.
+  for (size_t edge = 1; edge <= 5; ++edge) {
+    const std::string_view token = edge % 2 ? " Marla Quince " : " Smith ";
+    line.replace(edge * kLinePiece - edge, token.size(), token);
+  }
+  for (const bool check : {true, false}) {
+    Settings settings;
+    settings.upperCaseCheck = check;
+    std::vector<std::string> list = names;
+    SearchWords words;
+    settleSearchWords(list, settings, words);
+    std::vector<LineHit> whole;
+    findWordsInLine(*words.compiled, line, check, whole);
+    Hits expected;
+    for (const LineHit& h : whole) expected.push_back({1, int(h.column) + 1, int(names[h.word].size())});
+    ASSERT_GT(expected.size(), 100000u);
+
+    for (const int abandonAt : {-1, 3}) {
+      auto buffer = std::make_unique<MessageBuffer>();
+      fill(*buffer).lines[1] = line;
+      buffer->searchLineCount = 1;
+      Reader reader;
+      PassCounters counters;
+      testing::QuietHooks hooks;
+      hooks.rereadAfterPolls = abandonAt;
+      const PassRequest asked = searchUnit(words, settings, *buffer, reader, counters, hooks);
+      const Hits& got = fill(*buffer).hits;
+      if (abandonAt < 0) {
+        EXPECT_EQ(asked, PassRequest::stay);
+        EXPECT_EQ(hooks.polls, 6);  // five between pieces, one after the line
+        EXPECT_TRUE(got == expected) << got.size() << " hits, " << expected.size() << " when whole";
+      } else {
+        EXPECT_EQ(asked, PassRequest::reread);
+        EXPECT_EQ(hooks.polls, 3);
+        ASSERT_LT(got.size(), expected.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+        EXPECT_LE(got.back().column, int(3 * kLinePiece));
+      }
+    }
+  }
 }
 
 struct WordCase {
@@ -296,6 +350,9 @@ TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
 namespace ms {
 namespace {
 
+using testing::peakResident;
+using testing::statusInChild;
+
 template <class T>
 size_t bytesHeld(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
@@ -308,44 +365,88 @@ size_t compiledBytes(const CompiledWords& c) {
   return bytes;
 }
 
-// The largest resident size this process has had, in bytes.
-int64_t peakResident() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return int64_t(usage.ru_maxrss) * 1024;
+
+// A long name costs each matcher a small multiple of its size to compile, at its
+// peak and once compiled, and is still found. Each is measured in a child process,
+// whose high water mark starts where this process stands and whose heap holds no
+// memory that an earlier case freed.
+struct Compiled {
+  size_t bytesHeld;
+  std::vector<LineHit> hits;  // in the line given
+};
+
+struct LongNameRow {
+  const char* matcher;
+  const char* letters;  // UTF-8, the name is drawn from them
+  int peakBytesAByte;
+  int heldBytesAByte;
+  Compiled (*compileAndFind)(const std::string& name, const std::string& line);
+};
+
+void PrintTo(const LongNameRow& row, std::ostream* out) { *out << row.matcher; }
+
+std::string longName(const char* letters) {
+  const std::u32string pool = utf8Characters(letters);
+  std::mt19937 random(2);
+  std::string name = "Q";
+  while (name.size() < (size_t(2) << 20)) appendUtf8(name, pool[random() % pool.size()]);
+  return name + "Z";
 }
 
-// A name of 2 MB costs a small multiple of its size to compile, at its peak and once
-// compiled, and is still found. The peak is taken in a child process, whose high
-// water mark starts where this process stands.
-TEST(NameSearch, ALongNameCostsASmallMultipleOfItsSize) {
-  std::mt19937 random(2);
-  std::string name(size_t(2) << 20, ' ');
-  for (char& ch : name) ch = "ABCDEFGHIJKLMNOPQRSTUVWXYZ  "[random() % 28];
-  name.front() = 'Q';
-  name.back() = 'Z';
+Compiled bytesMatcher(const std::string& name, const std::string& line) {
+  const CompiledWords c = compileWords({name});
+  Compiled out{compiledBytes(c), {}};
+  findWordsInLine(c, line, true, out.hits);
+  return out;
+}
+
+Compiled unicodeMatcher(const std::string& name, const std::string& line) {
+  const UnicodeWords c = compileUnicodeWords({name});
+  Compiled out{compiledBytes(*c.asciiWords) + bytesHeld(c.edgeStart) + bytesHeld(c.edges) + bytesHeld(c.outputStart) +
+                   bytesHeld(c.outputs) + bytesHeld(c.pairFilter) + bytesHeld(c.singleFilter),
+               {}};
+  for (const std::u32string& w : c.words) out.bytesHeld += w.capacity() * sizeof(char32_t);
+  std::string cells = line;
+  std::u32string originals;
+  decodeLine(cells, TextEncoding::utf8, &originals);
+  findUnicodeWordsInLine(c, cells, originals, *alphabetFor(TextEncoding::utf8, nullptr), true, out.hits);
+  return out;
+}
+
+const LongNameRow kLongNames[] = {
+    {"Bytes", "ABCDEFGHIJKLMNOPQRSTUVWXYZ  ", 28, 20, bytesMatcher},
+    {"UnicodeOfAscii", "ABCDEFGHIJKLMNOPQRSTUVWXYZ  ", 48, 40, unicodeMatcher},
+    {"UnicodeOfCyrillic", "ÄÖÜЖЁЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЭЯЧСМИТЬБЮ  ", 48, 40, unicodeMatcher},
+};
+
+class LongName : public ::testing::TestWithParam<LongNameRow> {};
+
+TEST_P(LongName, CostsASmallMultipleOfItsSize) {
+  const LongNameRow& row = GetParam();
+  const std::string name = longName(row.letters);
   // AddressSanitizer's redzones and quarantine are memory the program does not ask
   // for: the peak means something only without them.
 #ifndef __SANITIZE_ADDRESS__
-  constexpr size_t kBytesAByte = 28;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const int peak = statusInChild([&] {
     const int64_t before = peakResident();
-    const CompiledWords c = compileWords({name});
-    _exit(peakResident() - before < int64_t(kBytesAByte * name.size()) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the compiling took over " << kBytesAByte << " bytes a byte";
+    row.compileAndFind(name, "");
+    return int((peakResident() - before) / int64_t(name.size()) + 1);
+  });
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(peak, row.peakBytesAByte) << "bytes a byte at the compiling's peak";
 #endif
-
-  const CompiledWords c = compileWords({name});
-  EXPECT_LT(compiledBytes(c), 20 * name.size());
-  std::vector<LineHit> hits;
-  findWordsInLine(c, "see " + name + ", and again " + name, true, hits);
-  EXPECT_EQ(hits, (std::vector<LineHit>{{4, 0}, {uint32_t(16 + name.size()), 0}}));
+  const int held = statusInChild([&] { return int(row.compileAndFind(name, "").bytesHeld / name.size() + 1); });
+  EXPECT_GT(held, 0);
+  EXPECT_LE(held, row.heldBytesAByte) << "bytes a byte held by the compiled words";
+  const std::string line = "see " + name + ", and again " + name;
+  const size_t second = utf8Characters(line.substr(0, line.rfind(name))).size();
+  const std::vector<LineHit> expected{{4, 0}, {uint32_t(second), 0}};
+  EXPECT_EQ(statusInChild([&] { return row.compileAndFind(name, line).hits == expected ? 0 : 1; }), 0)
+      << "the name is not found at columns 4 and " << second;
 }
+
+INSTANTIATE_TEST_SUITE_P(Matchers, LongName, ::testing::ValuesIn(kLongNames),
+                         [](const auto& info) { return std::string(info.param.matcher); });
 
 }  // namespace
 }  // namespace ms

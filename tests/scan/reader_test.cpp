@@ -326,6 +326,57 @@ TEST(Reader, ACarriedLineFromAWrappedLineStartsWhereItsTextIs) {
   EXPECT_EQ(pass.shown[1].start, at(file, "Msg #2"));
 }
 
+// A piece of a wrapped line that begins with the end marker ends the unit where it
+// always did, and the text after it is kept: with NoEcho on the whole rest of the line
+// opens the next unit, as a first line found by scanning does; with NoEcho off it is
+// the unit's last line. Among all messages and among those with names alike, and for
+// a line longer than a unit keeps of a line as read.
+TEST(Reader, AWrappedPieceThatBeginsWithTheEndMarkerKeepsTheRestOfItsLine) {
+  const std::string header =
+      "Msg #2 From: Someone Important To: Another Person Subject: a rather long subject line that goes past "
+      "eighty columns TAIL-TEXT-HERE";
+  const std::string cutTwice = "Msg #2 " + std::string(76, 'w') + " cut twice";
+  std::string longWords;
+  while (longWords.size() < 30000) longWords += " word" + std::to_string(longWords.size() % 89);
+  const std::string origin = " * Origin: A Board Of Some Length, Somewhere In A Town Far Away (1:234/567.8) TAIL";
+  struct Case {
+    const char* name;
+    NoEchoMode noEcho;
+    std::string before;  // what the line holds ahead of the marker
+    std::string marked;  // from the marker on: the piece the unit ends at, and the rest
+  };
+  const std::vector<Case> cases = {
+      {"a long first line", NoEchoMode::on, "", header},
+      {"a marker in the second piece", NoEchoMode::on, std::string(76, 'x') + " ", cutTwice},
+      {"a long first line kept only in part", NoEchoMode::on, "", "Msg #2" + longWords},
+      {"a long last line", NoEchoMode::off, "", origin},
+      {"a long last line kept only in part", NoEchoMode::off, "", " * Origin:" + longWords},
+  };
+  for (const Case& c : cases) {
+    for (const DisplayMode display : {DisplayMode::all, DisplayMode::searchWords}) {
+      PassSetup setup = allMessages(c.noEcho);
+      setup.settings.displayMode = display;
+      const bool noEcho = c.noEcho == NoEchoMode::on;
+      const std::string file = crlf({"Msg #1", "Tobias", c.before + c.marked, noEcho ? "Tobias" : "Msg #2",
+                                     noEcho ? "Msg #3" : "Tobias", " * Origin: o"});
+      const auto pass = runPass(file, setup);
+      const std::string what = std::string(c.name) + (display == DisplayMode::all ? ", all" : ", names");
+      ASSERT_GE(pass.shown.size(), 2u) << what;
+      const Lines& first = pass.shown[0].lines;
+      if (noEcho) {
+        EXPECT_TRUE(first == (c.before.empty() ? Lines{"Msg #1", "Tobias"} : Lines{"Msg #1", "Tobias", c.before}))
+            << what;
+        EXPECT_TRUE(pass.shown[1].lines == (Lines{c.marked, "Tobias"})) << what;
+        EXPECT_EQ(pass.shown[1].start, at(file, c.marked)) << what;
+      } else {
+        EXPECT_TRUE(first == (Lines{"Msg #1", "Tobias", c.marked})) << what;
+        EXPECT_EQ(pass.shown[0].searchLineCount, 2) << what;
+        EXPECT_EQ(pass.shown[1].lines, (Lines{"Msg #2", "Tobias", " * Origin: o"})) << what;
+      }
+    }
+  }
+}
+
 TEST(Reader, ALineWithoutAnyCrIsReadAUnitAtATime) {
   // 200 000 characters of words: with wrapping on, the units hold the whole text in
   // order, each piece of 80 characters or less.

@@ -353,5 +353,46 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
   }
 }
 
+// A long line is searched a piece at a time, with a poll between two, and finds what
+// the line searched whole finds: hits across the pieces' edges, and characters code
+// page 437 lacks (which take originals) on either side of them.
+TEST(UnicodeSearch, ALongLineIsSearchedInPiecesAsItIsWhole) {
+  const std::vector<std::string> names = {"M\xC3\xBCLLER", "\xD0\x96\xD0\x98\xD0\x9B", "TOBIAS", "\xE6\xBC\xA2 X"};
+  const char* const tokens[] = {"M\xC3\xBCller", "m\xC3\xBCller", "M\xC3\xBClleri", "\xD0\x96\xD0\xB8\xD0\xBB",
+                                "\xE6\xBC\xA2 x", "\xE6\xBC\xA2", "Tobias", "tobias", " ", " ", ", ", "\xE2\x82\xAC"};
+  std::mt19937 random(3);
+  std::string text;
+  for (size_t characters = 0; characters < 3 * kLinePiece + 100;) {
+    const std::string_view token = tokens[random() % std::size(tokens)];
+    text += token;
+    characters += utf8Characters(token).size();
+  }
+  std::u32string originals;
+  std::string cells = text;
+  decodeLine(cells, TextEncoding::utf8, &originals);
+  ASSERT_GT(cells.size(), 3 * kLinePiece);
+  // At each edge a hit beginning a character or two before it.
+  for (size_t edge = 1; edge <= 3; ++edge) cells.replace(edge * kLinePiece - edge, 8, " TOBIAS ");
+  const auto alphabet = alphabetFor(TextEncoding::utf8, nullptr);
+  const UnicodeWords compiled = compileUnicodeWords(names);
+  for (const bool check : {true, false}) {
+    std::vector<LineHit> whole;
+    findUnicodeWordsInLine(compiled, cells, originals, *alphabet, check, whole);
+    ASSERT_GT(whole.size(), 10000u);
+    auto buffer = std::make_unique<MessageBuffer>();
+    Slot& slot = fill(*buffer);
+    slot.lines[1] = cells;
+    slot.originals[1] = originals;
+    int polls = 0;
+    const size_t found = findUnicodeWordsInLines(compiled, slot, 1, 1, *alphabet, check, [&] { return ++polls > 9; });
+    EXPECT_EQ(polls, 3);
+    ASSERT_EQ(found, whole.size());
+    for (size_t k = 0; k < whole.size(); ++k) {
+      ASSERT_EQ(slot.hits[k].column, int(whole[k].column) + 1) << k;
+      ASSERT_EQ(slot.hits[k].length, int(compiled.words[whole[k].word].size())) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ms

@@ -122,23 +122,27 @@ TEST_F(InfoLineTest, SearchingKeepsItsBlinkWhileAReReadIsAsked) {
 
 TEST_F(InfoLineTest, EndWarnings) {
   struct Case {
-    int64_t processed, overflows;
+    int64_t processed;
+    bool lastLineMissed;
+    std::optional<SearchInForce> noneShown;
     const char* hint;
     int64_t lostStarts = 0;
   };
   const Case cases[] = {
-      {0, 0, "...Check FIRST LINE Parameter!"},
-      {1, 0, "...Check LAST LINE Parameter!"},
-      {5, 4, "...Check LAST LINE Parameter!"},
-      {5, 3, nullptr},
-      {5, 3, "...Messages Lost: Try NoEcho! ", 2},
-      {1, 0, "...Check LAST LINE Parameter!", 1},  // the Part's hints come first
+      {0, true, SearchInForce{}, "...Check FIRST LINE Parameter!"},
+      {0, false, std::nullopt, "...Check FIRST LINE Parameter!"},
+      {1, true, std::nullopt, "...Check LAST LINE Parameter!"},
+      {5, true, SearchInForce{}, "...Check LAST LINE Parameter!"},
+      {1, false, SearchInForce{}, "...No SEARCH WORDS Found!     "},
+      {5, false, std::nullopt, nullptr},
+      {5, false, SearchInForce{}, "...Messages Lost: Try NoEcho! ", 2},
+      {1, true, std::nullopt, "...Check LAST LINE Parameter!", 1},  // the older hints come first
   };
   for (const Case& c : cases) {
     setAction(info, action::lastMessage, p.blinkingActionText);
     drawInfoLine(s, p, info, InfoFigures{c.processed, 0, 1, 1, false});
     std::string before = rowBytes(s, 0, 25);
-    showEndWarnings(s, p, c.processed, c.overflows, std::nullopt, c.lostStarts);
+    showEndWarnings(s, p, c.processed, c.lastLineMissed, c.noneShown, c.lostStarts);
     if (!c.hint) {
       EXPECT_EQ(rowBytes(s, 0, 25), before);
       continue;

@@ -133,18 +133,32 @@ TEST_F(MessageScreenTest, HitOnPageFiveHighlightedAfterPagingThereAndBack) {
   EXPECT_TRUE(reversed(2, 2, 6));
 }
 
-TEST_F(MessageScreenTest, HitsOverTheWrittenLineAndNothingPastColumn80) {
+TEST_F(MessageScreenTest, HitsOverTheWrittenLineAndWhereALongLineRunsOn) {
   settings.lineWrapCheck = false;
-  std::string longLine = std::string(77, '.') + "Smith and more";
-  show({"Smith met SMITH here", longLine, "next"}, {{1, 1, 5}, {1, 11, 5}, {2, 78, 5}});
+  std::string longLine = std::string(77, '.') + "Smith and Smith";
+  show({"Smith met SMITH here", longLine, "", "next"}, {{1, 1, 5}, {1, 11, 5}, {2, 78, 5}, {2, 88, 5}});
   EXPECT_EQ(row(0, 1).substr(0, 21), "Smith met SMITH here ");
   for (int c = 1; c <= 20; ++c) EXPECT_EQ(reversed(0, 1, c), (c <= 5) || (c >= 11 && c <= 15)) << c;
   EXPECT_TRUE(plain(0, 1, 21));
   for (int c = 78; c <= 80; ++c) EXPECT_TRUE(reversed(0, 2, c)) << c;
-  // Line 2 runs on into row 3 as the console writes it; line 3 is written over that,
-  // and the part of the hit in the run-on stays plain.
-  EXPECT_EQ(row(0, 3).substr(0, 11), "nextnd more");
-  for (int c = 1; c <= 80; ++c) EXPECT_FALSE(reversed(0, 3, c)) << c;
+  // Line 2 runs on into row 3 as the console writes it, and so do its hits: the end of
+  // the one across column 80 and the whole one past it. Line 3 is empty and writes
+  // nothing over them; line 4 comes on row 4.
+  EXPECT_EQ(row(0, 3).substr(0, 13), "th and Smith ");
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(reversed(0, 3, c), c <= 2 || (c >= 8 && c <= 12)) << c;
+  EXPECT_EQ(row(0, 4).substr(0, 5), "next ");
+}
+
+TEST_F(MessageScreenTest, AHitPastColumn80OfRow24IsNotDrawnAnywhere) {
+  settings.lineWrapCheck = false;
+  std::vector<std::string> lines(23, "line");
+  lines.push_back(std::string(77, '.') + "Smith and Smith");
+  lines.push_back("next page");
+  show(lines, {{24, 78, 5}, {24, 88, 5}});
+  for (int c = 78; c <= 80; ++c) EXPECT_TRUE(reversed(0, 24, c)) << c;
+  // Nothing of the line is shown past row 24: the information line keeps its colours.
+  for (int c = 1; c <= 80; ++c) EXPECT_FALSE(reversed(0, 25, c)) << c;
+  EXPECT_EQ(row(0, 1).substr(0, 5), "line ");
 }
 
 // A capture not in code page 437 is drawn as its characters, hits over the same
