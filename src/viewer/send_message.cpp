@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/output_target.h"
 #include "platform/printer.h"
 #include "scan/text_decoding.h"
 

@@ -17,7 +17,7 @@
 #include "platform/dos_error.h"
 #include "platform/fd_output.h"
 #include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/output_target.h"
 #include "platform/unique_fd.h"
 #include "support/failed_call.h"
 #include "support/scratch_dir.h"

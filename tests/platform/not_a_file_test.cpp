@@ -18,7 +18,7 @@
 #include "platform/dos_error.h"
 #include "platform/file_kind.h"
 #include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/output_target.h"
 #include "platform/unique_fd.h"
 #include "support/scratch_dir.h"
 
