@@ -217,7 +217,7 @@ void writeBlanks(TextScreen& s, int count) {
   ++s.generation;
 }
 
-BottomRowPen::BottomRowPen(TextScreen& s) : s_(s) {}
+BottomRowPen::BottomRowPen(TextScreen& s, const BottomRowKey&) : s_(s) {}
 
 void BottomRowPen::locate(int column) {
   s_.row = kBottomRow;

@@ -15,7 +15,7 @@ namespace ms {
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 // Rows 1 to 24 are the text area; row 25 is the bottom row, written only through a
-// BottomRowPen.
+// BottomRowPen, which its owner alone can make.
 constexpr int kTextAreaRows = 24;
 constexpr int kBottomRow = 25;
 constexpr int kTextPages = 4;
@@ -80,12 +80,16 @@ void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd = fal
 void tabToColumn(TextScreen& s, int column);
 void writeBlanks(TextScreen& s, int count);
 
-// Row 25's writing, made by that row's owner alone (viewer/bottom_row.h): the same
-// operations, kept to row 25 as the text area's are kept to rows 1 to 24 (a line end
-// goes to column 1 of row 25, 11 too, 12 blanks row 25 alone, 30 and 31 stay).
+// The key to row 25: declared here, defined by that row's owner alone
+// (viewer/bottom_row.cpp), so no one else can make a pen.
+struct BottomRowKey;
+
+// Row 25's writing: the same operations, kept to row 25 as the text area's are kept
+// to rows 1 to 24 (a line end goes to column 1 of row 25, 11 too, 12 blanks row 25
+// alone, 30 and 31 stay).
 class BottomRowPen {
  public:
-  explicit BottomRowPen(TextScreen& s);
+  BottomRowPen(TextScreen& s, const BottomRowKey& key);
   // Column 0 keeps the cursor's column.
   void locate(int column);
   void writeText(std::string_view text);

@@ -3,6 +3,10 @@
 #include "viewer/prompts.h"
 
 namespace ms {
+
+// Row 25's key: defined here alone, so only this file makes a BottomRowPen.
+struct BottomRowKey {};
+
 namespace {
 
 RowContent blankMenuRow(const Palette& p) {
@@ -12,7 +16,7 @@ RowContent blankMenuRow(const Palette& p) {
 }  // namespace
 
 void drawBottomRow(TextScreen& s, const RowContent& content) {
-  BottomRowPen pen(s);
+  BottomRowPen pen(s, BottomRowKey{});
   bool first = true;
   for (const RowSpan& span : content.spans) {
     setColours(s, span.colours.fg, span.colours.bg);

@@ -8,7 +8,14 @@
 #include "platform/unicode_text.h"
 
 namespace ms {
+
+// The tests stand in for row 25's owner (viewer/bottom_row.cpp), which alone holds
+// its key.
+struct BottomRowKey {};
+
 namespace {
+
+BottomRowPen bottomRowPen(TextScreen& s) { return BottomRowPen(s, BottomRowKey{}); }
 
 TEST(TextScreen, ControlCharactersActOnTheModelAndEscIsAGlyph) {
   TextScreen s;
@@ -61,7 +68,7 @@ TEST(TextScreen, TabToColumnAndColoursAndPages) {
   setTextMode(s);
   setColours(s, 31, 2);
   setPages(s, 2, 0);
-  BottomRowPen pen(s);
+  BottomRowPen pen = bottomRowPen(s);
   pen.locate(1);
   pen.writeText(" Searching...");
   pen.tabToColumn(80);
@@ -85,7 +92,7 @@ TEST(TextScreen, ControlBytesKeepTheTextAreaAndRow25Apart) {
         TextScreen s;
         setTextMode(s);
         setColours(s, 14, 3);
-        BottomRowPen(s).writeText(std::string(80, '='));
+        bottomRowPen(s).writeText(std::string(80, '='));
         const auto bottom = s.pages[0][kBottomRow - 1];
         setColours(s, 7, 1);
         locate(s, row, 70);
@@ -104,7 +111,7 @@ TEST(TextScreen, ControlBytesKeepTheTextAreaAndRow25Apart) {
   // Byte 12 blanks the text area, not row 25.
   TextScreen s;
   setTextMode(s);
-  BottomRowPen(s).writeText(" Searching...");
+  bottomRowPen(s).writeText(" Searching...");
   locate(s, 5, 1);
   writeText(s, "abc\x0c" "d");
   EXPECT_EQ(rowBytes(s, 0, 5), std::string(80, ' '));
@@ -112,7 +119,7 @@ TEST(TextScreen, ControlBytesKeepTheTextAreaAndRow25Apart) {
   EXPECT_EQ(rowBytes(s, 0, 25).substr(0, 13), " Searching...");
   // Text begun with the cursor left on row 25 goes on row 24.
   writeText(s, "e");
-  BottomRowPen(s).locate(20);
+  bottomRowPen(s).locate(20);
   writeText(s, "f");
   EXPECT_EQ(rowBytes(s, 0, 24).substr(19, 2), "f ");
   EXPECT_EQ(rowBytes(s, 0, 25).substr(0, 13), " Searching...");
@@ -131,7 +138,7 @@ TEST(BottomRowPen, WhatItWritesStaysOnRow25) {
       writeText(s, std::string(80, '-'));
     }
     const PageCells before = s.pages[0];
-    BottomRowPen pen(s);
+    BottomRowPen pen = bottomRowPen(s);
     pen.locate(10);
     pen.writeText("ab" + b + "XY");
     pen.writeCharacters(U"\x0b\x0c\x1eZ");
