@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <span>
 #include <vector>
 
 #include "batch/scan_output.h"
@@ -73,16 +74,27 @@ std::string quoted(std::string_view name) {
   return out + "\"";
 }
 
-void writeHeader(std::ostream& out, std::string_view name, const std::string& value) {
-  if (!value.empty()) out << name << ": " << value << '\n';
+void appendHeader(std::string& out, std::string_view name, const std::string& value) {
+  if (value.empty()) return;
+  out.append(name);
+  out += ": ";
+  out += value;
+  out += '\n';
+}
+
+// Appends the line, mboxrd-quoted.
+void appendQuoted(std::string& out, std::string_view line) {
+  const size_t quotes = line.find_first_not_of('>');
+  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) out += '>';
+  out.append(line);
 }
 
 }  // namespace
 
 std::string mboxrdQuoted(std::string_view line) {
-  const size_t quotes = line.find_first_not_of('>');
-  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) return ">" + std::string(line);
-  return std::string(line);
+  std::string out;
+  appendQuoted(out, line);
+  return out;
 }
 
 std::string headerText(std::string_view utf8) { return headerSafeAscii(utf8) ? std::string(utf8) : encodedWords(utf8); }
@@ -93,27 +105,42 @@ std::string mailboxOfName(std::string_view utf8) {
 }
 
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
-    : out_(out), source_(source), fallback_(fallback), order_(order) {}
+    : out_(out), sourceText_(headerText(source)), fallback_(fallback), order_(order) {}
+
+MboxWriter::MboxWriter(std::ostream& out, const MboxWriter& like)
+    : out_(out), sourceText_(like.sourceText_), fallback_(like.fallback_), order_(like.order_) {}
 
 void MboxWriter::write(const ShownUnit& unit) {
-  std::vector<std::string> lines;
-  lines.reserve(size_t(unit.lineCount));
-  for (int i = 1; i <= unit.lineCount; ++i) lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+  const auto count = size_t(unit.lineCount);
+  if (lines_.size() < count) lines_.resize(count);  // kept, with their room, for the next message
+  for (size_t i = 0; i < count; ++i) {
+    lines_[i].clear();
+    appendLineGlyphs(lines_[i], unit, int(i) + 1, GlyphReader::mail);
+  }
+  const std::span<const std::string> lines(lines_.data(), count);
   // A continuation's lines begin with the notice, not with header lines.
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const CivilTime when = headers.date.value_or(fallback_);
-  out_ << "From mailsift-scan " << fromLineDate(when) << '\n';
-  writeHeader(out_, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
-  writeHeader(out_, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
-  writeHeader(out_, "Subject", headerText(headers.subject));
-  writeHeader(out_, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
+  std::string& text = text_;
+  text.clear();
+  text += "From mailsift-scan ";
+  text += fromLineDate(when);
+  text += '\n';
+  appendHeader(text, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
+  appendHeader(text, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
+  appendHeader(text, "Subject", headerText(headers.subject));
+  appendHeader(text, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
   const bool continuation = unit.messageStart < 0;
-  writeHeader(out_, "X-Mailsift-Source",
-              headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
-                  (continuation ? ", continued" : ""));
-  out_ << "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
-  for (const std::string& line : lines) out_ << mboxrdQuoted(line) << '\n';
-  out_ << '\n';
+  appendHeader(text, "X-Mailsift-Source",
+               sourceText_ + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
+                   (continuation ? ", continued" : ""));
+  text += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
+  for (const std::string& line : lines) {
+    appendQuoted(text, line);
+    text += '\n';
+  }
+  text += '\n';
+  out_.write(text.data(), std::streamsize(text.size()));
 }
 
 MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_scan.h"
 #include "batch/board_date.h"
@@ -34,13 +35,17 @@ std::string mailboxOfName(std::string_view utf8);
 class MboxWriter {
  public:
   MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order);
+  // A writer of the same capture to `out`.
+  MboxWriter(std::ostream& out, const MboxWriter& like);
   void write(const ShownUnit& unit);
 
  private:
   std::ostream& out_;
-  std::string source_;
+  std::string sourceText_;  // the source's name as a header's text
   CivilTime fallback_;
   DateOrder order_;
+  std::vector<std::string> lines_;  // the lines of the message written, as glyphs
+  std::string text_;                // the message as it is written
 };
 
 // The writer of the capture `path`, open in `file` at its start (and left there): the

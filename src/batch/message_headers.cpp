@@ -77,7 +77,7 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-MessageHeaders findMessageHeaders(const std::vector<std::string>& lines, DateOrder order) {
+MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order) {
   MessageHeaders h;
   std::array<int, 4> ranks = {99, 99, 99, 99};
   bool anyLabel = false;

@@ -4,6 +4,7 @@
 // "From: A   To: B" (two on one line).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,6 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // and German words for them) ends in a colon, blanks allowed before it, and begins a
 // line or follows two blanks. The date is the first one readable in a date label's
 // text, else in the header lines.
-MessageHeaders findMessageHeaders(const std::vector<std::string>& lines, DateOrder order);
+MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
 
 }  // namespace ms

@@ -59,6 +59,9 @@ struct GroupNibbles {
   }
   // How many three-letter beginnings the group lets through: A to O have the high
   // nibble 4 and low 1 to 15, P to Z high 5 and low 0 to 10.
+#if defined(__x86_64__)
+  __attribute__((target_clones("popcnt", "default")))  // the instruction where the processor has it
+#endif
   uint64_t volume() const {
     uint64_t v = 1;
     for (int j = 0; j < 3; ++j)

@@ -229,5 +229,19 @@ TEST(Cp437, BoxCharactersBecomeTheirUnicodeForms) {
   EXPECT_EQ(utf8ToCp437("║ Pg"), "\xba Pg");
 }
 
+// Printable ASCII goes through in runs: a code just outside it (NUL, 0x1F, DEL, 0x80,
+// 0xFF) anywhere in a line longer than a run is still its glyph.
+TEST(Cp437, EveryCodeAnywhereInALineIsItsGlyph) {
+  const std::string printable = "The quick brown fox jumps over the lazy dog ~ 0123456789";
+  for (const char code : {'\0', '\x1F', ' ', '~', '\x7F', '\x80', '\xFF'})
+    for (size_t at = 0; at < printable.size(); ++at) {
+      std::string line = printable;
+      line[at] = code;
+      std::string expected;
+      for (const char c : line) appendUtf8(expected, cp437ToUnicode(uint8_t(c)));
+      ASSERT_EQ(cp437ToUtf8(line), expected) << int(uint8_t(code)) << " at " << at;
+    }
+}
+
 }  // namespace
 }  // namespace ms
