@@ -41,8 +41,9 @@ void newRow(TextScreen& s, Rows rows) {
 void putGlyph(TextScreen& s, Rows rows, uint8_t ch, char32_t glyph = 0) {
   if (s.column > kScreenColumns) {
     // Text running off the end of a row continues on the next one inside the text
-    // area; off the end of rows 24 and 25 it is dropped, so a long line can never
-    // push the screen or overwrite the information line.
+    // area; off the end of its last row (24, or 25 for row 25's own text) it is
+    // dropped, so a long line can never push the screen or overwrite the information
+    // line.
     if (s.row >= rows.last) return;
     newRow(s, rows);
   }
