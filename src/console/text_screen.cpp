@@ -30,41 +30,48 @@ void blankRows(TextScreen& s, int firstRow, int lastRow) {
 
 // A writer starts inside its rows: text for the text area written while the cursor
 // stands on row 25 goes on row 24.
-void enter(TextScreen& s, Rows rows) { s.row = std::clamp(s.row, rows.first, rows.last); }
+template <Rows rows>
+void enter(TextScreen& s) {
+  if (s.row < rows.first || s.row > rows.last) [[unlikely]]
+    s.row = std::clamp(s.row, rows.first, rows.last);
+}
 
 // A line end: column 1 of the next row. Nothing scrolls; the last row stays the last.
-void newRow(TextScreen& s, Rows rows) {
+template <Rows rows>
+void newRow(TextScreen& s) {
   s.row = std::min(s.row + 1, rows.last);
   s.column = 1;
 }
 
-void putGlyph(TextScreen& s, Rows rows, uint8_t ch, char32_t glyph = 0) {
+template <Rows rows>
+void putGlyph(TextScreen& s, uint8_t ch, char32_t glyph = 0) {
   if (s.column > kScreenColumns) {
     // Text running off the end of a row continues on the next one inside the text
     // area; off the end of its last row (24, or 25 for row 25's own text) it is
     // dropped, so a long line can never push the screen or overwrite the information
     // line.
     if (s.row >= rows.last) return;
-    newRow(s, rows);
+    newRow<rows>(s);
   }
   active(s)[s.row - 1][s.column - 1] = Cell{ch, static_cast<uint8_t>(s.fg), static_cast<uint8_t>(s.bg), glyph};
   ++s.column;
 }
 
 // One byte as writeText takes it: a control character acts, any other is a glyph.
-void writeByte(TextScreen& s, Rows rows, unsigned char ch) {
+template <Rows rows>
+void writeByte(TextScreen& s, unsigned char ch) {
   switch (ch) {
     case 7:
       ++s.pendingBeeps;
       break;
     case 9: {
       int stop = ((std::min(s.column, kScreenColumns) - 1) / 8 + 1) * 8 + 1;
-      while (s.column < stop && s.column <= kScreenColumns) putGlyph(s, rows, ' ');
+      while (s.column < stop && s.column <= kScreenColumns) putGlyph<rows>(s, ' ');
       break;
     }
     case 10:
     case 13:
-      newRow(s, rows);
+      newRow<rows>(s);
       break;
     case 11:
       s.row = rows.first;
@@ -88,7 +95,7 @@ void writeByte(TextScreen& s, Rows rows, unsigned char ch) {
       if (s.row < rows.last) ++s.row;
       break;
     default:
-      putGlyph(s, rows, ch);
+      putGlyph<rows>(s, ch);
   }
 }
 
@@ -112,15 +119,17 @@ size_t nextControlByte(std::string_view text, size_t at) {
 // (0). One whose code page 437 code lies below 0x80 (☺ is 1) keeps its own glyph,
 // since some of those codes are bytes the console acts on; ■ itself is 0xFE.
 constexpr uint8_t kReplacementGlyph = 0xFE;
-void putCharacter(TextScreen& s, Rows rows, char32_t c) {
+template <Rows rows>
+void putCharacter(TextScreen& s, char32_t c) {
   const int code = unicodeToCp437(c);
-  if (code >= 0x80) putGlyph(s, rows, uint8_t(code));
-  else if (drawnInOneColumn(c)) putGlyph(s, rows, kReplacementGlyph, c);
-  else putGlyph(s, rows, kReplacementGlyph);
+  if (code >= 0x80) putGlyph<rows>(s, uint8_t(code));
+  else if (drawnInOneColumn(c)) putGlyph<rows>(s, kReplacementGlyph, c);
+  else putGlyph<rows>(s, kReplacementGlyph);
 }
 
-void writeBytes(TextScreen& s, Rows rows, std::string_view text, bool lineEnd) {
-  enter(s, rows);
+template <Rows rows>
+void writeBytes(TextScreen& s, std::string_view text, bool lineEnd) {
+  enter<rows>(s);
   for (size_t i = 0; i < text.size();) {
     // Past the end of the last row glyphs are dropped: passed over at once up to the
     // next byte that acts, so a long line costs no time a byte there.
@@ -128,27 +137,29 @@ void writeBytes(TextScreen& s, Rows rows, std::string_view text, bool lineEnd) {
       i = nextControlByte(text, i);
       if (i == text.size()) break;
     }
-    writeByte(s, rows, static_cast<unsigned char>(text[i++]));
+    writeByte<rows>(s, static_cast<unsigned char>(text[i++]));
   }
-  if (lineEnd) newRow(s, rows);
+  if (lineEnd) newRow<rows>(s);
   ++s.generation;
 }
 
-void writeCharactersIn(TextScreen& s, Rows rows, std::u32string_view text, bool lineEnd) {
-  enter(s, rows);
+template <Rows rows>
+void writeCharactersIn(TextScreen& s, std::u32string_view text, bool lineEnd) {
+  enter<rows>(s);
   for (const char32_t c : text) {
-    if (c > 0 && c < 0x80) writeByte(s, rows, uint8_t(c));
-    else putCharacter(s, rows, c);
+    if (c > 0 && c < 0x80) writeByte<rows>(s, uint8_t(c));
+    else putCharacter<rows>(s, c);
   }
-  if (lineEnd) newRow(s, rows);
+  if (lineEnd) newRow<rows>(s);
   ++s.generation;
 }
 
-void tabIn(TextScreen& s, Rows rows, int column) {
-  enter(s, rows);
+template <Rows rows>
+void tabIn(TextScreen& s, int column) {
+  enter<rows>(s);
   column = std::clamp(column, 1, kScreenColumns);
-  if (s.column > column) newRow(s, rows);
-  while (s.column < column) putGlyph(s, rows, ' ');
+  if (s.column > column) newRow<rows>(s);
+  while (s.column < column) putGlyph<rows>(s, ' ');
   ++s.generation;
 }
 
@@ -204,17 +215,17 @@ void setColours(TextScreen& s, int fg, int bg) {
   s.bg = std::clamp(bg, 0, 7);
 }
 
-void writeText(TextScreen& s, std::string_view text, bool lineEnd) { writeBytes(s, kTextArea, text, lineEnd); }
+void writeText(TextScreen& s, std::string_view text, bool lineEnd) { writeBytes<kTextArea>(s, text, lineEnd); }
 
 void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd) {
-  writeCharactersIn(s, kTextArea, text, lineEnd);
+  writeCharactersIn<kTextArea>(s, text, lineEnd);
 }
 
-void tabToColumn(TextScreen& s, int column) { tabIn(s, kTextArea, column); }
+void tabToColumn(TextScreen& s, int column) { tabIn<kTextArea>(s, column); }
 
 void writeBlanks(TextScreen& s, int count) {
-  enter(s, kTextArea);
-  for (int i = 0; i < count; ++i) putGlyph(s, kTextArea, ' ');
+  enter<kTextArea>(s);
+  for (int i = 0; i < count; ++i) putGlyph<kTextArea>(s, ' ');
   ++s.generation;
 }
 
@@ -226,11 +237,11 @@ void BottomRowPen::locate(int column) {
   ++s_.generation;
 }
 
-void BottomRowPen::writeText(std::string_view text) { writeBytes(s_, kBottom, text, false); }
+void BottomRowPen::writeText(std::string_view text) { writeBytes<kBottom>(s_, text, false); }
 
-void BottomRowPen::writeCharacters(std::u32string_view text) { writeCharactersIn(s_, kBottom, text, false); }
+void BottomRowPen::writeCharacters(std::u32string_view text) { writeCharactersIn<kBottom>(s_, text, false); }
 
-void BottomRowPen::tabToColumn(int column) { tabIn(s_, kBottom, column); }
+void BottomRowPen::tabToColumn(int column) { tabIn<kBottom>(s_, column); }
 
 void BottomRowPen::padToRowEnd() {
   tabToColumn(kScreenColumns);
