@@ -207,7 +207,7 @@ plant_clean_tree() {
   printf '#pragma once\n#include "platform/files.h"\n' >"$t/state/settings.h"
   printf '#pragma once\n#include "config/configuration.h"\n#include "state/settings.h"\n' >"$t/scan/reader.h"
   printf '#pragma once\n' >"$t/scan/reader_steps.h"
-  printf '#include "scan/reader.h"\n#include "reader_steps.h"\n#include <vector>\n' >"$t/scan/reader.cpp"
+  printf '#include "scan/reader.h"\n#include "reader_steps.h"\n#include <vector>\n#include <unistd.h>\n' >"$t/scan/reader.cpp"
   printf '#pragma once\n#include "scan/reader.h"\n' >"$t/batch/scan_cli.h"
   printf '#include "batch/scan_cli.h"\n#include "../scan/reader.h"\n' >"$t/batch/scan_cli.cpp"
   printf '#pragma once\n#include "platform/files.h"\n' >"$t/console/keys.h"
