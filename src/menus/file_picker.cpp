@@ -44,7 +44,7 @@ void drawBox(Ui& ui, const std::u32string& label, bool showLabel) {
 // the list is empty.
 void showPathInvalid(Ui& ui) {
   if (ui.settings.sound) playTune(ui.console, tunes::alertTune);
-  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, false);
+  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, FailedDevice::disk);
   showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue..."});
 }
 
@@ -64,9 +64,9 @@ struct Selection {
   void showFullName() {
     const std::string& name = files[selectedIndex - 1].hostName;
     if (!nameFitsField(name)) {
-      const std::u32string whole = keepEnd(shownCharacters(name), 78);
-      writeBottomRow(ui, 2, std::string(whole.size(), ' '));
-      writeCharactersAt(ui, kScreenRows, 2, whole, ui.palette.infoLineText, ui.palette.promptBackground);
+      RowContent row = promptRow(ui.palette, 2, {});
+      row.spans.back().characters = keepEnd(shownCharacters(name), 78);
+      drawBottomRow(ui.console.screen, row);
       fullNameShown = true;
     } else if (fullNameShown) {
       restoreBottomLine(ui);
