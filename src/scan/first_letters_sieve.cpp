@@ -4,7 +4,6 @@
 #include "scan/first_letters_sieve.h"
 
 #include <algorithm>
-#include <bit>
 #include <tuple>
 
 #if defined(__x86_64__)
