@@ -2,10 +2,10 @@
 # Holds src/ to its layers: a file may include headers of its own folder and of the
 # folders it may reach (below it), never of one above or beside it; and no library of
 # src/CMakeLists.txt links one it may not reach. config/, state/ and scan/ reach no
-# terminal code, so mailsift-scan links none; batch/ is mailsift-scan's own and only
-# main/ reaches it. A system library's headers and its linking belong to the one
-# folder that wraps it (the terminal and the sound to console/, Unicode's tables to
-# platform/). An include the check cannot read (through a macro) is refused.
+# terminal code, so mailsift-scan links none; batch/ is mailsift-scan's own, and of the
+# screen program only app/ (for the header reading) and main/ reach it. A system
+# library's headers and its linking belong to the one folder that wraps it (the
+# terminal and the sound to console/, Unicode's tables to platform/). An include the check cannot read (through a macro) is refused.
 #   layers_test.sh SRC_DIR          checks the tree
 #   layers_test.sh --self-test      checks that every violation planted in a small tree
 #                                   is caught, and that the clean tree passes
