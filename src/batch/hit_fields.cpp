@@ -11,10 +11,15 @@ namespace {
 // The header lines are in the first lines; those after them hold no header.
 constexpr size_t kLinesRead = kHeaderLinesAtMost;
 
+// Characters of well-formed UTF-8: the bytes that begin one.
+size_t characterCount(std::string_view utf8) {
+  return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
 FieldPlace placeOf(const std::string& value, const HeaderAt& at, const std::vector<std::string>& lines) {
   if (value.empty() || at.line == 0 || at.line > lines.size()) return {};
   const std::string_view line = lines[at.line - 1];
-  return {int(at.line), utf8Characters(line.substr(0, at.byte)).size(), utf8Characters(value).size()};
+  return {int(at.line), characterCount(line.substr(0, at.byte)), characterCount(value)};
 }
 
 bool holds(const FieldPlace& place, const Hit& hit) {

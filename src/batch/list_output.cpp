@@ -171,12 +171,14 @@ ListWriter::ListWriter(std::ostream& out, const ListWriter& like)
       hitColors_(like.hitColors_) {}
 
 void ListWriter::write(const ShownUnit& unit) {
-  std::vector<std::string> lines;
+  std::vector<std::string>& lines = lines_;
   headerLinesOf(unit, lines);
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const std::string date = dateText(headers);
   const HitTable& hits = unit.slot.hits;
-  const HeaderPlaces places = placesOf(headers, lines);
+  const std::string marks = form_ == ListForm::json || hitColors_.empty() || hits.empty() ? "" : hitStart(hitColors_);
+  // Where the fields stand only matters for marking their hits.
+  const HeaderPlaces places = marks.empty() ? HeaderPlaces{} : placesOf(headers, lines);
   const Field from = fieldOf(headers.from, places.from, hits), to = fieldOf(headers.to, places.to, hits),
               subject = fieldOf(headers.subject, places.subject, hits);
   const std::string start = std::to_string(unit.messageStart), number = std::to_string(unit.number),
@@ -184,11 +186,11 @@ void ListWriter::write(const ShownUnit& unit) {
   if (form_ == ListForm::json) {
     const auto json = [](const Field& f) { return jsonString(textOf(f, "")); };
     out_ << "{\"file\":" << jsonString(file_) << ",\"number\":" << number << ",\"start\":" << start
-         << ",\"firstLineByte\":" << unit.firstLineStart << ",\"date\":" << jsonString(date) << ",\"lines\":" << lineCount << ",\"hits\":" << hitCount
+         << ",\"firstLineByte\":" << unit.firstLineStart << ",\"date\":" << jsonString(date)
+         << ",\"lines\":" << lineCount << ",\"hits\":" << hitCount
          << ",\"from\":" << json(from) << ",\"to\":" << json(to) << ",\"subject\":" << json(subject) << "}\n";
     return;
   }
-  const std::string marks = hitColors_.empty() || hits.empty() ? "" : hitStart(hitColors_);
   if (form_ == ListForm::tabs) {
     out_ << fieldSafeName(file_) << '\t' << number << '\t' << start << '\t' << textOf(plainField(date), "")
          << '\t' << lineCount << '\t' << hitCount << '\t' << textOf(from, marks) << '\t' << textOf(to, marks) << '\t'

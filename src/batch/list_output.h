@@ -51,6 +51,7 @@ class ListWriter {
   DateOrder order_;
   ListLayout layout_;
   std::string hitColors_;
+  std::vector<std::string> lines_;  // kept, with their room, for the next message
 };
 
 }  // namespace ms
