@@ -15,13 +15,11 @@
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
 #include "batch/hit_fields.h"
-#include "batch/list_output.h"
-#include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/reading_notes.h"
 #include "batch/scan_options.h"
-#include "batch/scan_output.h"
+#include "batch/scan_output_mode.h"
 #include "batch/standard_input.h"
 #include "batch/suggest_output.h"
 #include "config/configuration.h"
@@ -40,13 +38,6 @@ namespace {
 
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
-
-// Thrown from a write that did not go out whole: the run stops there.
-struct OutputFailed {};
-
-void requireWritten(std::ostream& out) {
-  if (!out) throw OutputFailed{};
-}
 
 // Flushes and tells a failed write on stderr; the exit status is then 1. A reader
 // that has gone (| head) took what it wanted: the run ends there quietly, with
@@ -165,141 +156,172 @@ FileResult followOne(const std::string& path, const Settings& settings, const Pr
   return FileResult::read;
 }
 
-// `stop` is given with --follow.
-FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
-                   const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
-                   bool showProgress, unsigned pieces, const ListLayout& layout,
-                   const StopSignals* stop = nullptr) {
-  const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
-  const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
+// What every file of a run is read with.
+struct ScanRun {
+  const ScanOptions& options;
+  const Configuration& config;
+  const SearchWords& words;
+  const ScanTerminal& terminal;
+  const OutputMode& output;
+  bool showProgress = false;  // a progress line for a big file
+  unsigned pieces = 1;        // the jobs a file has to itself
+};
+
+// The format a file is read in: by --profile, else by its extension.
+struct FileFormat {
+  int number = 0;
+  const Profile* profile = nullptr;
+  Settings settings;  // the options' as the format's line 3 leaves them
+};
+
+FileFormat formatOf(const std::string& path, const ScanRun& run) {
+  const ScanOptions& o = run.options;
+  FileFormat format;
+  format.number = o.profile ? o.profile : chooseProfile(run.config, extensionOfPath(path));
+  if (format.number == 0) return format;
+  format.profile = &run.config.profiles[size_t(format.number - 1)];
+  format.settings = settingsForFormat(o.settings, formatOptionsOf(format.profile->reservedLine), o.given);
+  return format;
+}
+
+void tellReadFailed(std::ostream& err, const std::string& path, const DosError& e) {
+  err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+}
+
+// Why `path` is not read, told on `err`: it cannot be opened (failed), or it is no
+// download file (skipped).
+std::optional<FileResult> refusalOf(const std::string& path, const ScanRun& run, const FileFormat& format,
+                                    std::ostream& err) {
   if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << why << "\n";
     return FileResult::failed;
   }
-  if (const std::string why = reasonToSkip(path, o, config, profileNumber); !why.empty()) {
+  if (const std::string why = reasonToSkip(path, run.options, run.config, format.number); !why.empty()) {
     err << "mailsift-scan: " << printableName(path) << ": skipped: " << why << "\n";
     return FileResult::skipped;
   }
-  TextFile file;
-  const Profile& chosen = config.profiles[size_t(profileNumber - 1)];
-  const Settings formatSettings = settingsForFormat(o.settings, formatOptionsOf(chosen.reservedLine), o.given);
-  Settings settings = formatSettings;
+  return std::nullopt;
+}
+
+// The settings of the pass once the file is open: its character set told from its
+// bytes unless one is named.
+struct OpenedCapture {
+  Settings settings;
   EncodingProbe probe;
+};
+
+OpenedCapture openStandardInputCapture(TextFile& file, const FileFormat& format, const ScanRun& run) {
+  OpenedCapture opened{format.settings, {}};
+  opened.settings.textEncoding = openStandardInput(file, run.terminal.inputFd, format.settings.textEncoding);
+  return opened;
+}
+
+OpenedCapture openHostCapture(TextFile& file, const std::string& path, const FileFormat& format, std::ostream& err) {
+  OpenedCapture opened{format.settings, {}};
+  file.openHost(path);
+  opened.probe = probeFileEncoding(path);
+  if (format.settings.textEncoding == TextEncoding::detect) opened.settings.textEncoding = opened.probe.detected;
+  if (const std::string note = encodingNote(opened.probe, format.settings); !note.empty())
+    err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
+  return opened;
+}
+
+// The file opened, or nothing when it cannot be, told on `err`.
+std::optional<OpenedCapture> openCapture(TextFile& file, const std::string& path, const FileFormat& format,
+                                         const ScanRun& run, std::ostream& err) {
   try {
-    if (path == kStandardInputName) {
-      settings.textEncoding = openStandardInput(file, terminal.inputFd, formatSettings.textEncoding);
-    } else {
-      file.openHost(path);
-      probe = probeFileEncoding(path);
-      if (formatSettings.textEncoding == TextEncoding::detect) settings.textEncoding = probe.detected;
-      if (const std::string note = encodingNote(probe, formatSettings); !note.empty())
-        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
-    }
+    if (path == kStandardInputName) return openStandardInputCapture(file, format, run);
+    return openHostCapture(file, path, format, err);
   } catch (const DosError& e) {
     err << "mailsift-scan: " << printableName(path) << ": cannot open: " << failureText(e) << "\n";
-    return FileResult::failed;
   } catch (const StandardInputUnusable& e) {
     err << "mailsift-scan: " << e.what() << "\n";
-    return FileResult::failed;
   }
-  const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
-  const std::string hitColors = hitColorsFor(o.color, terminal.stdoutIsTerminal, terminal.colors);
-  std::optional<MboxWriter> mbox;
-  if (o.output == ScanOutput::mbox) {
-    try {
-      mbox.emplace(mboxWriterFor(out, path, file));
-    } catch (const DosError& e) {
-      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
-      return FileResult::failed;
-    }
-  }
-  std::optional<ListWriter> list;
-  if (o.output == ScanOutput::list || o.output == ScanOutput::listJson) {
-    const ListForm form = o.output == ScanOutput::listJson ? ListForm::json
-                          : terminal.stdoutIsTerminal      ? ListForm::columns
-                                                           : ListForm::tabs;
-    try {
-      list.emplace(out, form == ListForm::json ? path : shownName, form, dateOrderOfCapture(file), layout,
-                   form == ListForm::json ? "" : hitColors);
-    } catch (const DosError& e) {
-      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
-      return FileResult::failed;
-    }
-  }
-  // The units shown, written to `to` (the output, or a piece's own until its turn).
-  const ShownUnitSinkFor shownOn = [&](std::ostream& to) -> ShownUnitSink {
-    switch (o.output) {
-      case ScanOutput::messages:
-        return [&to, glyphs, &hitColors](const ShownUnit& u) {
-          writeMessage(to, u, glyphs, hitColors);
-          requireWritten(to);
-        };
-      case ScanOutput::json:
-        return [&to, &path](const ShownUnit& u) {
-          writeUnitJson(to, path, u);
-          requireWritten(to);
-        };
-      case ScanOutput::mbox:
-        return [&to, writer = std::make_shared<MboxWriter>(to, *mbox)](const ShownUnit& u) {
-          writer->write(u);
-          requireWritten(to);
-        };
-      case ScanOutput::list:
-      case ScanOutput::listJson:
-        return [&to, writer = std::make_shared<ListWriter>(to, *list)](const ShownUnit& u) {
-          writer->write(u);
-          requireWritten(to);
-        };
-      default:
-        return {};
-    }
-  };
-  const ShownUnitSink shown = shownOn(out);
-  if (stop) {
-    // Opened above only to report a file that cannot be read as every run does.
-    file.close();
-    return followOne(path, formatSettings, chosen, words, shown, out, err, *stop);
-  }
+  return std::nullopt;
+}
+
+ShownUnitSink shownOnto(const FileOutput& output, std::ostream& out) {
+  return output.shownOn ? output.shownOn(out) : ShownUnitSink{};
+}
+
+// A big file read in pieces at once; standard input has no name for the pieces to open
+// it by.
+bool readsInPieces(const std::string& path, const ScanRun& run, const FileOutput& output, const TextFile& file) {
+  return run.pieces > 1 && output.inPieces && file.length() >= 2 * kLeastPiece && path != kStandardInputName;
+}
+
+bool showsProgress(const ScanRun& run, const TextFile& file) {
+  return run.showProgress && run.terminal.stderrIsTerminal && file.length() >= run.terminal.progressFrom;
+}
+
+// What a pass says of the file on stderr: that it reads as no text, or that messages
+// were lost to first lines taken as last ones.
+void tellPassNotes(std::ostream& err, const std::string& path, const ScanRun& run, const FileFormat& format,
+                   const EncodingProbe& probe, const PassCounters& counters) {
+  if (counters.messagesProcessed == 0)
+    if (const std::string note = binaryNote(path, probe, format.number); !note.empty())
+      err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
+  if (counters.lastLinesThatBegin > 0)
+    err << "mailsift-scan: " << printableName(path) << ": "
+        << lostMessagesNote(counters.lastLinesThatBegin, run.config, format.number) << "\n";
+}
+
+// One pass over the whole file, in pieces or with a progress line, and what follows it.
+FileResult passOver(const std::string& path, const ScanRun& run, const FileFormat& format, OpenedCapture& opened,
+                    TextFile& file, const FileOutput& output, std::ostream& out, std::ostream& err) {
   std::optional<Progress> progress;
   ProgressSink progressSink;
-  if (showProgress && terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
+  if (showsProgress(run, file)) {
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
-  const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
-  const Profile profile = profileForPass(chosen, settings);
+  const Profile profile = profileForPass(*format.profile, opened.settings);
   try {
-    // Pieces of the file read at once; standard input has no name for the pieces to
-    // open it by.
     BatchPass pass;
-    // A list numbers the units of the whole file, which a later piece does not know.
-    const bool listed = o.output == ScanOutput::list || o.output == ScanOutput::listJson;
-    if (pieces > 1 && !listed && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    if (readsInPieces(path, run, output, file)) {
       file.close();
-      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
-                          kLeastPiece, terminal.unitReading);
+      pass = scanInPieces(path, profile, opened.settings, run.words, run.pieces, &out, output.shownOn, kLeastPiece,
+                          run.terminal.unitReading);
     } else {
-      pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
+      pass = scanDownloadFile(file, profile, opened.settings, run.words, shownOnto(output, out), progressSink,
+                              run.terminal.unitReading);
     }
     progress.reset();
-    if (pass.counters.messagesProcessed == 0)
-      if (const std::string note = binaryNote(path, probe, profileNumber); !note.empty())
-        err << "mailsift-scan: " << printableName(path) << ": " << note << "\n";
-    if (pass.counters.lastLinesThatBegin > 0)
-      err << "mailsift-scan: " << printableName(path) << ": "
-          << lostMessagesNote(pass.counters.lastLinesThatBegin, config, profileNumber) << "\n";
-    if (counts)
-      writeCounts(out, o.output == ScanOutput::countJson ? std::string_view(path) : std::string_view(shownName),
-                  pass.counters, o.output == ScanOutput::countJson);
+    tellPassNotes(err, path, run, format, opened.probe, pass.counters);
+    if (output.afterPass) output.afterPass(out, pass.counters);
     // Each file's output goes out before the next is read, so a failure stops early.
     out.flush();
     requireWritten(out);
   } catch (const DosError& e) {
     progress.reset();
-    err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+    tellReadFailed(err, path, e);
     return FileResult::failed;
   }
   return FileResult::read;
+}
+
+// `stop` is given with --follow.
+FileResult scanOne(const std::string& path, const ScanRun& run, std::ostream& out, std::ostream& err,
+                   const StopSignals* stop = nullptr) {
+  const FileFormat format = formatOf(path, run);
+  if (const std::optional<FileResult> refusal = refusalOf(path, run, format, err)) return *refusal;
+  TextFile file;
+  std::optional<OpenedCapture> opened = openCapture(file, path, format, run, err);
+  if (!opened) return FileResult::failed;
+  const std::string shownName = run.terminal.stdoutIsTerminal ? printableName(path) : path;
+  FileOutput output;
+  try {
+    output = fileOutputFor(run.output, path, shownName, out, file);
+  } catch (const DosError& e) {
+    tellReadFailed(err, path, e);
+    return FileResult::failed;
+  }
+  if (stop) {
+    // Opened above only to report a file that cannot be read as every run does.
+    file.close();
+    return followOne(path, format.settings, *format.profile, run.words, shownOnto(output, out), out, err, *stop);
+  }
+  return passOver(path, run, format, *opened, file, output, out, err);
 }
 
 }  // namespace
@@ -338,13 +360,13 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
   words.keepHits = hitKeeperFor(o.in);
-  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files, terminal.columns) : ListLayout{};
-  if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
+  const OutputMode output = outputModeFor(o, terminal);
+  writeRunHeading(out, output);
   if (o.follow) {
     const StopSignals stop;
     FileResult result = FileResult::failed;
     try {
-      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, layout, &stop);
+      result = scanOne(o.files[0], ScanRun{o, *config, words, terminal, output}, out, err, &stop);
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
@@ -353,13 +375,12 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;
-  // The jobs a file has to itself: its pieces.
   const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
+  const ScanRun run{o, *config, words, terminal, output, showProgress, pieces};
   std::atomic<bool> failed{false}, anyRead{false};
   try {
     runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-      const FileResult result =
-          scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces, layout);
+      const FileResult result = scanOne(o.files[i], run, fileOut, fileErr);
       if (result == FileResult::failed) failed = true;
       if (result == FileResult::read) anyRead = true;
     });
