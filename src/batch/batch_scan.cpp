@@ -44,13 +44,6 @@ class BatchHooks final : public ReadingHooks {
 
 }  // namespace
 
-int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
-  int count = fillLineCount;
-  if (noEcho)
-    while (count > 1 && slot.lines[count].empty()) --count;
-  return count;
-}
-
 TextEncoding passEncoding(const Settings& settings) {
   return settings.textEncoding == TextEncoding::detect ? TextEncoding::cp437 : settings.textEncoding;
 }

@@ -30,10 +30,6 @@ struct BatchPass {
   int64_t overflowCount = 0;
 };
 
-// The lines a shown unit has: fillLineCount, less trailing empty lines in NoEcho mode
-// (line 1 always stays).
-int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho);
-
 using ShownUnitSink = std::function<void(const ShownUnit&)>;
 // Called now and then with the read position and the file length.
 using ProgressSink = std::function<void(int64_t position, int64_t length)>;

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/board_date.h"
@@ -106,6 +107,24 @@ struct HeaderCase {
   std::vector<std::string> lines;
   std::string from, to, subject, date;
 };
+
+// Of two labels for one field, a lower rank takes over and the same rank does not: the
+// first holds, wherever the second stands.
+TEST(MessageHeaders, OfTwoLabelsOfOneRankTheFirstHolds) {
+  const HeaderCase cases[] = {
+      {{"From: Hank Ostrow", "From: Arlo Penrose"}, "Hank Ostrow", "", "", "none"},
+      {{"Subject: Modem troubles", "To: All  Subj: Re: Modem"}, "", "All", "Modem troubles", "none"},
+      {{"De : Ren\xC3\xA9", "Von: J\xC3\xBCrgen", "From: Ottis"}, "Ottis", "", "", "none"},
+      {{"An: Lena", "\xC3\x80 : Tous"}, "", "Lena", "", "none"},
+      {{"Subj: first", "Re: second"}, "", "", "first", "none"},
+      {{"Date: 04-02-90 10:31", "Posted: 05-02-90 08:15"}, "", "", "", "1990-04-02 10:31:00"},
+  };
+  for (const HeaderCase& c : cases) {
+    const MessageHeaders h = findMessageHeaders(c.lines, DateOrder::monthFirst);
+    EXPECT_EQ(std::tie(h.from, h.to, h.subject), std::tie(c.from, c.to, c.subject)) << c.lines[1];
+    EXPECT_EQ(shown(h.date), c.date) << c.lines[1];
+  }
+}
 
 TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
   const HeaderCase cases[] = {

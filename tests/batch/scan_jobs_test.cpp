@@ -129,20 +129,16 @@ TEST(ScanJobs, ATaskThatFailsStillLetsTheOthersWriteInOrder) {
   EXPECT_EQ(out.str(), "012345");
 }
 
-// A task far ahead of its turn sets its output aside on disk instead of waiting: the
-// first task here waits until the second has finished, which before meant waiting
-// for ever. Where no spill file can be made, it waits as before, and the output is
-// the same either way.
-TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
-  const std::string chunk(size_t(64) << 10, 'y');
-  constexpr int kChunks = 160;  // 10 MB: more than a task holds in memory
-  std::string expected = "first:";
-  for (int k = 0; k < kChunks; ++k) expected += chunk;
+const std::string kSpillChunk(size_t(64) << 10, 'y');
+constexpr int kSpillChunks = 160;  // 10 MB: more than a task holds in memory
 
+// Two tasks, the first of which writes "first:" only once the second has written its
+// kSpillChunks chunks: the second must set them aside.
+void runSecondAheadOfFirst(std::ostream& out) {
   std::mutex mutex;
   std::condition_variable done;
   bool secondDone = false;
-  std::ostringstream out, err;
+  std::ostringstream err;
   runInOrder(2, 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
     if (i == 0) {
       std::unique_lock lock(mutex);
@@ -151,29 +147,55 @@ TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
       o << "first:";
       return;
     }
-    for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
+    for (int k = 0; k < kSpillChunks; ++k) o.write(kSpillChunk.data(), std::streamsize(kSpillChunk.size()));
     std::lock_guard lock(mutex);
     secondDone = true;
     done.notify_all();
   });
+}
+
+// $TMPDIR, where spill files go, set to `path` for the scope.
+class TmpDirAs {
+ public:
+  explicit TmpDirAs(const char* path) : had_(std::getenv("TMPDIR") != nullptr) {
+    if (had_) saved_ = std::getenv("TMPDIR");
+    setenv("TMPDIR", path, 1);
+  }
+  ~TmpDirAs() {
+    if (had_) setenv("TMPDIR", saved_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  bool had_;
+  std::string saved_;
+};
+
+// A task far ahead of its turn sets its output aside on disk instead of waiting: the
+// first task here waits until the second has finished, which before meant waiting
+// for ever. Where no spill file can be made, it waits as before, and the output is
+// the same either way.
+TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
+  std::string expected = "first:";
+  for (int k = 0; k < kSpillChunks; ++k) expected += kSpillChunk;
+  std::ostringstream out, err;
+  runSecondAheadOfFirst(out);
   EXPECT_TRUE(out.str() == expected) << out.str().size() << " bytes";
 
   // No $TMPDIR to spill to: the task waits its turn, and nothing is lost.
-  const char* saved = std::getenv("TMPDIR");
-  const std::string savedValue = saved ? saved : "";
-  setenv("TMPDIR", "/nonexistent/mailsift-spill", 1);
   std::ostringstream waited;
-  runInOrder(3, 3, waited, err, [&](size_t i, std::ostream& o, std::ostream&) {
-    o << "task " << i << ":";
-    if (i > 0)
-      for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
-  });
-  if (saved) setenv("TMPDIR", savedValue.c_str(), 1);
-  else unsetenv("TMPDIR");
+  {
+    const TmpDirAs nowhere("/nonexistent/mailsift-spill");
+    runInOrder(3, 3, waited, err, [&](size_t i, std::ostream& o, std::ostream&) {
+      o << "task " << i << ":";
+      if (i > 0)
+        for (int k = 0; k < kSpillChunks; ++k) o.write(kSpillChunk.data(), std::streamsize(kSpillChunk.size()));
+    });
+  }
   std::string three = "task 0:task 1:";
-  for (int k = 0; k < kChunks; ++k) three += chunk;
+  for (int k = 0; k < kSpillChunks; ++k) three += kSpillChunk;
   three += "task 2:";
-  for (int k = 0; k < kChunks; ++k) three += chunk;
+  for (int k = 0; k < kSpillChunks; ++k) three += kSpillChunk;
   EXPECT_TRUE(waited.str() == three) << waited.str().size() << " bytes";
 }
 
@@ -498,6 +520,21 @@ TEST(ScanJobs, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
     EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << started;
     EXPECT_EQ(got.overflowCount, one.expected.overflowCount) << started;
   }
+}
+
+// The output set aside cannot be read back when its turn comes: it is lost, and the
+// real stream fails, so that the run says so instead of ending as if all went out.
+TEST(ScanJobs, ASpilledOutputThatCannotBeReadBackFailsTheOutput) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  testing::ScratchDir dir("spill-read");
+  std::ostringstream out;
+  {
+    const TmpDirAs spillHere(dir.path().c_str());
+    testing::FailedCall unreadable("read", EIO, dir.path());
+    runSecondAheadOfFirst(out);
+  }
+  EXPECT_TRUE(out.bad());
+  EXPECT_LT(out.str().size(), size_t(kSpillChunks) * kSpillChunk.size());
 }
 
 }  // namespace
