@@ -3,49 +3,15 @@
 #include <getopt.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "state/encoding_choice.h"
 
 namespace ms {
-namespace {
-
-enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor, kMbox, kFollow, kList, kIn };
-
-const option kLongOptions[] = {
-    {"config", required_argument, nullptr, 'c'},
-    {"profile", required_argument, nullptr, 'p'},
-    {"all", no_argument, nullptr, 'a'},
-    {"noecho", required_argument, nullptr, kNoEcho},
-    {"no-upper-case-check", no_argument, nullptr, kNoUpperCaseCheck},
-    {"no-line-wrap", no_argument, nullptr, kNoLineWrap},
-    {"special", required_argument, nullptr, kSpecial},
-    {"count", no_argument, nullptr, kCount},
-    {"jobs", required_argument, nullptr, 'j'},
-    {"json", no_argument, nullptr, kJson},
-    {"mbox", no_argument, nullptr, kMbox},
-    {"list", no_argument, nullptr, kList},
-    {"in", required_argument, nullptr, kIn},
-    {"encoding", required_argument, nullptr, kEncoding},
-    {"text", required_argument, nullptr, kText},
-    {"check", no_argument, nullptr, kCheck},
-    {"suggest", no_argument, nullptr, kSuggest},
-    {"color", required_argument, nullptr, kColor},
-    {"follow", no_argument, nullptr, kFollow},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
-
-// The whole of `value` as a number from low (at least 1) to high, or 0.
-long numberIn(const std::string& value, long low, long high) {
-  char* end = nullptr;
-  const long n = std::strtol(value.c_str(), &end, 10);
-  return value.empty() || *end || n < low || n > high ? 0 : n;
-}
-
-}  // namespace
 
 const char* const kScanManual = R"(NAME
     mailsift-scan - find the messages of download files that hold the search words
@@ -258,6 +224,13 @@ EXIT STATUS
 
 namespace {
 
+// The whole of `value` as a number from low (at least 1) to high, or 0.
+long numberIn(const std::string& value, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  return value.empty() || *end || n < low || n > high ? 0 : n;
+}
+
 // Where text stops being UTF-8; nothing when it is UTF-8 all through.
 std::optional<size_t> firstByteOfNoUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
@@ -267,6 +240,164 @@ std::optional<size_t> firstByteOfNoUtf8(std::string_view text) {
   return std::nullopt;
 }
 
+// The options as read, before the output that several of them choose together.
+struct OptionsRead {
+  ScanOptions o;
+  bool count = false, json = false, mbox = false, list = false;
+};
+
+// The text of a usage error; empty: none.
+using UsageError = std::string;
+
+// One option: its long name, its short letter (0: none), whether it takes a value,
+// and what it sets.
+struct OptionRow {
+  const char* name;
+  char letter;
+  bool takesValue;
+  UsageError (*set)(OptionsRead& read, const std::string& value);
+};
+
+template <bool ScanOptions::*option>
+UsageError sets(OptionsRead& read, const std::string&) {
+  read.o.*option = true;
+  return {};
+}
+
+// A flag of the output, settled once every option is read.
+template <bool OptionsRead::*flag>
+UsageError marks(OptionsRead& read, const std::string&) {
+  read.*flag = true;
+  return {};
+}
+
+const OptionRow kOptions[] = {
+    {"config", 'c', true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       r.o.configFile = v;
+       return {};
+     }},
+    {"profile", 'p', true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       const long n = numberIn(v, 1, 5);
+       if (n == 0) return "--profile takes a number from 1 to 5";
+       r.o.profile = int(n);
+       return {};
+     }},
+    {"all", 'a', false, [](OptionsRead& r, const std::string&) -> UsageError {
+       r.o.settings.displayMode = DisplayMode::all;
+       return {};
+     }},
+    {"noecho", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       if (v != "on" && v != "off") return "--noecho takes on or off";
+       r.o.settings.noEchoMode = v == "on" ? NoEchoMode::on : NoEchoMode::off;
+       r.o.given.noEcho = true;
+       return {};
+     }},
+    {"no-upper-case-check", 0, false, [](OptionsRead& r, const std::string&) -> UsageError {
+       r.o.settings.upperCaseCheck = false;
+       return {};
+     }},
+    {"no-line-wrap", 0, false, [](OptionsRead& r, const std::string&) -> UsageError {
+       r.o.settings.lineWrapCheck = false;
+       return {};
+     }},
+    {"special", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       // Typed in a terminal of today: UTF-8. Bytes of another character set could
+       // be any of them, and a wrong guess would find nothing without a word.
+       if (const std::optional<size_t> bad = firstByteOfNoUtf8(v))
+         return "--special takes UTF-8 text: byte " + std::to_string(*bad + 1) + " of it is no UTF-8";
+       r.o.settings.specialSearch = true;
+       r.o.settings.specialSearchText = v;
+       return {};
+     }},
+    {"count", 0, false, marks<&OptionsRead::count>},
+    {"jobs", 'j', true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       const long n = numberIn(v, 1, 1024);
+       if (n == 0) return "--jobs takes a number from 1 to 1024";
+       r.o.jobs = unsigned(n);
+       return {};
+     }},
+    {"json", 0, false, marks<&OptionsRead::json>},
+    {"mbox", 0, false, marks<&OptionsRead::mbox>},
+    {"list", 0, false, marks<&OptionsRead::list>},
+    {"in", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       const std::optional<FieldChoice> in = fieldChoiceNamed(v);
+       if (!in) return std::string(kFieldChoiceError);
+       r.o.in = *in;
+       return {};
+     }},
+    {"encoding", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       const std::optional<EncodingChoice> named = encodingChoiceNamed(v);
+       if (!named) return unknownEncodingError(v);
+       r.o.settings.textEncoding = named->encoding;
+       r.o.settings.codePage = named->codePage;
+       r.o.given.encoding = true;
+       return {};
+     }},
+    {"text", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       if (v != "glyphs" && v != "bytes") return "--text takes glyphs or bytes";
+       r.o.text = v == "glyphs" ? ScanText::glyphs : ScanText::bytes;
+       return {};
+     }},
+    {"check", 0, false, sets<&ScanOptions::check>},
+    {"suggest", 0, false, sets<&ScanOptions::suggest>},
+    {"color", 0, true, [](OptionsRead& r, const std::string& v) -> UsageError {
+       if (v != "auto" && v != "always" && v != "never") return "--color takes auto, always or never";
+       r.o.color = v == "always" ? ScanColor::always : v == "never" ? ScanColor::never : ScanColor::byTerminal;
+       return {};
+     }},
+    {"follow", 0, false, sets<&ScanOptions::follow>},
+    {"help", 'h', false, sets<&ScanOptions::help>},
+    {"version", 0, false, sets<&ScanOptions::version>},
+};
+
+// getopt_long's view of the table: a row's code is its letter, else kFirstLongCode and
+// its index.
+constexpr int kFirstLongCode = 256;
+
+std::vector<option> longOptionsOf() {
+  std::vector<option> options;
+  for (size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionRow& row = kOptions[i];
+    options.push_back({row.name, row.takesValue ? required_argument : no_argument, nullptr,
+                       row.letter ? row.letter : kFirstLongCode + int(i)});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// A leading ':' has a missing value told apart from an unknown option.
+std::string shortOptionsOf() {
+  std::string letters = ":";
+  for (const OptionRow& row : kOptions)
+    if (row.letter) letters += std::string(1, row.letter) + (row.takesValue ? ":" : "");
+  return letters;
+}
+
+const OptionRow* rowOfCode(int code) {
+  if (code >= kFirstLongCode && code < kFirstLongCode + int(std::size(kOptions))) return &kOptions[code - kFirstLongCode];
+  for (const OptionRow& row : kOptions)
+    if (row.letter && row.letter == code) return &row;
+  return nullptr;
+}
+
+// The output the flags choose together, and the rules that span options.
+UsageError settle(OptionsRead& r) {
+  ScanOptions& o = r.o;
+  if (r.mbox && (r.count || r.json)) return "--mbox goes with neither --count nor --json";
+  if (r.list && (r.count || r.mbox || o.check || o.suggest))
+    return "--list goes with neither --count, --mbox, --check nor --suggest";
+  o.output = r.list    ? (r.json ? ScanOutput::listJson : ScanOutput::list)
+             : r.mbox  ? ScanOutput::mbox
+             : r.count ? (r.json ? ScanOutput::countJson : ScanOutput::count)
+                       : (r.json ? ScanOutput::json : ScanOutput::messages);
+  if (!o.help && !o.version && !o.check && o.files.empty()) return "no download file given";
+  if (o.follow && !o.help && !o.version) {
+    if (r.count || o.check || o.suggest) return "--follow writes messages: not with --count, --check or --suggest";
+    if (o.files.size() != 1 || o.files[0] == "-") return "--follow takes one download file, not standard input";
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
@@ -274,95 +405,22 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
-  ScanOptions o;
-  o.settings.noEchoMode = NoEchoMode::off;
-  bool count = false, json = false, mbox = false, list = false;
+  OptionsRead read;
+  read.o.settings.noEchoMode = NoEchoMode::off;
+  const std::vector<option> longOptions = longOptionsOf();
+  const std::string shortOptions = shortOptionsOf();
   optind = 0;  // start afresh: the parse may run more than once in a process
   opterr = 0;
   const int argc = int(argv.size()) - 1;
-  for (;;) {
-    const int c = getopt_long(argc, argv.data(), ":c:p:j:ah", kLongOptions, nullptr);
-    if (c == -1) break;
-    const std::string value = optarg ? optarg : "";
-    switch (c) {
-      case 'c': o.configFile = value; break;
-      case 'p': {
-        const long n = numberIn(value, 1, 5);
-        if (n == 0) return {{}, "--profile takes a number from 1 to 5"};
-        o.profile = int(n);
-        break;
-      }
-      case 'a': o.settings.displayMode = DisplayMode::all; break;
-      case 'j': {
-        const long n = numberIn(value, 1, 1024);
-        if (n == 0) return {{}, "--jobs takes a number from 1 to 1024"};
-        o.jobs = unsigned(n);
-        break;
-      }
-      case kNoEcho:
-        if (value != "on" && value != "off") return {{}, "--noecho takes on or off"};
-        o.settings.noEchoMode = value == "on" ? NoEchoMode::on : NoEchoMode::off;
-        o.given.noEcho = true;
-        break;
-      case kNoUpperCaseCheck: o.settings.upperCaseCheck = false; break;
-      case kNoLineWrap: o.settings.lineWrapCheck = false; break;
-      case kSpecial:
-        // Typed in a terminal of today: UTF-8. Bytes of another character set could
-        // be any of them, and a wrong guess would find nothing without a word.
-        if (const std::optional<size_t> bad = firstByteOfNoUtf8(value))
-          return {{}, "--special takes UTF-8 text: byte " + std::to_string(*bad + 1) + " of it is no UTF-8"};
-        o.settings.specialSearch = true;
-        o.settings.specialSearchText = value;
-        break;
-      case kCount: count = true; break;
-      case kJson: json = true; break;
-      case kMbox: mbox = true; break;
-      case kList: list = true; break;
-      case kIn: {
-        const std::optional<FieldChoice> in = fieldChoiceNamed(value);
-        if (!in) return {{}, std::string(kFieldChoiceError)};
-        o.in = *in;
-        break;
-      }
-      case kEncoding: {
-        const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
-        if (!named) return {{}, unknownEncodingError(value)};
-        o.settings.textEncoding = named->encoding;
-        o.settings.codePage = named->codePage;
-        o.given.encoding = true;
-        break;
-      }
-      case kText:
-        if (value != "glyphs" && value != "bytes") return {{}, "--text takes glyphs or bytes"};
-        o.text = value == "glyphs" ? ScanText::glyphs : ScanText::bytes;
-        break;
-      case kColor:
-        if (value != "auto" && value != "always" && value != "never") return {{}, "--color takes auto, always or never"};
-        o.color = value == "always" ? ScanColor::always : value == "never" ? ScanColor::never : ScanColor::byTerminal;
-        break;
-      case kCheck: o.check = true; break;
-      case kSuggest: o.suggest = true; break;
-      case kFollow: o.follow = true; break;
-      case 'h': o.help = true; break;
-      case kVersion: o.version = true; break;
-      case ':': return {{}, std::string(argv[optind - 1]) + " needs a value"};
-      default: return {{}, "unknown option " + std::string(argv[optind - 1])};
-    }
+  for (int c; (c = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+    if (c == ':') return {{}, std::string(argv[optind - 1]) + " needs a value"};
+    const OptionRow* row = rowOfCode(c);
+    if (!row) return {{}, "unknown option " + std::string(argv[optind - 1])};
+    if (UsageError error = row->set(read, optarg ? optarg : ""); !error.empty()) return {{}, error};
   }
-  if (mbox && (count || json)) return {{}, "--mbox goes with neither --count nor --json"};
-  if (list && (count || mbox || o.check || o.suggest))
-    return {{}, "--list goes with neither --count, --mbox, --check nor --suggest"};
-  o.output = list    ? (json ? ScanOutput::listJson : ScanOutput::list)
-             : mbox  ? ScanOutput::mbox
-             : count ? (json ? ScanOutput::countJson : ScanOutput::count)
-                     : (json ? ScanOutput::json : ScanOutput::messages);
-  for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);
-  if (!o.help && !o.version && !o.check && o.files.empty()) return {{}, "no download file given"};
-  if (o.follow && !o.help && !o.version) {
-    if (count || o.check || o.suggest) return {{}, "--follow writes messages: not with --count, --check or --suggest"};
-    if (o.files.size() != 1 || o.files[0] == "-") return {{}, "--follow takes one download file, not standard input"};
-  }
-  return {o, ""};
+  for (int i = optind; i < argc; ++i) read.o.files.push_back(argv[i]);
+  if (UsageError error = settle(read); !error.empty()) return {{}, error};
+  return {read.o, ""};
 }
 
 }  // namespace ms
