@@ -131,6 +131,10 @@ class Progress {
 // failed.
 enum class FileResult { read, skipped, failed };
 
+void tellReadFailed(std::ostream& err, const std::string& path, const DosError& e) {
+  err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+}
+
 // --follow: the file read on as it grows, each message out at once, until a stop signal.
 FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
@@ -150,7 +154,7 @@ FileResult followOne(const std::string& path, const Settings& settings, const Pr
     followDownloadFile(path, profile, settings, words, sinks,
                        [&stop](const std::string& p) { return std::make_unique<FileWatch>(p, stop.fd()); });
   } catch (const DosError& e) {
-    err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+    tellReadFailed(err, path, e);
     return FileResult::failed;
   }
   return FileResult::read;
@@ -182,10 +186,6 @@ FileFormat formatOf(const std::string& path, const ScanRun& run) {
   format.profile = &run.config.profiles[size_t(format.number - 1)];
   format.settings = settingsForFormat(o.settings, formatOptionsOf(format.profile->reservedLine), o.given);
   return format;
-}
-
-void tellReadFailed(std::ostream& err, const std::string& path, const DosError& e) {
-  err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
 }
 
 // Why `path` is not read, told on `err`: it cannot be opened (failed), or it is no

@@ -315,6 +315,12 @@ TEST_F(CliFiles, FailuresSayWhatAndExitNonZero) {
       {{"--noecho", "maybe", "x"}, 2, "--noecho takes on or off"},
       {{"--frobnicate", "x"}, 2, "unknown option --frobnicate"},
       {{"x", "--config"}, 2, "--config needs a value"},
+      // The letters and abbreviations getopt_long is given for the options.
+      {{"x", "-p"}, 2, "-p needs a value"},
+      {{"x", "--conf"}, 2, "--conf needs a value"},
+      {{"-x", "x"}, 2, "unknown option -x"},
+      {{"--j", "3", "x"}, 2, "unknown option --j"},  // --jobs or --json
+      {{"-a", "-j0", "x"}, 2, "--jobs takes a number from 1 to 1024"},
   };
   dir.write("A.XYZ", "Msg #1\r\n");
   for (const Case& c : cases) {
