@@ -26,6 +26,7 @@
 #include "config/format_choice.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
+#include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
@@ -79,6 +80,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
 }
 
 std::string failureText(const DosError& e) {
+  if (const auto* packed = dynamic_cast<const CompressedFileError*>(&e)) return packed->reason;
   switch (e.number) {
     case err::fileNotFound: return "no such file";
     case err::pathNotFound: return "no such directory";
@@ -248,9 +250,10 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const Profile profile = profileForPass(chosen, settings);
   try {
     // Pieces of the file read at once; standard input has no name for the pieces to
-    // open it by.
+    // open it by, and a compressed file no place to start a piece but its start.
     BatchPass pass;
-    if (pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    if (pieces > 1 && file.compression() == Compression::none && file.length() >= 2 * kLeastPiece &&
+        path != kStandardInputName) {
       file.close();
       pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
                           kLeastPiece, terminal.unitReading);

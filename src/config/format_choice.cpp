@@ -4,7 +4,16 @@
 
 namespace ms {
 
-std::string extensionOfPath(std::string_view path) {
+std::string_view withoutCompressionSuffix(std::string_view path) {
+  for (std::string_view suffix : {".GZ", ".BZ2", ".XZ", ".ZST"}) {
+    if (path.size() > suffix.size() && upperCasedAscii(path.substr(path.size() - suffix.size())) == suffix)
+      return path.substr(0, path.size() - suffix.size());
+  }
+  return path;
+}
+
+std::string extensionOfPath(std::string_view whole) {
+  const std::string_view path = withoutCompressionSuffix(whole);
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";
