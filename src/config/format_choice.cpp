@@ -1,16 +1,9 @@
 #include "config/format_choice.h"
 
 #include "platform/ascii.h"
+#include "platform/compressed_file.h"
 
 namespace ms {
-
-std::string_view withoutCompressionSuffix(std::string_view path) {
-  for (std::string_view suffix : {".GZ", ".BZ2", ".XZ", ".ZST"}) {
-    if (path.size() > suffix.size() && upperCasedAscii(path.substr(path.size() - suffix.size())) == suffix)
-      return path.substr(0, path.size() - suffix.size());
-  }
-  return path;
-}
 
 std::string extensionOfPath(std::string_view whole) {
   const std::string_view path = withoutCompressionSuffix(whole);

@@ -7,10 +7,6 @@
 
 namespace ms {
 
-// `path` without a compression suffix (".gz", ".bz2", ".xz", ".zst", in any case of
-// letters) at its end: the name of the capture the file holds.
-std::string_view withoutCompressionSuffix(std::string_view path);
-
 // What follows the last "." of the file name at the end of `path`, in upper case;
 // empty when the name has none. The name is taken without a compression suffix:
 // NEWS.MSG.gz has the extension MSG.

@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 
@@ -26,6 +27,14 @@ Compression compressionOf(std::string_view b) {
   if (begins("\x28\xb5\x2f\xfd")) return Compression::zstd;
   if (begins("PK\x03\x04") || begins("PK\x05\x06")) return Compression::zip;
   return Compression::none;
+}
+
+std::string_view withoutCompressionSuffix(std::string_view path) {
+  for (std::string_view suffix : {".GZ", ".BZ2", ".XZ", ".ZST"}) {
+    if (path.size() > suffix.size() && upperCasedAscii(path.substr(path.size() - suffix.size())) == suffix)
+      return path.substr(0, path.size() - suffix.size());
+  }
+  return path;
 }
 
 const char* compressionName(Compression kind) {

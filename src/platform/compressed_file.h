@@ -28,6 +28,10 @@ struct CompressedFileError : DosError {
 // Why a zip archive is not read: it holds files, not one text.
 constexpr const char* kZipRefusal = "a zip archive, not a capture: unpack it (unzip) and read the captures it holds";
 
+// `path` without a compression suffix (".gz", ".bz2", ".xz", ".zst", in any case of
+// letters) at its end: the name of the capture the file holds.
+std::string_view withoutCompressionSuffix(std::string_view path);
+
 // What the first bytes of a file say it is; `none` for anything else.
 Compression compressionOf(std::string_view firstBytes);
 // How many first bytes compressionOf looks at, at most.
