@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every example capture, compressed with gzip (and bzip2, xz and zstd where their
 # tools are installed), reads in mailsift-scan as the plain file does: the same
-# counts, messages, JSON, mbox, checks and suggestions, alone and with --jobs across
-# files, the compressed file's name in place of the plain one's. A zip archive, a
+# counts, messages, JSON, mbox, checks, suggestions and lists, alone and with --jobs
+# across files, the compressed file's name in place of the plain one's. A zip archive, a
 # cut-short and a damaged gzip file fail with a note that says so.
 # Usage: compressed_examples_test.sh MAILSIFT-SCAN SOURCE-DIR
 set -u
@@ -41,7 +41,7 @@ for folder in examples examples/formats examples/languages; do
       # As the tool leaves it, the time of the plain file kept (mbox takes it for a
       # message that has no date).
       $tool -kqf "$f"
-      for mode in --count --json "" --mbox --all --check --suggest; do
+      for mode in --count --json "" --mbox --all --check --suggest --list; do
         same_output "$dir" "$name" "$name.$suffix" $mode
       done
     done
