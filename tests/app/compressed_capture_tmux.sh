@@ -2,7 +2,8 @@
 # A capture kept gzip-compressed, started from the command line in an 80x25 tmux pane,
 # reads with the same screens as the plain file: the first hit, the next, then B
 # leaves a bookmark (the "!" and "$" marks before MSG.gz) and the next pass resumes
-# after it, decoding up to there, and gives the file its name and bytes back.
+# after it, decoding up to there, and gives the file its name and bytes back; F1 adds
+# the same message as from the plain file. Delete removes the compressed file.
 # Usage: compressed_capture_tmux.sh PATH-TO-MAILSIFT EXAMPLES-DIR. Exits 77 (skipped)
 # without tmux, gzip or the program.
 set -u
@@ -47,6 +48,11 @@ road() {
   screen >>"$work/screens.$extension"
   [ -f "$work/$file" ] || fail "$file did not get its name back: $(ls "$work")"
   [ ! -e "$work/NEWS\$.$extension" ] || fail "the bookmark file NEWS\$.$extension is still there"
+  # F1 adds the message to KEEPERS.TXT, kept apart for each road.
+  send F1
+  wait_until "[ -s '$work/KEEPERS.TXT' ]" "F1 added nothing"
+  wait_until "row 25 | grep -qF ' Waiting...'" "no Waiting... after F1"
+  mv "$work/KEEPERS.TXT" "$work/keepers.$extension"
   exit_by_question
 }
 
@@ -56,4 +62,24 @@ sed 's/NEWS\.MSG\.gz/NEWS.MSG/g; s/NEWS!\.MSG\.gz/NEWS!.MSG/g' "$work/screens.MS
 cmp -s "$work/screens.MSG" "$work/screens.unpacked" ||
   fail "the screens differ: $(diff "$work/screens.MSG" "$work/screens.unpacked" | head -20)"
 cmp -s "$work/original" "$work/NEWS.MSG.gz" || fail "the compressed file's bytes changed"
+cmp -s "$work/keepers.MSG" "$work/keepers.MSG.gz" || fail "F1 added otherwise from the compressed file"
+
+# Delete, after a pass, removes the compressed file.
+start_program "$work" NEWS.MSG.gz || exit 1
+wait_for "File Menu Options (file name):  NEWS.MSG.gz"
+send Enter
+wait_for "Set Up Menu for:  NEWS.MSG.gz"
+send Enter
+wait_for "Msg #24 of 240"
+send m
+wait_for "Return to File Menu Options? (y/N)"
+send y
+wait_for "(D)elete File"
+send d
+wait_for "Are you SURE you want to DELETE NEWS.MSG.gz?  (y/N)"
+send y
+wait_until "! screen | grep -qF '(D)elete File'" "the menu still offers Delete"
+[ ! -e "$work/NEWS.MSG.gz" ] || fail "NEWS.MSG.gz is still on disk"
+[ -e "$work/NEWS.MSG" ] || fail "Delete took the plain NEWS.MSG"
+exit_by_question
 tmux_pane_result
