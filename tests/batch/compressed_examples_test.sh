@@ -55,6 +55,11 @@ a=$("$scan" -j 4 --count $plain 2>&1)
 b=$("$scan" -j 4 --count $(for f in $plain; do echo "$f.gz"; done) 2>&1 | sed 's/\.gz//g')
 [ "$a" = "$b" ] || fail "--jobs 4 across gzip files reads otherwise than across the plain files"
 
+# Standard input compressed: read through the same decoder.
+a=$("$scan" -p 1 --count - <DEC14.MSG 2>&1)
+b=$(gzip -c DEC14.MSG | "$scan" -p 1 --count - 2>&1)
+[ "$a" = "$b" ] || fail "gzip data on standard input reads otherwise: $b"
+
 # Two gzip members one after the other are one text, as gzip -dc writes it.
 gzip -c DEC14.MSG >TWICE.MSG.gz
 gzip -c DEC14.MSG >>TWICE.MSG.gz
