@@ -26,6 +26,7 @@
 #include "config/format_choice.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
+#include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
@@ -72,6 +73,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
 }
 
 std::string failureText(const DosError& e) {
+  if (const auto* packed = dynamic_cast<const CompressedFileError*>(&e)) return packed->reason;
   switch (e.number) {
     case err::fileNotFound: return "no such file";
     case err::pathNotFound: return "no such directory";
@@ -245,13 +247,16 @@ ShownUnitSink shownOnto(const FileOutput& output, std::ostream& out) {
 }
 
 // A big file read in pieces at once; standard input has no name for the pieces to open
-// it by.
+// it by, and a compressed file no place to start a piece but its start.
 bool readsInPieces(const std::string& path, const ScanRun& run, const FileOutput& output, const TextFile& file) {
-  return run.pieces > 1 && output.inPieces && file.length() >= 2 * kLeastPiece && path != kStandardInputName;
+  return run.pieces > 1 && output.inPieces && file.compression() == Compression::none &&
+         file.length() >= 2 * kLeastPiece && path != kStandardInputName;
 }
 
+// A compressed file's length is known only once decoded: no progress for it.
 bool showsProgress(const ScanRun& run, const TextFile& file) {
-  return run.showProgress && run.terminal.stderrIsTerminal && file.length() >= run.terminal.progressFrom;
+  return run.showProgress && run.terminal.stderrIsTerminal && file.compression() == Compression::none &&
+         file.length() >= run.terminal.progressFrom;
 }
 
 // What a pass says of the file on stderr: that it reads as no text, or that messages
