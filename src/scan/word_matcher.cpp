@@ -22,8 +22,9 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::filterBit;
-using matcher::filterHas;
+using matcher::leadBit;
+using matcher::leadHas;
+using matcher::leadKey;
 
 constexpr uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFull;  // letters only: clears the lower-case bit
 
@@ -110,12 +111,15 @@ __attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineByte
   }
 }
 
-// The filter's bit of a run of `length` letters at p (its first two letters as they
-// stand).
-inline unsigned runFilterBit(const LineBytes& b, size_t p, size_t length) {
-  const size_t second = p + 1 < b.n ? p + 1 : p;
-  const uint64_t secondByte = uint64_t(b.s[second]) & (uint64_t(0) - uint64_t(length > 1));
-  return filterBit(uint64_t(b.s[p]) | secondByte << 8, length);
+// The lead filter's bit of a run of `length` letters whose bytes are at q, of which
+// four can be read.
+inline uint32_t runLeadBit(const CompiledWords& c, const unsigned char* q, size_t length) {
+  uint32_t four;
+  std::memcpy(&four, q, 4);
+  return leadBit(c, leadKey(four, length));
+}
+inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, size_t length) {
+  return leadHas(c, leadBit(c, leadKey(uint32_t(b.load8(p)), length)));
 }
 
 #if defined(__SSE2__)
@@ -218,25 +222,24 @@ struct KeptRun {
   uint8_t at;
   uint8_t length;
 };
-inline unsigned filteredStarts(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
-                               uint64_t starts, KeptRun* kept) {
+inline unsigned filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts,
+                               KeptRun* kept) {
   unsigned count = 0;
   while (starts) {
     const unsigned at = unsigned(std::countr_zero(starts));
     starts &= starts - 1;
     const uint64_t rest = ~letters >> at;
     const size_t length = size_t(std::countr_zero(rest));  // 64 when the run reaches the end
-    const unsigned bit = runFilterBit(b, o + at, length);
     kept[count] = {uint8_t(at), uint8_t(length & 63)};
-    count += unsigned(filterHas(c, bit)) | unsigned(rest == 0);
+    count += unsigned(leadHas(c, runLeadBit(c, w + at, length))) | unsigned(rest == 0);
   }
   return count;
 }
 
-// s[o, o + 66) of the line: in place where the line holds them, else copied to
+// s[o, o + 68) of the line: in place where the line holds them, else copied to
 // `padded` with zeros (no letter) past the line's end.
 inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned char (&padded)[80]) {
-  if (o + 66 <= b.n) return b.s + o;
+  if (o + 68 <= b.n) return b.s + o;
   std::memset(padded, 0, sizeof padded);
   const size_t m = b.n - o;
   if (m >= 16) {
@@ -255,37 +258,36 @@ inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned c
 }
 
 // Each run of letters in a window of 64 bytes at o (only those that begin in upper
-// case when asked) that passes the filter to the anchors. Without the check nearly
-// every word of the text begins a run: they are sieved first, or where the sieve
-// would let most through (many names), so would the filter, and its branch would go
-// either way at random: they are then all filtered at once, with no branch on it.
-// Inlined, as a call per window costs about what the few runs of a line do.
+// case when asked) that passes the lead filter to the anchors. Without the check
+// nearly every word of the text begins a run: they are sieved first where the sieve
+// lets through little, then all filtered at once, with no branch on the filter,
+// which would go either way at random. Inlined, as a call per window costs about
+// what the few runs of a line do.
 __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o,
                                                         uint64_t letters, uint64_t upper, uint64_t carry,
                                                         bool upperOnly, std::vector<LineHit>& out) {
   uint64_t starts = letters & ~((letters << 1) | carry);
   if (upperOnly) {
-    starts &= upper;
-  } else if (c.firstLetters.width != FirstLettersSieve::Width::off) {
-    unsigned char padded[80];
-    if (starts) starts &= firstLettersMayMatch(c.firstLetters, windowBytes(b, o, padded));
-  } else {
-    KeptRun kept[64];
-    const unsigned count = filteredStarts(c, b, o, letters, starts, kept);
-    for (unsigned i = 0; i < count; ++i) {
-      size_t length = kept[i].length;
-      if (length == 0) {
-        length = runLength(b, o, kept[i].at, letters);
-        if (!filterHas(c, runFilterBit(b, o + kept[i].at, length))) continue;
-      }
-      tryAnchors(c, b, o + kept[i].at, length, out);
+    for (starts &= upper; starts; starts &= starts - 1) {
+      const auto at = unsigned(std::countr_zero(starts));
+      const size_t length = runLength(b, o, at, letters);
+      if (runMayLead(c, b, o + at, length)) tryAnchors(c, b, o + at, length, out);
     }
     return;
   }
-  for (; starts; starts &= starts - 1) {
-    const auto at = unsigned(std::countr_zero(starts));
-    const size_t length = runLength(b, o, at, letters);
-    if (filterHas(c, runFilterBit(b, o + at, length))) tryAnchors(c, b, o + at, length, out);
+  if (!starts) return;
+  unsigned char padded[80];
+  const unsigned char* w = windowBytes(b, o, padded);
+  if (c.firstLetters.width != FirstLettersSieve::Width::off) starts &= firstLettersMayMatch(c.firstLetters, w);
+  KeptRun kept[64];
+  const unsigned count = filteredStarts(c, w, letters, starts, kept);
+  for (unsigned i = 0; i < count; ++i) {
+    size_t length = kept[i].length;
+    if (length == 0) {
+      length = runLength(b, o, kept[i].at, letters);
+      if (!runMayLead(c, b, o + kept[i].at, length)) continue;
+    }
+    tryAnchors(c, b, o + kept[i].at, length, out);
   }
 }
 
@@ -335,16 +337,18 @@ WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
 // Tests take the narrow path as well (useWideWindowBits).
 WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
 
-__attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly,
-                                                    std::vector<LineHit>& out) {
-  const LineBytes b(line);
+// window(o, letters, upper, carry) for each window of 64 bytes of the line at o, with
+// the bits of its letters and upper-case letters and whether the byte before it is
+// a letter.
+template <class Window>
+__attribute__((always_inline)) inline void forEachWindow(const LineBytes& b, Window window) {
   uint64_t upper;
   if (b.n <= 64) {
     const uint64_t letters = shortLineBits(b, upper);
-    runsOfWindow(c, b, 0, letters, upper, 0, upperOnly, out);
+    window(0, letters, upper, 0);
     return;
   }
-  uint64_t carry = 0;  // the byte before the window is a letter
+  uint64_t carry = 0;
   const WideWindowBits wide = gWideWindowBits;
   for (size_t o = 0; o < b.n; o += 64) {
     uint64_t letters;
@@ -355,27 +359,70 @@ __attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std:
     } else {
       letters = windowBits(b.s, b.n, o, upper);
     }
-    runsOfWindow(c, b, o, letters, upper, carry, upperOnly, out);
+    window(o, letters, upper, carry);
     carry = letters >> 63;
   }
 }
 
-void scanOtherStarts(const CompiledWords& c, std::string_view line, std::vector<LineHit>& out) {
-  const LineBytes b(line);
-  for (size_t p = 0; p < b.n; ++p)
-    if (c.otherStart[b.s[p]] && (p == 0 || !isAsciiLetter(b.s[p - 1]))) walkFrom(c, b, p, p, 0, out);
+// Bit i: w[i] is one of the first characters of the words that begin with a
+// non-letter, for i < 64, when there are at most 8 of them; w[0, 64) is read.
+inline uint64_t otherFirstsOf(const CompiledWords& c, const unsigned char* w) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int q = 0; q < 64; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + q));
+    __m128i same = _mm_setzero_si128();
+    for (unsigned k = 0; k < c.otherFirstCount; ++k)
+      same = _mm_or_si128(same, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c.otherFirsts[k]))));
+    bits |= uint64_t(uint32_t(_mm_movemask_epi8(same))) << q;
+  }
+#else
+  for (int i = 0; i < 64; ++i) bits |= uint64_t(c.otherStart[w[i]]) << i;
+#endif
+  return bits;
+}
+
+// The words that begin with a non-letter, tried where their first character follows
+// a non-letter. Returns whether any was found.
+inline bool otherStartsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
+                                uint64_t carry, std::vector<LineHit>& out) {
+  const size_t inWindow = b.n - o;
+  const uint64_t inLine = inWindow >= 64 ? ~uint64_t(0) : (uint64_t(1) << inWindow) - 1;
+  uint64_t tried = ~letters & ~((letters << 1) | carry) & inLine;
+  if (!tried) return false;
+  if (c.otherFirstCount <= c.otherFirsts.size()) {
+    unsigned char padded[80];
+    tried &= otherFirstsOf(c, windowBytes(b, o, padded));
+  }
+  const size_t before = out.size();
+  for (; tried; tried &= tried - 1) {
+    const size_t p = o + size_t(std::countr_zero(tried));
+    if (c.otherStart[b.s[p]]) walkFrom(c, b, p, p, 0, out);
+  }
+  return out.size() != before;
 }
 
 inline void findInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
                        std::vector<LineHit>& out) {
+  const LineBytes b(line);
   const size_t first = out.size();
-  if (!c.anchors.empty()) scanRuns(c, line, upperCaseCheck, out);
-  if (!c.anyOtherStart) return;
-  const size_t fromRuns = out.size();
-  scanOtherStarts(c, line, out);
-  if (fromRuns != first && out.size() != fromRuns)
+  if (!c.anyOtherStart) {
+    if (c.anchors.empty()) return;
+    forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+      runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
+    });
+    return;
+  }
+  bool others = false;
+  const bool runs = !c.anchors.empty();
+  forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+    if (runs) runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
+    others |= otherStartsOfWindow(c, b, o, letters, carry, out);
+  });
+  // Each kind comes in column order a window at a time, never both at one column.
+  if (others)
     std::stable_sort(out.begin() + first, out.end(),
-                     [](const LineHit& a, const LineHit& b) { return a.column < b.column; });
+                     [](const LineHit& x, const LineHit& y) { return x.column < y.column; });
 }
 
 }  // namespace

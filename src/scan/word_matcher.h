@@ -5,12 +5,13 @@
 // A word whose first character is a letter can only match where a run of letters
 // begins, and that run must be exactly the word's leading letters (the character
 // before is no letter, and the word goes on with a non-letter or ends). So each run
-// is first tested against a small bit filter and a hash of those leading runs; only
-// a run that passes walks the trie of the words. Without the upper case check,
-// when nearly every word of the text begins a run, the runs of 64 bytes are first
-// sieved at once by their first three letters. Words that begin with another
-// character are tried at every such character that follows a non-letter. The work
-// a line is linear in its length, whatever the number of words.
+// is first tested against a hashed bit filter of those leading runs (first four
+// letters and length) and a hash of them; only a run that passes walks the trie of
+// the words. Without the upper case check, when nearly every word of the text
+// begins a run, the runs of 64 bytes are first sieved at once by their first three
+// letters where that lets through little. Words that begin with another character
+// are tried at every such character that follows a non-letter, found a window at a
+// time. The work a line is linear in its length, whatever the number of words.
 
 #include <algorithm>
 #include <array>
@@ -62,15 +63,21 @@ struct CompiledWords {
   };
   std::vector<Anchor> anchors;
   uint64_t anchorMask = 0;
-  // Bit (min(length, 15), first letter, second letter) of every leading run.
-  std::array<uint64_t, 256> runFilter{};
+  // A bit set of the leading runs, hashed on their first four letters and length
+  // (leadKey), sized to the runs so that few runs of ordinary text pass: its bit
+  // is the top bits of the hash, below leadShift.
+  std::vector<uint64_t> leadFilter;
+  unsigned leadShift = 64;
   // Where a leading run may begin, 64 bytes at once, before the filter, when the
   // upper case check leaves every word of the text to try.
   FirstLettersSieve firstLetters;
 
-  // First characters of the words that begin with a non-letter.
+  // First characters of the words that begin with a non-letter; when there are at
+  // most 8 of them, each once in otherFirsts, for a window to be compared with.
   std::array<bool, 256> otherStart{};
   bool anyOtherStart = false;
+  std::array<uint8_t, 8> otherFirsts{};
+  unsigned otherFirstCount = 0;  // how many there are, past 8 too
 };
 
 CompiledWords compileWords(const std::vector<std::string>& upperWords);

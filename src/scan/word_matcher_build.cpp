@@ -1,5 +1,5 @@
 // Building the compiled search words: the trie with its chains, the anchors of the
-// leading letter runs, and their bit filter.
+// leading letter runs, and their lead filter.
 
 #include <algorithm>
 #include <string_view>
@@ -13,7 +13,8 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::filterBit;
+using matcher::leadBit;
+using matcher::leadKey;
 
 // Every array is sized exactly before it is filled: the words are walked once to
 // count the nodes, once to count each node's edges and outputs, once to fill them.
@@ -87,7 +88,10 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
       while (run < word.size() && isAsciiLetter(uint8_t(word[run]))) ++run;
       leadingRuns.push_back({index, uint32_t(run)});
     } else {
-      c.otherStart[uint8_t(word[0])] = true;
+      bool& known = c.otherStart[uint8_t(word[0])];
+      if (!known && c.otherFirstCount < c.otherFirsts.size()) c.otherFirsts[c.otherFirstCount] = uint8_t(word[0]);
+      c.otherFirstCount += !known;
+      known = true;
       c.anyOtherStart = true;
     }
   }
@@ -97,6 +101,12 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
+  // At least 32 bits a run (one in 32 of the runs of text that are no name's passes),
+  // from 8 KB to 32 KB, which stay in the first level cache.
+  unsigned leadBits = 16;
+  while (leadBits < 18 && (size_t(1) << leadBits) < leadingRuns.size() * 32) ++leadBits;
+  c.leadFilter.assign(leadingRuns.empty() ? 0 : (size_t(1) << leadBits) / 64, 0);
+  c.leadShift = 64 - leadBits;
   std::vector<std::string_view> runs;
   for (const LeadingRun& leading : leadingRuns) {
     const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
@@ -105,8 +115,8 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
     for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
     const uint64_t prefix = packPrefix(run);
     addAnchor(c, prefix, uint32_t(run.size()), node);
-    const unsigned bit = filterBit(prefix, run.size());
-    c.runFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
+    const uint32_t bit = leadBit(c, leadKey(uint32_t(prefix), run.size()));
+    c.leadFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
   }
   c.firstLetters = buildFirstLettersSieve(runs);
   return c;
