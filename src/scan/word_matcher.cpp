@@ -22,8 +22,7 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::leadBit;
-using matcher::leadHas;
+using matcher::followKey;
 using matcher::leadKey;
 
 constexpr uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFull;  // letters only: clears the lower-case bit
@@ -104,6 +103,12 @@ __attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineByte
     const CompiledWords::Anchor& slot = c.anchors[i & c.anchorMask];
     if (slot.length == 0) return;
     if (slot.prefix != prefix || slot.length != length) continue;
+    if (slot.followed) {
+      const size_t after = p + length;
+      if (after + 2 > b.n) return;
+      const uint32_t two = uint32_t(foldUpper(b.s[after])) | uint32_t(foldUpper(b.s[after + 1])) << 8;
+      if (!c.follows.has(followKey(prefix, uint32_t(length), two))) return;
+    }
     uint32_t node = slot.node;
     for (size_t k = 8; k < length && node != 0; ++k) node = childOf(c, node, foldUpper(b.s[p + k]));
     if (node != 0) walkFrom(c, b, p, p + length, node, out);
@@ -116,10 +121,10 @@ __attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineByte
 inline uint32_t runLeadBit(const CompiledWords& c, const unsigned char* q, size_t length) {
   uint32_t four;
   std::memcpy(&four, q, 4);
-  return leadBit(c, leadKey(four, length));
+  return c.leads.bitOf(leadKey(four, length));
 }
 inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, size_t length) {
-  return leadHas(c, leadBit(c, leadKey(uint32_t(b.load8(p)), length)));
+  return c.leads.has(leadKey(uint32_t(b.load8(p)), length));
 }
 
 #if defined(__SSE2__)
@@ -212,28 +217,20 @@ inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t lett
   return end - (o + at);
 }
 
-// The starts among `starts` (bits of a window of 64 bytes at o) whose run passes the
-// filter, written to `kept` in order with their lengths; returns how many. There is
-// no branch on the filter: each start is written and the count moves on by its bit,
-// as a branch per word of text, taken at random, costs more than the test. A run
-// that reaches the window's end is kept whatever its bit, with a length of 0: it is
-// measured and tested once found.
-struct KeptRun {
-  uint8_t at;
-  uint8_t length;
-};
-inline unsigned filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts,
-                               KeptRun* kept) {
-  unsigned count = 0;
-  while (starts) {
+// The starts among `starts` (bits of a window of 64 bytes whose bytes are at w)
+// whose run may pass the filter. There is no branch on the filter, as a branch per
+// word of text, taken at random, costs more than the test, and the bits are or-ed
+// in, so that no test waits for the one before. A run that reaches the window's end
+// is kept whatever its bit: it is measured and tested once found.
+inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
+  uint64_t kept = 0;
+  for (; starts; starts &= starts - 1) {
     const unsigned at = unsigned(std::countr_zero(starts));
-    starts &= starts - 1;
     const uint64_t rest = ~letters >> at;
     const size_t length = size_t(std::countr_zero(rest));  // 64 when the run reaches the end
-    kept[count] = {uint8_t(at), uint8_t(length & 63)};
-    count += unsigned(leadHas(c, runLeadBit(c, w + at, length))) | unsigned(rest == 0);
+    kept |= uint64_t(c.leads.hasBit(runLeadBit(c, w + at, length)) | (rest == 0)) << at;
   }
-  return count;
+  return kept;
 }
 
 // s[o, o + 68) of the line: in place where the line holds them, else copied to
@@ -279,15 +276,11 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   unsigned char padded[80];
   const unsigned char* w = windowBytes(b, o, padded);
   if (c.firstLetters.width != FirstLettersSieve::Width::off) starts &= firstLettersMayMatch(c.firstLetters, w);
-  KeptRun kept[64];
-  const unsigned count = filteredStarts(c, w, letters, starts, kept);
-  for (unsigned i = 0; i < count; ++i) {
-    size_t length = kept[i].length;
-    if (length == 0) {
-      length = runLength(b, o, kept[i].at, letters);
-      if (!runMayLead(c, b, o + kept[i].at, length)) continue;
-    }
-    tryAnchors(c, b, o + kept[i].at, length, out);
+  for (uint64_t kept = filteredStarts(c, w, letters, starts); kept; kept &= kept - 1) {
+    const auto at = unsigned(std::countr_zero(kept));
+    const size_t length = runLength(b, o, at, letters);
+    if ((~letters >> at) != 0 || runMayLead(c, b, o + at, length))
+      tryAnchors(c, b, o + at, length, out);
   }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scan/first_letters_sieve.h"
+#include "scan/hashed_bit_set.h"
 #include "scan/message_buffer.h"
 
 namespace ms {
@@ -59,15 +60,19 @@ struct CompiledWords {
   struct Anchor {
     uint64_t prefix = 0;  // folded letters, the first in the low byte
     uint32_t length = 0;  // 0: a free slot
-    uint32_t node = 0;
+    uint32_t node : 31 = 0;
+    // Every word of this run goes on for two bytes or more past it: the two that
+    // follow the run are in `follows` (followKey) for the trie to be walked.
+    uint32_t followed : 1 = 0;
   };
   std::vector<Anchor> anchors;
   uint64_t anchorMask = 0;
-  // A bit set of the leading runs, hashed on their first four letters and length
-  // (leadKey), sized to the runs so that few runs of ordinary text pass: its bit
-  // is the top bits of the hash, below leadShift.
-  std::vector<uint64_t> leadFilter;
-  unsigned leadShift = 64;
+  // The leading runs by their first four letters and length (leadKey), so that few
+  // runs of ordinary text go on to the anchors, however many the words.
+  HashedBitSet leads;
+  // The leading runs with the two bytes that follow them in the words, so that a
+  // run that is a word's first word but not followed as in it walks no trie.
+  HashedBitSet follows;
   // Where a leading run may begin, 64 bytes at once, before the filter, when the
   // upper case check leaves every word of the text to try.
   FirstLettersSieve firstLetters;

@@ -13,7 +13,7 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::leadBit;
+using matcher::followKey;
 using matcher::leadKey;
 
 // Every array is sized exactly before it is filled: the words are walked once to
@@ -52,14 +52,22 @@ uint64_t packPrefix(std::string_view letters) {
   return prefix;
 }
 
-void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node) {
+// A word whose leading run is `length` bytes and which goes on for two bytes past
+// it (`followed`) or not.
+void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node, bool followed) {
   for (uint64_t i = anchorHash(prefix, length);; ++i) {
     CompiledWords::Anchor& slot = c.anchors[i & c.anchorMask];
     if (slot.length == 0) {
-      slot = {prefix, length, node};
+      slot.prefix = prefix;
+      slot.length = length;
+      slot.node = node;
+      slot.followed = followed;
       return;
     }
-    if (slot.prefix == prefix && slot.length == length) return;
+    if (slot.prefix == prefix && slot.length == length) {
+      slot.followed = slot.followed && followed;
+      return;
+    }
   }
 }
 
@@ -101,12 +109,8 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
-  // At least 32 bits a run (one in 32 of the runs of text that are no name's passes),
-  // from 8 KB to 32 KB, which stay in the first level cache.
-  unsigned leadBits = 16;
-  while (leadBits < 18 && (size_t(1) << leadBits) < leadingRuns.size() * 32) ++leadBits;
-  c.leadFilter.assign(leadingRuns.empty() ? 0 : (size_t(1) << leadBits) / 64, 0);
-  c.leadShift = 64 - leadBits;
+  c.leads.sizeFor(leadingRuns.size());
+  c.follows.sizeFor(leadingRuns.size());
   std::vector<std::string_view> runs;
   for (const LeadingRun& leading : leadingRuns) {
     const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
@@ -114,9 +118,13 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
     uint32_t node = 0;
     for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
     const uint64_t prefix = packPrefix(run);
-    addAnchor(c, prefix, uint32_t(run.size()), node);
-    const uint32_t bit = leadBit(c, leadKey(uint32_t(prefix), run.size()));
-    c.leadFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
+    const std::string& word = c.words[leading.word];
+    const bool followed = word.size() >= run.size() + 2;
+    addAnchor(c, prefix, uint32_t(run.size()), node, followed);
+    c.leads.add(leadKey(uint32_t(prefix), run.size()));
+    if (followed)
+      c.follows.add(followKey(prefix, uint32_t(run.size()),
+                              uint32_t(uint8_t(word[run.size()])) | uint32_t(uint8_t(word[run.size() + 1])) << 8));
   }
   c.firstLetters = buildFirstLettersSieve(runs);
   return c;

@@ -23,11 +23,11 @@ inline uint64_t leadKey(uint32_t fourBytes, size_t length) {
   return uint64_t(fourBytes & kept & 0xDFDFDFDFu) | capped << 32;
 }
 
-inline uint32_t leadBit(const CompiledWords& c, uint64_t key) {
-  return uint32_t((key * 0x9E3779B97F4A7C15ull) >> c.leadShift);
+// The follows' key of a leading run: its first 8 letters and length as an anchor
+// holds them, and the two bytes after it (folded, the first in the low byte).
+inline uint64_t followKey(uint64_t prefix, uint32_t length, uint32_t twoBytes) {
+  return (prefix * 0xC2B2AE3D27D4EB4Full) ^ (uint64_t(length) << 16 | twoBytes);
 }
-
-inline bool leadHas(const CompiledWords& c, uint32_t bit) { return (c.leadFilter[bit >> 6] >> (bit & 63)) & 1; }
 
 inline uint32_t childOf(const CompiledWords& c, uint32_t node, uint8_t byte) {
   for (uint32_t e = c.edgeStart[node], end = c.edgeStart[node + 1]; e < end; ++e)
