@@ -1,7 +1,7 @@
 #pragma once
-// A set of 64-bit keys held as one bit each at a hash of the key: a key that was
+// A set of 32-bit keys held as one bit each at a hash of the key: a key that was
 // added is always found, another now and then. Sized to what a first level cache
-// holds, a test is a multiply and a load.
+// holds, a test is a multiply and a load, in 32-bit vector lanes as well.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace ms {
 
 struct HashedBitSet {
   std::vector<uint64_t> words;
-  unsigned shift = 64;  // the bit is the top bits of the hash, below this
+  unsigned shift = 32;  // the bit is the top bits of the hash, below this
 
   // Room for `keys` keys at 32 bits a key (one in 32 other keys is found), from 8 KB
   // to 32 KB; empty when there are none.
@@ -19,12 +19,13 @@ struct HashedBitSet {
     unsigned bits = 16;
     while (bits < 18 && (size_t(1) << bits) < keys * 32) ++bits;
     words.assign(keys == 0 ? 0 : (size_t(1) << bits) / 64, 0);
-    shift = 64 - bits;
+    shift = 32 - bits;
   }
-  uint32_t bitOf(uint64_t key) const { return uint32_t((key * 0x9E3779B97F4A7C15ull) >> shift); }
+  static constexpr uint32_t kMultiplier = 0x85EBCA77u;
+  uint32_t bitOf(uint32_t key) const { return (key * kMultiplier) >> shift; }
   bool hasBit(uint32_t bit) const { return (words[bit >> 6] >> (bit & 63)) & 1; }
-  bool has(uint64_t key) const { return hasBit(bitOf(key)); }
-  void add(uint64_t key) {
+  bool has(uint32_t key) const { return hasBit(bitOf(key)); }
+  void add(uint32_t key) {
     const uint32_t bit = bitOf(key);
     words[bit >> 6] |= uint64_t(1) << (bit & 63);
   }

@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/vector_width.h"
 #include "scan/word_matcher_parts.h"
 
 namespace ms {
@@ -217,6 +218,9 @@ inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t lett
   return end - (o + at);
 }
 
+// Tests take the narrow path as well (useWideWindowBits).
+matcher::WideLeadFilter gWideLeadFilter = matcher::wideLeadFilterOfMachine();
+
 // The starts among `starts` (bits of a window of 64 bytes whose bytes are at w)
 // whose run may pass the filter. There is no branch on the filter, as a branch per
 // word of text, taken at random, costs more than the test, and the bits are or-ed
@@ -275,8 +279,12 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   if (!starts) return;
   unsigned char padded[80];
   const unsigned char* w = windowBytes(b, o, padded);
-  if (c.firstLetters.width != FirstLettersSieve::Width::off) starts &= firstLettersMayMatch(c.firstLetters, w);
-  for (uint64_t kept = filteredStarts(c, w, letters, starts); kept; kept &= kept - 1) {
+  // With the sieve the few starts left are as quick one by one.
+  const bool sieved = c.firstLetters.width != FirstLettersSieve::Width::off;
+  if (sieved) starts &= firstLettersMayMatch(c.firstLetters, w);
+  const matcher::WideLeadFilter wide = sieved ? nullptr : gWideLeadFilter;
+  for (uint64_t kept = wide ? wide(c, w, letters, carry, starts) : filteredStarts(c, w, letters, starts); kept;
+       kept &= kept - 1) {
     const auto at = unsigned(std::countr_zero(kept));
     const size_t length = runLength(b, o, at, letters);
     if ((~letters >> at) != 0 || runMayLead(c, b, o + at, length))
@@ -319,8 +327,8 @@ __attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* 
 }
 
 WideWindowBits wideWindowBitsOfMachine() {
-  if (__builtin_cpu_supports("avx512bw")) return &windowBitsBy64;
-  if (__builtin_cpu_supports("avx2")) return &windowBitsBy32;
+  if (vectorWidthAllowed(VectorWidth::bits512) && __builtin_cpu_supports("avx512bw")) return &windowBitsBy64;
+  if (vectorWidthAllowed(VectorWidth::bits256) && __builtin_cpu_supports("avx2")) return &windowBitsBy32;
   return nullptr;
 }
 #else
@@ -422,6 +430,7 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
 
 bool useWideWindowBits(bool wide) {
   gWideWindowBits = wide ? wideWindowBitsOfMachine() : nullptr;
+  gWideLeadFilter = wide ? matcher::wideLeadFilterOfMachine() : nullptr;
   return gWideWindowBits != nullptr;
 }
 
