@@ -391,7 +391,8 @@ inline bool otherStartsOfWindow(const CompiledWords& c, const LineBytes& b, size
   const uint64_t inLine = inWindow >= 64 ? ~uint64_t(0) : (uint64_t(1) << inWindow) - 1;
   uint64_t tried = ~letters & ~((letters << 1) | carry) & inLine;
   if (!tried) return false;
-  if (c.otherFirstCount <= c.otherFirsts.size()) {
+  // A few are as quick one by one as the window copied to be compared.
+  if (c.otherFirstCount <= c.otherFirsts.size() && (o + 68 <= b.n || std::popcount(tried) > 8)) {
     unsigned char padded[80];
     tried &= otherFirstsOf(c, windowBytes(b, o, padded));
   }
