@@ -132,7 +132,6 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
               app.names,
               app.configuration.addToTable,
               app.errorRoute,
-              app.printingToDevice,
               operations};
   PassHookup hookup(app.shared, pv, state->file);
 

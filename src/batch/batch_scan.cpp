@@ -26,7 +26,8 @@ class BatchHooks final : public ReadingHooks {
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)
-      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet});
+      shown_({reader_.messageStart, reader_.firstLineStart, slot,
+              shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet});
     buffer_.fillSlot = displaySlot(buffer_);
     fill(buffer_).slotHasNames = false;
   }
@@ -42,13 +43,6 @@ class BatchHooks final : public ReadingHooks {
 };
 
 }  // namespace
-
-int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
-  int count = fillLineCount;
-  if (noEcho)
-    while (count > 1 && slot.lines[count].empty()) --count;
-  return count;
-}
 
 TextEncoding passEncoding(const Settings& settings) {
   return settings.textEncoding == TextEncoding::detect ? TextEncoding::cp437 : settings.textEncoding;

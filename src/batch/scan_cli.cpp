@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -141,12 +142,14 @@ enum class FileResult { read, skipped, failed };
 FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
-  sinks.shown = [&](const ShownUnit& u) {
-    shown(u);
+  sinks.shown = shown;
+  const auto flushed = [&out] {
     out.flush();
     requireWritten(out);
   };
+  sinks.caughtUp = flushed;
   sinks.changed = [&](FileChange change) {
+    flushed();  // what came before the change, before its note
     err << "mailsift-scan: " << changeNote(printableName(path), change) << "\n" << std::flush;
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
@@ -198,17 +201,6 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   const std::string hitColors = hitColorsFor(o.color, terminal.stdoutIsTerminal, terminal.colors);
-  ShownUnitSink shown;
-  if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) {
-      writeMessage(out, u, glyphs, hitColors);
-      requireWritten(out);
-    };
-  else if (o.output == ScanOutput::json)
-    shown = [&](const ShownUnit& u) {
-      writeUnitJson(out, path, u);
-      requireWritten(out);
-    };
   std::optional<MboxWriter> mbox;
   if (o.output == ScanOutput::mbox) {
     try {
@@ -217,11 +209,30 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
       return FileResult::failed;
     }
-    shown = [&](const ShownUnit& u) {
-      mbox->write(u);
-      requireWritten(out);
-    };
   }
+  // The units shown, written to `to` (the output, or a piece's own until its turn).
+  const ShownUnitSinkFor shownOn = [&](std::ostream& to) -> ShownUnitSink {
+    switch (o.output) {
+      case ScanOutput::messages:
+        return [&to, glyphs, &hitColors](const ShownUnit& u) {
+          writeMessage(to, u, glyphs, hitColors);
+          requireWritten(to);
+        };
+      case ScanOutput::json:
+        return [&to, &path](const ShownUnit& u) {
+          writeUnitJson(to, path, u);
+          requireWritten(to);
+        };
+      case ScanOutput::mbox:
+        return [&to, writer = std::make_shared<MboxWriter>(to, *mbox)](const ShownUnit& u) {
+          writer->write(u);
+          requireWritten(to);
+        };
+      default:
+        return {};
+    }
+  };
+  const ShownUnitSink shown = shownOn(out);
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
@@ -236,12 +247,13 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
   const Profile profile = profileForPass(chosen, settings);
   try {
-    // Counts alone can come from pieces of the file read at once; standard input has
-    // no name for the pieces to open it by.
+    // Pieces of the file read at once; standard input has no name for the pieces to
+    // open it by.
     BatchPass pass;
-    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    if (pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
-      pass = countInPieces(path, profile, settings, words, pieces);
+      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
+                          kLeastPiece, terminal.unitReading);
     } else {
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
@@ -314,7 +326,7 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;
-  // The jobs a file has to itself: its pieces, when only counts are asked for.
+  // The jobs a file has to itself: its pieces.
   const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
   std::atomic<bool> failed{false}, anyRead{false};
   try {

@@ -50,7 +50,7 @@ const char* const kScanManual = R"(NAME
 
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
-    mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
+    mailsift-scan --check [-c FILE] [-p N] [--noecho on|off] [--json] [FILE]...
     mailsift-scan --suggest [--json] FILE...
     mailsift-scan --follow [OPTION]... FILE
 
@@ -116,20 +116,26 @@ OPTIONS
         each file's in the order the files are named.
     --json
         Write one JSON object a message: "file", "start" (the 1-based byte
-        position where it begins, negative for the continuation of a message
-        split at 238 lines), "lines" and "hits" as [line, column, length]. With
-        --count, one object a file with "messagesProcessed" and "namesFound".
+        position where the scan for it resumed, which a bookmark keeps; negative
+        for the continuation of a message split at 238 lines), "firstLineByte"
+        (where its first line begins; of a continuation, its message's), "lines"
+        and "hits" as [line, column, length]. With --count, one object a file
+        with "messagesProcessed" and "namesFound".
     --mbox
         Write the messages as one mbox (mboxrd: a line that begins with any
         number of ">" and "From " gets one ">" more), with LF line ends, each
         message ended by an empty line. Each message gets a "From " line and a
         Date header from the date its header lines hold (12-05-91 14:22, 05 Dec
-        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm and the like; whether
-        12-05-91 is in May or December is told by the capture's first 64 KiB),
-        else from the capture's modification time; From, To and Subject from
-        labels such as "From:", "From    :", "To:", "Subj:", "Subject :" and
-        "Re:" in its first eight lines (up to the first empty line after one);
-        X-Mailsift-Source with the file and the byte where the message begins;
+        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm, Sun Jul 14 15:44:57 1991,
+        1:01:44 PM  09/08/1995 and the like; whether 12-05-91 is in May or
+        December is told by the capture's first 64 KiB), else from the
+        capture's modification time; no year is made up: a date written without
+        one goes out as X-Mailsift-Date, with no Date. From, To and Subject from
+        labels such as "From:", "From    :", "Name:", "[From]", ">From :",
+        "To:", "Subj:", "[Subj]", "Subject :" and "Re:" in its first eight lines
+        (up to the first empty line after one), each name with an address at the
+        FidoNet node of the message's origin line, else at mailsift.invalid;
+        X-Mailsift-Source with the file and the byte of its first line;
         and its lines in UTF-8 (MIME-Version, Content-Type text/plain with
         charset utf-8, 8bit), converted as --text glyphs converts them but with
         every character of a UTF-8 capture as itself, wide ones too; control

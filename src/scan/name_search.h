@@ -46,8 +46,6 @@ struct SearchWords {
   std::vector<int> unicodeLengths;
 };
 
-inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }
-
 // Start of a pass: the special search text alone (upper-cased) in place of name 1
 // while the special search is on, else the configuration's names with name 1 put
 // back. Names are upper-cased in place (they keep it from pass to pass). Builds the
