@@ -34,9 +34,9 @@ MS_WIDE_TARGET uint64_t leadStartsBy16(const CompiledWords& c, const unsigned ch
                                        44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26,
                                        25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
                                        5, 4, 3, 2, 1, 0);
-  alignas(64) uint8_t at[64], end[64];
-  _mm512_store_si512(at, _mm512_maskz_compress_epi8(starts, iota));
-  _mm512_store_si512(end, _mm512_maskz_compress_epi8(ends, iota));
+  // Kept in registers: a store of 64 bytes read back 16 at a time waits on it.
+  const __m512i at = _mm512_maskz_compress_epi8(starts, iota);
+  const __m512i end = _mm512_maskz_compress_epi8(ends, iota);
   const __m512i low = _mm512_loadu_si512(w);
   const __m512i high = _mm512_maskz_loadu_epi8(0xF, w + 64);
   // Byte k of each lane: the lane's start byte, plus k.
@@ -51,8 +51,10 @@ MS_WIDE_TARGET uint64_t leadStartsBy16(const CompiledWords& c, const unsigned ch
   const int count = std::popcount(starts);
   uint64_t kept = 0;
   for (int k = 0; k < count; k += 16) {
-    const __m512i first = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k)));
-    const __m512i last = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end + k)));
+    const __m512i from = _mm512_add_epi8(iota, _mm512_set1_epi8(char(k)));
+    const __m128i starting = _mm512_castsi512_si128(_mm512_permutexvar_epi8(from, at));
+    const __m512i first = _mm512_cvtepu8_epi32(starting);
+    const __m512i last = _mm512_cvtepu8_epi32(_mm512_castsi512_si128(_mm512_permutexvar_epi8(from, end)));
     const __m512i length = _mm512_add_epi32(_mm512_sub_epi32(last, first), _mm512_set1_epi32(1));
     const __m512i picks = _mm512_add_epi32(_mm512_mullo_epi32(first, spread), step);
     const __m512i bytes = _mm512_permutex2var_epi8(low, picks, high);
@@ -62,9 +64,11 @@ MS_WIDE_TARGET uint64_t leadStartsBy16(const CompiledWords& c, const unsigned ch
     const __m512i key = _mm512_xor_si512(_mm512_and_si512(_mm512_and_si512(bytes, inRun), fold),
                                          _mm512_mullo_epi32(capped, lengthMultiplier));
     alignas(64) uint32_t bits[16];
+    alignas(16) uint8_t positions[16];
     _mm512_store_si512(bits, _mm512_srl_epi32(_mm512_mullo_epi32(key, multiplier), shift));
+    _mm_store_si128(reinterpret_cast<__m128i*>(positions), starting);
     const int lanesHere = count - k < 16 ? count - k : 16;
-    for (int j = 0; j < lanesHere; ++j) kept |= uint64_t(c.leads.hasBit(bits[j])) << at[k + j];
+    for (int j = 0; j < lanesHere; ++j) kept |= uint64_t(c.leads.hasBit(bits[j])) << positions[j];
   }
   // A run that reaches the window's end is measured once found.
   if (letters >> 63) {
