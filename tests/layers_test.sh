@@ -2,10 +2,10 @@
 # Holds src/ to its layers: a file may include headers of its own folder and of the
 # folders it may reach (below it), never of one above or beside it; and no library of
 # src/CMakeLists.txt links one it may not reach. config/, state/ and scan/ reach no
-# terminal code, so mailsift-scan links none; batch/ is mailsift-scan's own and only
-# main/ reaches it. A system library's headers and its linking belong to the one
-# folder that wraps it (the terminal and the sound to console/, Unicode's tables to
-# platform/). An include the check cannot read (through a macro) is refused.
+# terminal code, so mailsift-scan links none; batch/ is mailsift-scan's own, and of the
+# screen program only app/ (for the header reading) and main/ reach it. A system
+# library's headers and its linking belong to the one folder that wraps it (the
+# terminal and the sound to console/, Unicode's tables to platform/). An include the check cannot read (through a macro) is refused.
 #   layers_test.sh SRC_DIR          checks the tree
 #   layers_test.sh --self-test      checks that every violation planted in a small tree
 #                                   is caught, and that the clean tree passes
@@ -22,7 +22,7 @@ console: platform console
 viewer: platform config state scan console viewer
 menus: platform config state scan console viewer menus
 help: platform config state scan console viewer menus help
-app: platform config state scan console viewer menus help app
+app: platform config state scan batch console viewer menus help app
 main: platform config state scan batch console viewer menus help app main
 '
 export LAYERS
@@ -213,10 +213,10 @@ plant_clean_tree() {
   printf '#pragma once\n#include "platform/files.h"\n' >"$t/console/keys.h"
   printf '#pragma once\n#include "console/keys.h"\n#include "../scan/reader.h"\n' >"$t/viewer/ui.h"
   printf '#include "ui.h"\n' >"$t/viewer/ui.cpp"
-  printf '#pragma once\n#include <viewer/ui.h>\n' >"$t/menus/file_menu.h"
+  printf '#pragma once\n#include <viewer/ui.h>\n// #include "batch/scan_cli.h" stays out (a comment)\n' >"$t/menus/file_menu.h"
   printf '#pragma once\n#include "menus/file_menu.h"\n' >"$t/help/help_screen.h"
   printf '#pragma once\n#include "help/help_screen.h"\n' >"$t/app/app.h"
-  printf '#include "app/app.h"\n#include "version.h"\n// #include "batch/scan_cli.h" stays out (a comment)\n' >"$t/app/app.cpp"
+  printf '#include "app/app.h"\n#include "version.h"\n#include "batch/scan_cli.h"\n' >"$t/app/app.cpp"
   printf '#define VERSION "1"\n' >"$t/app/version.h.in"
   printf '#include "app/app.h"\n' >"$t/main/mailsift_main.cpp"
   printf '#include "batch/scan_cli.h"\n' >"$t/main/mailsift_scan_main.cpp"
@@ -237,7 +237,7 @@ endif()
 mailsift_library(ms_viewer viewer ms_scan ms_console)
 mailsift_library(ms_menus menus ms_viewer)
 mailsift_library(ms_help help ms_menus)
-mailsift_library(ms_app app ms_help)
+mailsift_library(ms_app app ms_help ms_batch)
 target_include_directories(ms_app PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
 add_executable(mailsift main/mailsift_main.cpp)
 target_link_libraries(mailsift PRIVATE ms_app)
@@ -261,13 +261,13 @@ scan/reader.cpp|#include "../../tests/support/scratch_dir.h"|outside src/
 state/settings.h|#include "config/configuration.h"|state/ may not reach config/
 console/keys.h|#include "scan/reader.h"|console/ may not reach scan/
 viewer/ui.cpp|#include "batch/scan_cli.h"|viewer/ may not reach batch/
-app/app.cpp|#include "batch/scan_cli.h"|app/ may not reach batch/
+menus/file_menu.cpp|#include "batch/scan_cli.h"|menus/ may not reach batch/
 batch/scan_cli.cpp|#include "console/keys.h"|batch/ may not reach console/
 batch/scan_cli.cpp|#include <app/app.h>|batch/ may not reach app/
 extra/thing.h|#pragma once|extra/ is no known layer
 loose.cpp|#include "platform/files.h"|loose.cpp lies in no layer folder
 CMakeLists.txt|target_link_libraries(ms_scan PRIVATE ms_console)|ms_scan (scan/) links ms_console
-CMakeLists.txt|target_link_libraries(ms_app PUBLIC ms_batch)|ms_app (app/) links ms_batch
+CMakeLists.txt|target_link_libraries(ms_menus PUBLIC ms_batch)|ms_menus (menus/) links ms_batch
 CMakeLists.txt|target_link_libraries(ms_batch\n  PRIVATE # the screen\n  ms_viewer\n)|ms_batch (batch/) links ms_viewer
 CMakeLists.txt|mailsift_library(ms_scan_extra scan ms_config ms_viewer)|ms_scan_extra (scan/) links ms_viewer
 CMakeLists.txt|mailsift_library(ms_extra extra ms_platform)|extra/, no known layer

@@ -23,6 +23,7 @@ struct ShownUnit {
   const Slot& slot;
   int lineCount = 0;  // lines 1 to lineCount of slot.lines
   const CellAlphabet& alphabet;  // the file's: what its cells stand for, for its own bytes
+  int64_t number = 0;  // its place among the units of the file, as the information line counts them
 };
 
 struct BatchPass {

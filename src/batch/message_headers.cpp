@@ -122,6 +122,8 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
       } else {
         if (f.label->rank >= ranks[field]) continue;
         (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = value;
+        (f.label->field == Field::from ? h.fromAt : f.label->field == Field::to ? h.toAt : h.subjectAt) =
+            HeaderAt{headerLines, f.value};
       }
       ranks[field] = f.label->rank;
     }

@@ -14,8 +14,14 @@
 
 namespace ms {
 
+// Where a header's text begins: its line (1-based; 0 when it is not given) and byte.
+struct HeaderAt {
+  size_t line = 0, byte = 0;
+};
+
 struct MessageHeaders {
   std::string from, to, subject;  // UTF-8, trimmed; empty: not given
+  HeaderAt fromAt, toAt, subjectAt;
   std::optional<CivilTime> date;  // none when no date is written, or none with its year
   std::string dateAsWritten;      // the date label's text, read or not; empty: no label
   std::optional<NetworkAddress> origin;  // the sender's, from the origin line

@@ -194,6 +194,7 @@ class PieceHooks final : public ReadingHooks {
     MessageBuffer& b = ctx_->buffer;
     const Slot& slot = fill(b);
     if (shown_)
+      // No number: a piece does not know the units before it (--list reads no pieces).
       shown_({ctx_->reader.messageStart, ctx_->reader.firstLineStart, slot,
               shownLineCount(slot, b.fillLineCount, noEchoOn(ctx_->settings)), *b.alphabet});
     b.fillSlot = displaySlot(b);

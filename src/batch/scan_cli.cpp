@@ -14,6 +14,8 @@
 #include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
+#include "batch/hit_fields.h"
+#include "batch/list_output.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
@@ -166,7 +168,8 @@ FileResult followOne(const std::string& path, const Settings& settings, const Pr
 // `stop` is given with --follow.
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
                    const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
-                   bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
+                   bool showProgress, unsigned pieces, const ListLayout& layout,
+                   const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
@@ -210,6 +213,19 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       return FileResult::failed;
     }
   }
+  std::optional<ListWriter> list;
+  if (o.output == ScanOutput::list || o.output == ScanOutput::listJson) {
+    const ListForm form = o.output == ScanOutput::listJson ? ListForm::json
+                          : terminal.stdoutIsTerminal      ? ListForm::columns
+                                                           : ListForm::tabs;
+    try {
+      list.emplace(out, form == ListForm::json ? path : shownName, form, dateOrderOfCapture(file), layout,
+                   form == ListForm::json ? "" : hitColors);
+    } catch (const DosError& e) {
+      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+      return FileResult::failed;
+    }
+  }
   // The units shown, written to `to` (the output, or a piece's own until its turn).
   const ShownUnitSinkFor shownOn = [&](std::ostream& to) -> ShownUnitSink {
     switch (o.output) {
@@ -225,6 +241,12 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
         };
       case ScanOutput::mbox:
         return [&to, writer = std::make_shared<MboxWriter>(to, *mbox)](const ShownUnit& u) {
+          writer->write(u);
+          requireWritten(to);
+        };
+      case ScanOutput::list:
+      case ScanOutput::listJson:
+        return [&to, writer = std::make_shared<ListWriter>(to, *list)](const ShownUnit& u) {
           writer->write(u);
           requireWritten(to);
         };
@@ -250,7 +272,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
     // Pieces of the file read at once; standard input has no name for the pieces to
     // open it by.
     BatchPass pass;
-    if (pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    // A list numbers the units of the whole file, which a later piece does not know.
+    const bool listed = o.output == ScanOutput::list || o.output == ScanOutput::listJson;
+    if (pieces > 1 && !listed && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
       pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
                           kLeastPiece, terminal.unitReading);
@@ -313,11 +337,14 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
+  words.keepHits = hitKeeperFor(o.in);
+  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files, terminal.columns) : ListLayout{};
+  if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
   if (o.follow) {
     const StopSignals stop;
     FileResult result = FileResult::failed;
     try {
-      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, &stop);
+      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, layout, &stop);
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
@@ -331,7 +358,8 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::atomic<bool> failed{false}, anyRead{false};
   try {
     runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-      const FileResult result = scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces);
+      const FileResult result =
+          scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces, layout);
       if (result == FileResult::failed) failed = true;
       if (result == FileResult::read) anyRead = true;
     });

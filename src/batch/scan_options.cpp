@@ -11,7 +11,7 @@ namespace ms {
 namespace {
 
 enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor, kMbox, kFollow };
+               kColor, kMbox, kFollow, kList, kIn };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -25,6 +25,8 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"json", no_argument, nullptr, kJson},
     {"mbox", no_argument, nullptr, kMbox},
+    {"list", no_argument, nullptr, kList},
+    {"in", required_argument, nullptr, kIn},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
@@ -53,6 +55,7 @@ SYNOPSIS
     mailsift-scan --check [-c FILE] [-p N] [--noecho on|off] [--json] [FILE]...
     mailsift-scan --suggest [--json] FILE...
     mailsift-scan --follow [OPTION]... FILE
+    mailsift-scan --list [--json] [OPTION]... FILE...
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -107,6 +110,12 @@ OPTIONS
         Search for TEXT alone instead of the configuration's names. TEXT is
         UTF-8 (another is refused) and finds its characters in a capture of
         any character set.
+    --in FIELDS
+        Count a name only in the parts of a message FIELDS names, joined by
+        commas: from, to, subject (the text of those labels in its header
+        lines, as --list reads them) and body (all the rest); default all.
+        The counts, the messages that qualify and the hits written are those
+        of the chosen fields alone.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -142,6 +151,21 @@ OPTIONS
         bytes become code page 437 glyphs. Text that is not ASCII goes into the
         headers as RFC 2047 encoded words. Goes with neither --count nor --json;
         --text does not change it.
+    --list
+        Write one line a message instead of the message: the file, its number
+        in the file (as the information line counts them), its start (as in
+        --json), its date, lines and hits, and From, To and Subject; date,
+        From, To and Subject as --mbox reads them from its header lines, empty
+        where none is given (a date as 1991-12-05 14:22:00, or as written
+        when it has no year). On a terminal as aligned columns under a heading,
+        each row short of the terminal's width (the date to the minute, From,
+        To and Subject cut to fit, a character a terminal does not draw in one
+        column as U+25A0), else one line of tab-separated fields; with --json
+        one object a line: "file", "number", "start", "firstLineByte", "date",
+        "lines", "hits", "from", "to", "subject". The messages are those that
+        would be written: with a search word, or every one with --all. Hits in
+        From, To and Subject are marked as --color says. Not with --count or
+        --mbox.
     --check
         Check the configuration instead of reading for search words, and each
         FILE named against it: one finding a line, "FILE:LINE: what is wrong;
@@ -252,7 +276,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   ScanOptions o;
   o.settings.noEchoMode = NoEchoMode::off;
-  bool count = false, json = false, mbox = false;
+  bool count = false, json = false, mbox = false, list = false;
   optind = 0;  // start afresh: the parse may run more than once in a process
   opterr = 0;
   const int argc = int(argv.size()) - 1;
@@ -293,6 +317,13 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kCount: count = true; break;
       case kJson: json = true; break;
       case kMbox: mbox = true; break;
+      case kList: list = true; break;
+      case kIn: {
+        const std::optional<FieldChoice> in = fieldChoiceNamed(value);
+        if (!in) return {{}, std::string(kFieldChoiceError)};
+        o.in = *in;
+        break;
+      }
       case kEncoding: {
         const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
         if (!named) return {{}, unknownEncodingError(value)};
@@ -319,7 +350,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
     }
   }
   if (mbox && (count || json)) return {{}, "--mbox goes with neither --count nor --json"};
-  o.output = mbox    ? ScanOutput::mbox
+  if (list && (count || mbox || o.check || o.suggest))
+    return {{}, "--list goes with neither --count, --mbox, --check nor --suggest"};
+  o.output = list    ? (json ? ScanOutput::listJson : ScanOutput::list)
+             : mbox  ? ScanOutput::mbox
              : count ? (json ? ScanOutput::countJson : ScanOutput::count)
                      : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);

@@ -93,7 +93,7 @@ TEST(ScanJobs, EveryModeWritesWhatOneJobWrites) {
   for (const char* noEcho : {"off", "on"}) {
     for (const std::vector<std::string>& mode :
          {std::vector<std::string>{"--all"}, {"--json"}, {"--count"}, {"--count", "--json"}, {"--mbox"},
-          {"--all", "--mbox"}}) {
+          {"--all", "--mbox"}, {"--list", "--all"}, {"--list", "--json"}}) {
       std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT", "--noecho", noEcho};
       args.insert(args.end(), mode.begin(), mode.end());
       args.insert(args.end(), files.begin(), files.end());
@@ -376,7 +376,7 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
   const std::string path = dir.write("LARGE.MSG", Capture(5).make(size_t(2 * kLeastPiece) + 4096));
   for (const std::vector<std::string>& mode :
        {std::vector<std::string>{"--json"}, {"--mbox"}, {"--all", "--text", "bytes"},
-        {"--color=always", "--text", "glyphs"}}) {
+        {"--color=always", "--text", "glyphs"}, {"--all", "--list"}, {"--json", "--in", "from,subject"}}) {
     std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT"};
     args.insert(args.end(), mode.begin(), mode.end());
     args.push_back(path);
