@@ -8,6 +8,12 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+// GCC 12's AVX-512 headers leave the undefined vectors they start from uninitialised
+// and then warn of it where they are inlined (fixed in GCC 13): only that warning, in
+// this file of vector code alone.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #endif
 
