@@ -31,6 +31,9 @@ struct UnicodeWords {
   std::vector<uint32_t> listIndex;  // the list's word each of `words` is a form of
   size_t longestWord = 0;           // in characters, of all the forms
   std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
+  // No word beyond ASCII upper-cases into ASCII alone (as the Kelvin sign does): a
+  // line of ASCII finds the same under asciiWords and the trie.
+  bool asciiLinesAgree = true;
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -51,6 +54,9 @@ struct UnicodeWords {
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
+// The node under `node` by character c of the trie; 0 for none.
+uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c);
+
 // `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
 // over the same words: when they are all ASCII it is taken rather than built again.
 UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
@@ -60,6 +66,16 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
 // `out`, ordered by column and, at equal columns, by word.
 void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells, std::u32string_view originals,
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
+
+// The hits in `text`, UTF-8 bytes that are valid and hold no control but TAB, CR and
+// LF (validUtf8Text), as findUnicodeWordsInLine finds them in its decoded lines: the
+// same words at the same characters, but columns are byte offsets into `text`. A
+// character is decoded only where a word may begin or be ended.
+void findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text, bool upperCaseCheck,
+                            std::vector<LineHit>& out);
+
+// Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.
+bool validUtf8Text(std::string_view text);
 
 // The hits of slot lines first to last in line and column order, appended to the
 // slot's hits; returns how many were found. A long line is searched a piece at a time,

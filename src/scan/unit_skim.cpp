@@ -7,20 +7,30 @@
 // Ctrl-Z bytes, an overflow, a marker where a line is repaired) goes back to the
 // line-by-line path, which reads the unit again from where it began.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "scan/reader_steps.h"
+#include "scan/unicode_words.h"
 
 namespace ms::reading {
 namespace {
 
 // A unit that is shown whatever it holds, or that continues an overflowed one, takes
 // the line-by-line path.
+// In UTF-8 the marker is sought in the bytes: only a marker of plain ASCII is its
+// own cells there.
 bool mayBeSkimmed(const ReadingContext& ctx) {
   return ctx.unitReading == UnitReading::inBlock && ctx.settings.displayMode != DisplayMode::all &&
-         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty();
+         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty() &&
+         (!decodes(ctx.reader.encoding) || plainAscii(ctx.reader.endMarker));
+}
+
+// The characters of UTF-8 bytes: those that continue none.
+size_t charactersOf(std::string_view utf8) {
+  return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
 }
 
 // Where the text of each slot line of the walk lies in the span searched, and
@@ -30,7 +40,8 @@ struct PlacedLines {
   std::array<uint32_t, kSlotLines + 2> start{};
   std::array<uint32_t, kSlotLines + 2> length{};
   std::array<bool, kSlotLines + 2> tab{};
-  std::string expanded;  // scratch: a long line with its TAB as blanks
+  std::string expanded;  // scratch: a long line with its TAB as blanks (decoded, in UTF-8)
+  std::vector<uint32_t> byteAt;  // scratch: where each character of a long UTF-8 line begins, and its end
 
   // Piece [at, at + size) of a line at `lineAt` in the span, in the line's
   // coordinates after its TAB became blanks when `tab`.
@@ -40,6 +51,23 @@ struct PlacedLines {
     start[n] = uint32_t(lineAt + at - shift);
     length[n] = uint32_t(first ? size - (kTabBlanks - 1) : size);
     tab[n] = first;
+  }
+
+  // The same for a line of UTF-8, the piece in characters: byteAt holds the line's.
+  void utf8Piece(int n, uint32_t lineAt, size_t at, size_t size, bool lineHasTab) {
+    const bool first = lineHasTab && at == 0;
+    const size_t shift = lineHasTab ? kTabBlanks - 1 : 0;
+    const size_t begin = first ? 0 : at - shift, end = at + size - shift;
+    start[n] = lineAt + byteAt[begin];
+    length[n] = byteAt[end] - byteAt[begin];
+    tab[n] = first;
+  }
+
+  void noteCharacters(std::string_view utf8) {
+    byteAt.clear();
+    for (size_t i = 0; i < utf8.size(); ++i)
+      if ((uint8_t(utf8[i]) & 0xC0) != 0x80) byteAt.push_back(uint32_t(i));
+    byteAt.push_back(uint32_t(utf8.size()));
   }
 };
 
@@ -59,6 +87,7 @@ struct Walk {
   const std::string& marker;
   bool wrapOn;
   bool unixLineEnds;
+  bool utf8;  // lines are as wide as their characters, not their bytes
 
   // Places the line read, at `lineAt` in the span, as the wrapping places it, from
   // slot line n on; n ends at its last piece.
@@ -67,16 +96,25 @@ struct Walk {
     if (wrapOn && leadingLineEnd(line, unixLineEnds) > 0) return Placed::giveUp;
     const bool tab = wrapOn && leadingTab(line);
     const size_t size = line.size() + (tab ? kTabBlanks - 1 : 0);
-    if (!wrapOn || !wrapsLine(size)) {
+    const size_t width = utf8 ? size - (line.size() - charactersOf(line)) : size;
+    if (!wrapOn || !wrapsLine(width)) {
       placed.piece(n, lineAt, 0, size, tab);
       if (!tab) return beginsWith(line, marker) ? Placed::marker : Placed::line;
       // A marker line the repair changed is left to the line-by-line path.
       return expandedBeginsWith(line, marker) ? Placed::giveUp : Placed::line;
     }
+    // A long line beyond ASCII is cut in characters: its cells are wrapped, and each
+    // piece placed where its characters lie.
+    const bool inCharacters = width != size;
+    if (inCharacters && !validUtf8Text(line)) return Placed::giveUp;
     std::string_view text = line;
-    if (tab) {
-      placed.expanded.assign(kTabBlanks, ' ');
-      placed.expanded.append(line.substr(1));
+    if (tab || inCharacters) {
+      placed.expanded.assign(tab ? kTabBlanks : 0, ' ');
+      placed.expanded.append(line.substr(tab ? 1 : 0));
+      if (inCharacters) {
+        decodeLine(placed.expanded, TextEncoding::utf8, nullptr);
+        placed.noteCharacters(line);
+      }
       text = placed.expanded;
     }
     // A cut inside a word would change what the pieces hold: left to the line-by-line
@@ -84,7 +122,8 @@ struct Walk {
     size_t at = 0;
     const Wrapped how = wrapLine(text, at, marker, n, [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
       if (cutInWord) return false;
-      placed.piece(k, lineAt, from, pieceSize, tab);
+      if (inCharacters) placed.utf8Piece(k, lineAt, from, pieceSize, tab);
+      else placed.piece(k, lineAt, from, pieceSize, tab);
       return true;
     });
     // The marker line is the line as read only when it begins the line: it then ends
@@ -98,15 +137,19 @@ struct Walk {
 // The hits found in the span as the slot's lines 2 on hold them. A hit that runs over
 // a cut of the wrapping (a name whose blank the cut took) is in no line: the line-by-
 // line path, which searches each piece, does not find it either.
+// In UTF-8 the found columns are bytes, the hits' characters.
 void placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
-               const CellAlphabet& alphabet, HitTable& out) {
+               const CellAlphabet& alphabet, std::string_view span, HitTable& out) {
   const std::vector<int>& lengths = hitLengths(words, alphabet);
+  const bool utf8 = decodes(alphabet.encoding);
   int k = 2;
   for (const LineHit& h : found) {
     while (h.column >= placed.start[k] + placed.length[k]) ++k;
     const int length = lengths[h.word];
-    if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) continue;
-    const int column = int(h.column - placed.start[k]) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
+    const size_t bytes = utf8 ? bytesOfChars(span.substr(h.column), size_t(length), alphabet.encoding) : size_t(length);
+    if (h.column + bytes > placed.start[k] + placed.length[k]) continue;
+    const std::string_view before = span.substr(placed.start[k], h.column - placed.start[k]);
+    const int column = int(utf8 ? charactersOf(before) : before.size()) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
     out.push_back({k, column, length});
   }
 }
@@ -123,7 +166,7 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
     } else {
       line.assign(text);
     }
-    if (decodes(ctx.reader.encoding)) slot.originals[k].clear();
+    if (decodes(ctx.reader.encoding)) decodeLine(line, ctx.reader.encoding, &slot.originals[k]);
   }
 }
 
@@ -149,7 +192,7 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   restHits.clear();
   const bool upperCaseCheck = ctx.settings.upperCaseCheck;
   if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found)) return false;
-  placeHits(found, placed, ctx.words, *b.alphabet, restHits);
+  placeHits(found, placed, ctx.words, *b.alphabet, rest, restHits);
   // The line-by-line path polls once after the lines and once a line searched; a unit
   // is read so only where every one of those polls would have found no key.
   if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return false;
@@ -187,7 +230,7 @@ bool skimUnit(ReadingContext& ctx) {
     return false;
   };
   thread_local PlacedLines placed;
-  Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
+  Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds(), decodes(ctx.reader.encoding)};
   // Most lines are short and begin with neither a TAB, a line end nor the marker's
   // first character: the wrapping leaves them as they are and none is the marker.
   // They are walked without a look at each; the others are placed one by one.
