@@ -22,20 +22,17 @@
 namespace ms {
 namespace {
 
-constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
+using first_characters::kPairBits;
+using first_characters::kSingleBits;
+using first_characters::pairBit;
 
-inline size_t pairBit(char32_t first, char32_t second) {
-  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
-}
-inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
 inline void setBit(std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= uint64_t(1) << (bit % 64); }
 
 // Whether a word may begin at p, by its first two characters.
 template <class Source>
 inline bool mayBegin(const UnicodeWords& w, const Source& t, size_t p) {
-  const char32_t first = t.upper(p);
-  if (p + 1 < t.size() && bitSet(w.pairFilter, pairBit(first, t.upper(p + 1)))) return true;
-  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
+  const bool more = p + 1 < t.size();
+  return mayBeginWith(w, t.upper(p), more ? t.upper(p + 1) : 0, more);
 }
 
 bool isAscii(std::string_view word) {

@@ -54,6 +54,22 @@ struct UnicodeWords {
   uint64_t id = 0;  // as CellAlphabet::id
 };
 
+namespace first_characters {
+inline constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
+inline size_t pairBit(char32_t first, char32_t second) {
+  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
+}
+inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
+}  // namespace first_characters
+
+// Whether a word may begin with the upper-cased characters `first` and, where there
+// is one (`hasSecond`), `second`: most places are passed over on these, before the trie.
+inline bool mayBeginWith(const UnicodeWords& w, char32_t first, char32_t second, bool hasSecond) {
+  using namespace first_characters;
+  if (hasSecond && bitSet(w.pairFilter, pairBit(first, second))) return true;
+  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
+}
+
 // The node under `node` by character c of the trie; 0 for none.
 uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c);
 

@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -65,60 +67,128 @@ const Boundaries& boundaries() {
   return b;
 }
 
-// The bytes a word can begin with, with the check off and on: the characters of ASCII
-// whose upper case begins a word, and the first bytes of the others that do.
-const std::array<ByteSet, 2>& startingBytes(const UnicodeWords& w) {
+// Where a word can begin, with the check off and on: at a character of ASCII whose
+// upper case begins a word or at the first byte of a longer one that may; for a
+// character of two bytes (most letters with accents, Greek, Cyrillic) only where its
+// second byte is that of such a character too.
+struct StartingBytes {
+  ByteSet single;   // of ASCII, and first bytes of three and four
+  ByteSet firstOfTwo;
+  ByteSet secondOfTwo;
+};
+
+const std::array<StartingBytes, 2>& startingBytes(const UnicodeWords& w) {
   struct Kept {
     uint64_t words = 0;
-    std::array<ByteSet, 2> starts{};
+    std::array<StartingBytes, 2> starts{};
   };
   thread_local Kept kept;
   if (kept.words == w.id) return kept.starts;
   kept.words = w.id;
   kept.starts = {};
   std::vector<bool> firstOfWord(0x10000);
-  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e) {
-    const char32_t c = w.edges[e].character;
-    if (c < 0x10000) firstOfWord[c] = true;
-    else
-      for (auto& set : kept.starts)
-        for (uint8_t lead = 0xF0; lead <= 0xF4; ++lead) set.add(lead);
-  }
+  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
+    if (w.edges[e].character < 0x10000) firstOfWord[w.edges[e].character] = true;
   const PlaneClasses& plane = planeClasses();
   for (char32_t c = 0; c < 0x10000; ++c) {
     const CharacterClass k = classOf(c, plane);
     if (!firstOfWord[k.upper]) continue;
-    const auto b = uint8_t(c < 0x80 ? c : utf8LeadOf(c));
-    kept.starts[0].add(b);
-    if (!k.lowerCase) kept.starts[1].add(b);
+    for (StartingBytes& set : kept.starts) {
+      if (&set == &kept.starts[1] && k.lowerCase) continue;
+      if (c < 0x80) {
+        set.single.add(uint8_t(c));
+      } else if (c < 0x800) {
+        set.firstOfTwo.add(uint8_t(utf8LeadOf(c)));
+        set.secondOfTwo.add(uint8_t(0x80 | (c & 0x3F)));
+      } else {
+        set.single.add(uint8_t(utf8LeadOf(c)));
+      }
+    }
   }
   // A character beyond the plane upper-cases into the plane for all the search knows.
-  for (auto& set : kept.starts)
-    for (uint8_t lead = 0xF0; lead <= 0xF4; ++lead) set.add(lead);
+  for (StartingBytes& set : kept.starts)
+    for (uint8_t lead = 0xF0; lead <= 0xF4; ++lead) set.single.add(lead);
   return kept.starts;
+}
+
+constexpr size_t kSets = 5;
+using Sets = std::array<const ByteSet*, kSets>;
+using Masks = std::array<uint64_t, kSets>;
+
+// The bits of the bytes of s[0, 64) in each set.
+using MasksOf64 = void (*)(const Sets&, const uint8_t*, Masks&);
+
+void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out) {
+  for (size_t k = 0; k < kSets; ++k) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= uint64_t(sets[k]->has[s[i]]) << i;
+    out[k] = bits;
+  }
+}
+
+#if defined(__x86_64__)
+// As startsOf16ByShuffle (scan/byte_set.cpp), the nibbles split once for the three.
+__attribute__((target("ssse3"))) void masksOf64ByShuffle(const Sets& sets, const uint8_t* s, Masks& out) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  __m128i lowHalf[kSets], highHalf[kSets];
+  for (size_t k = 0; k < kSets; ++k) {
+    lowHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf));
+    highHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf));
+  }
+  out = {};
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i low = _mm_and_si128(v, nibble);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+    const __m128i upperHalf = _mm_cmpgt_epi8(high, _mm_set1_epi8(7));
+    const __m128i bit = _mm_shuffle_epi8(bits, high);
+    for (size_t k = 0; k < kSets; ++k) {
+      const __m128i row = _mm_or_si128(_mm_andnot_si128(upperHalf, _mm_shuffle_epi8(lowHalf[k], low)),
+                                       _mm_and_si128(upperHalf, _mm_shuffle_epi8(highHalf[k], low)));
+      const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
+      out[k] |= uint64_t(~uint32_t(_mm_movemask_epi8(missing)) & 0xFFFF) << i;
+    }
+  }
+}
+#endif
+
+MasksOf64 masksOf64() {
+  static const MasksOf64 chosen = [] {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3")) return &masksOf64ByShuffle;
+#endif
+    return &masksOf64ByTable;
+  }();
+  return chosen;
 }
 
 // Records every word that begins at p, as walkFrom does on a decoded line.
 void walkFromByte(const UnicodeWords& w, const uint8_t* s, size_t n, size_t p, bool upperCaseCheck,
                   const PlaneClasses& plane, std::vector<LineHit>& out) {
-  Decoded d = decodeAt(s, p);
-  CharacterClass k = classOf(d.c, plane);
+  const Decoded d = decodeAt(s, p);
+  const CharacterClass k = classOf(d.c, plane);
   if (upperCaseCheck && k.lowerCase) return;
+  // `next` is the character after the ones matched, at `at`.
+  size_t at = p + d.length;
+  Decoded next{};
+  CharacterClass nextClass{};
+  auto step = [&] {
+    if (at >= n) return false;
+    next = decodeAt(s, at);
+    nextClass = classOf(next.c, plane);
+    return true;
+  };
+  bool more = step();
+  if (!mayBeginWith(w, k.upper, nextClass.upper, more)) return;
   const size_t first = out.size();
-  uint32_t node = 0;
-  for (size_t at = p;;) {
-    node = childOf(w, node, k.upper);
-    if (node == 0) break;
-    at += d.length;
-    bool ends = true;
-    if (at < n) {
-      d = decodeAt(s, at);
-      k = classOf(d.c, plane);
-      ends = !k.glued;
-    }
-    if (ends)
+  for (uint32_t node = childOf(w, 0, k.upper); node != 0;) {
+    if ((!more || !nextClass.glued) && w.outputStart[node] != w.outputStart[node + 1])
       for (uint32_t o = w.outputStart[node]; o < w.outputStart[node + 1]; ++o) out.push_back({uint32_t(p), w.outputs[o]});
-    if (at >= n) break;
+    if (!more) break;
+    node = childOf(w, node, nextClass.upper);
+    at += next.length;
+    more = step();
   }
   if (out.size() - first > 1)
     std::sort(out.begin() + first, out.end(),
@@ -183,29 +253,39 @@ bool validUtf8Text(std::string_view text) {
 void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
                             std::vector<LineHit>& out) {
   const Boundaries& b = boundaries();
-  const ByteSet& starts = startingBytes(w)[upperCaseCheck];
+  const StartingBytes& starts = startingBytes(w)[upperCaseCheck];
+  const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
   const PlaneClasses& plane = planeClasses();
-  const StartsOf16 find = startsOf16();
+  const MasksOf64 masksOf = masksOf64();
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
-  alignas(16) uint8_t tail[16];
-  uint32_t after = 1;  // bit k: the character before s[o + k] is no letter
-  for (size_t o = 0; o < n; o += 16) {
+  alignas(16) uint8_t tail[64];
+  uint64_t after = 1;  // bit k: the character before s[o + k] is no letter
+  uint64_t afterNext = 0;  // the same for the block after
+  for (size_t o = 0; o < n; o += 64) {
     const uint8_t* block = s + o;
-    if (n - o < 16) {  // zeros begin no word and end none that matters
+    if (n - o < 64) {  // zeros begin no word and end none that matters
       std::memset(tail, 0, sizeof tail);
       std::memcpy(tail, block, n - o);
       block = tail;
     }
-    after |= find(b.asciiStops, block) << 1;
-    for (uint32_t odd = find(b.mayStop, block); odd; odd &= odd - 1) {
+    Masks m;
+    masksOf(sets, block, m);
+    after |= m[0] << 1;
+    afterNext = m[0] >> 63;
+    for (uint64_t odd = m[1]; odd; odd &= odd - 1) {
       const auto q = uint32_t(std::countr_zero(odd));
       const Decoded d = decodeAt(s, o + q);
-      if (!classOf(d.c, plane).glued) after |= uint32_t(1) << (q + d.length);
+      if (classOf(d.c, plane).glued) continue;
+      const uint32_t next = q + d.length;
+      if (next < 64) after |= uint64_t(1) << next;
+      else afterNext |= uint64_t(1) << (next - 64);
     }
-    for (uint32_t tried = find(starts, block) & after & 0xFFFF; tried; tried &= tried - 1)
+    // The second byte of the last of the block is the next block's: let it through.
+    const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
+    for (uint64_t tried = (m[2] | twoBytes) & after; tried; tried &= tried - 1)
       walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, out);
-    after >>= 16;
+    after = afterNext;
   }
 }
 

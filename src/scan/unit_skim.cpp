@@ -40,8 +40,7 @@ struct PlacedLines {
   std::array<uint32_t, kSlotLines + 2> start{};
   std::array<uint32_t, kSlotLines + 2> length{};
   std::array<bool, kSlotLines + 2> tab{};
-  std::string expanded;  // scratch: a long line with its TAB as blanks (decoded, in UTF-8)
-  std::vector<uint32_t> byteAt;  // scratch: where each character of a long UTF-8 line begins, and its end
+  std::string expanded;  // scratch: a long line with its TAB as blanks
 
   // Piece [at, at + size) of a line at `lineAt` in the span, in the line's
   // coordinates after its TAB became blanks when `tab`.
@@ -53,21 +52,25 @@ struct PlacedLines {
     tab[n] = first;
   }
 
-  // The same for a line of UTF-8, the piece in characters: byteAt holds the line's.
-  void utf8Piece(int n, uint32_t lineAt, size_t at, size_t size, bool lineHasTab) {
-    const bool first = lineHasTab && at == 0;
-    const size_t shift = lineHasTab ? kTabBlanks - 1 : 0;
-    const size_t begin = first ? 0 : at - shift, end = at + size - shift;
-    start[n] = lineAt + byteAt[begin];
-    length[n] = byteAt[end] - byteAt[begin];
-    tab[n] = first;
-  }
+};
 
-  void noteCharacters(std::string_view utf8) {
-    byteAt.clear();
-    for (size_t i = 0; i < utf8.size(); ++i)
-      if ((uint8_t(utf8[i]) & 0xC0) != 0x80) byteAt.push_back(uint32_t(i));
-    byteAt.push_back(uint32_t(utf8.size()));
+// Characters of UTF-8 for the wrapping: a piece's width is counted in them. Valid
+// text; the wrapping asks from left to right.
+struct Utf8Measure {
+  size_t total;
+  mutable size_t counted = 0, before = 0;  // the characters before byte `counted`
+
+  explicit Utf8Measure(std::string_view text) : total(charactersOf(text)) {}
+  size_t bytes(std::string_view text, size_t at, size_t k) const {
+    size_t i = at;
+    for (; i < text.size(); ++i)
+      if ((uint8_t(text[i]) & 0xC0) != 0x80 && k-- == 0) break;
+    return i - at;
+  }
+  size_t left(std::string_view text, size_t at) const {
+    before += charactersOf(text.substr(counted, at - counted));
+    counted = at;
+    return total - before;
   }
 };
 
@@ -103,29 +106,25 @@ struct Walk {
       // A marker line the repair changed is left to the line-by-line path.
       return expandedBeginsWith(line, marker) ? Placed::giveUp : Placed::line;
     }
-    // A long line beyond ASCII is cut in characters: its cells are wrapped, and each
-    // piece placed where its characters lie.
+    // A long line beyond ASCII is cut in characters.
     const bool inCharacters = width != size;
     if (inCharacters && !validUtf8Text(line)) return Placed::giveUp;
     std::string_view text = line;
-    if (tab || inCharacters) {
-      placed.expanded.assign(tab ? kTabBlanks : 0, ' ');
-      placed.expanded.append(line.substr(tab ? 1 : 0));
-      if (inCharacters) {
-        decodeLine(placed.expanded, TextEncoding::utf8, nullptr);
-        placed.noteCharacters(line);
-      }
+    if (tab) {
+      placed.expanded.assign(kTabBlanks, ' ');
+      placed.expanded.append(line.substr(1));
       text = placed.expanded;
     }
     // A cut inside a word would change what the pieces hold: left to the line-by-line
     // path, as a line that reaches line 239 is.
     size_t at = 0;
-    const Wrapped how = wrapLine(text, at, marker, n, [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
+    auto put = [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
       if (cutInWord) return false;
-      if (inCharacters) placed.utf8Piece(k, lineAt, from, pieceSize, tab);
-      else placed.piece(k, lineAt, from, pieceSize, tab);
+      placed.piece(k, lineAt, from, pieceSize, tab);
       return true;
-    });
+    };
+    const Wrapped how = inCharacters ? wrapLine(text, at, marker, n, put, Utf8Measure(text))
+                                     : wrapLine(text, at, marker, n, put);
     // The marker line is the line as read only when it begins the line: it then ends
     // the unit as a short one does.
     if (how == Wrapped::endsUnit) return at == 0 && !tab ? Placed::marker : Placed::giveUp;
