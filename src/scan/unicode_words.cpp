@@ -240,17 +240,6 @@ void layOutTrie(UnicodeWords& w) {
 
 }  // namespace
 
-uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c) {
-  const auto begin = w.edges.begin() + w.edgeStart[node], end = w.edges.begin() + w.edgeStart[node + 1];
-  if (end - begin <= 8) {
-    for (auto e = begin; e != end; ++e)
-      if (e->character == c) return e->node;
-    return 0;
-  }
-  const auto e = std::lower_bound(begin, end, c, [](const UnicodeWords::Edge& x, char32_t y) { return x.character < y; });
-  return e != end && e->character == c ? e->node : 0;
-}
-
 UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::shared_ptr<const CompiledWords> sameBytes) {
   static std::atomic<uint64_t> compiled{0};
   UnicodeWords w;
@@ -285,6 +274,9 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::sha
   w.pairFilter.assign(kPairBits / 64, 0);
   w.singleFilter.assign(kSingleBits / 64, 0);
   layOutTrie(w);
+  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
+  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
+    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
   if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
     w.asciiWords = std::move(sameBytes);
     return w;

@@ -11,6 +11,7 @@
 // over the words that are ASCII alone: on such a line both rules agree. Any other
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,10 @@ struct UnicodeWords {
   std::vector<Edge> edges;
   std::vector<uint32_t> outputStart;
   std::vector<uint32_t> outputs;
+  // The root's child by each character below U+0800 (0 for none): most words begin
+  // with one, and the root has the most children.
+  static constexpr char32_t kRootTable = 0x800;
+  std::vector<uint32_t> rootBelow800;
   // Bits of a hash of the first two characters of every word of two or more, and of
   // the first character of every word of one: most places a word can begin are passed
   // over on them, before the trie.
@@ -71,7 +76,17 @@ inline bool mayBeginWith(const UnicodeWords& w, char32_t first, char32_t second,
 }
 
 // The node under `node` by character c of the trie; 0 for none.
-uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c);
+inline uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c) {
+  if (node == 0 && c < UnicodeWords::kRootTable) return w.rootBelow800[c];
+  const auto begin = w.edges.begin() + w.edgeStart[node], end = w.edges.begin() + w.edgeStart[node + 1];
+  if (end - begin <= 8) {
+    for (auto e = begin; e != end; ++e)
+      if (e->character == c) return e->node;
+    return 0;
+  }
+  const auto e = std::lower_bound(begin, end, c, [](const UnicodeWords::Edge& x, char32_t y) { return x.character < y; });
+  return e != end && e->character == c ? e->node : 0;
+}
 
 // `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
 // over the same words: when they are all ASCII it is taken rather than built again.

@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scan/reader_steps.h"
 #include "scan/unicode_words.h"
@@ -63,6 +68,16 @@ struct Utf8Measure {
   explicit Utf8Measure(std::string_view text) : total(charactersOf(text)) {}
   size_t bytes(std::string_view text, size_t at, size_t k) const {
     size_t i = at;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while the character sought lies beyond them.
+    for (; i + 16 <= text.size(); i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      const unsigned leads = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF)))));
+      const auto starts = size_t(std::popcount(leads));
+      if (starts > k) break;
+      k -= starts;
+    }
+#endif
     for (; i < text.size(); ++i)
       if ((uint8_t(text[i]) & 0xC0) != 0x80 && k-- == 0) break;
     return i - at;
