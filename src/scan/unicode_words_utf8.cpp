@@ -77,6 +77,39 @@ struct StartingBytes {
   ByteSet secondOfTwo;
 };
 
+// The first two bytes of ASCII that a word can begin with, as written, and the first
+// bytes that begin a word of one character: most places tried are passed over on a
+// bit of these.
+struct AsciiPairs {
+  std::array<uint64_t, 128 * 128 / 64> pairs{};
+  std::array<bool, 128> alone{};
+  bool mayBegin(uint8_t first, uint8_t second) const {
+    return alone[first] || (pairs[(size_t(first) * 128 + second) / 64] >> (second % 64)) & 1;
+  }
+};
+
+AsciiPairs asciiPairsOf(const UnicodeWords& w) {
+  AsciiPairs out;
+  const PlaneClasses& plane = planeClasses();
+  for (const std::u32string& word : w.words) {
+    if (word.empty()) continue;
+    for (size_t b = 0; b < 128; ++b) {
+      if (plane.upper[b] != word[0]) continue;
+      if (word.size() == 1) out.alone[b] = true;
+      else
+        for (size_t c = 0; c < 128; ++c)
+          if (plane.upper[c] == word[1]) out.pairs[(b * 128 + c) / 64] |= uint64_t(1) << (c % 64);
+    }
+  }
+  return out;
+}
+
+// Those of the words startingBytes was last asked for, on this thread.
+AsciiPairs& keptAsciiPairs() {
+  thread_local AsciiPairs pairs;
+  return pairs;
+}
+
 const std::array<StartingBytes, 2>& startingBytes(const UnicodeWords& w) {
   struct Kept {
     uint64_t words = 0;
@@ -86,6 +119,7 @@ const std::array<StartingBytes, 2>& startingBytes(const UnicodeWords& w) {
   if (kept.words == w.id) return kept.starts;
   kept.words = w.id;
   kept.starts = {};
+  keptAsciiPairs() = asciiPairsOf(w);
   std::vector<bool> firstOfWord(0x10000);
   for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
     if (w.edges[e].character < 0x10000) firstOfWord[w.edges[e].character] = true;
@@ -165,7 +199,8 @@ MasksOf64 masksOf64() {
 
 // Records every word that begins at p, as walkFrom does on a decoded line.
 void walkFromByte(const UnicodeWords& w, const uint8_t* s, size_t n, size_t p, bool upperCaseCheck,
-                  const PlaneClasses& plane, std::vector<LineHit>& out) {
+                  const PlaneClasses& plane, const AsciiPairs& pairs, std::vector<LineHit>& out) {
+  if (s[p] < 0x80 && p + 1 < n && s[p + 1] < 0x80 && !pairs.mayBegin(s[p], s[p + 1])) return;
   const Decoded d = decodeAt(s, p);
   const CharacterClass k = classOf(d.c, plane);
   if (upperCaseCheck && k.lowerCase) return;
@@ -254,6 +289,7 @@ void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
                             std::vector<LineHit>& out) {
   const Boundaries& b = boundaries();
   const StartingBytes& starts = startingBytes(w)[upperCaseCheck];
+  const AsciiPairs& pairs = keptAsciiPairs();
   const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
   const PlaneClasses& plane = planeClasses();
   const MasksOf64 masksOf = masksOf64();
@@ -284,7 +320,7 @@ void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
     // The second byte of the last of the block is the next block's: let it through.
     const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
     for (uint64_t tried = (m[2] | twoBytes) & after; tried; tried &= tried - 1)
-      walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, out);
+      walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, pairs, out);
     after = afterNext;
   }
 }
