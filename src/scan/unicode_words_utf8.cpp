@@ -185,11 +185,35 @@ __attribute__((target("ssse3"))) void masksOf64ByShuffle(const Sets& sets, const
     }
   }
 }
+
+// The same 32 bytes at a time; the sign of a byte picks its table half.
+__attribute__((target("avx2"))) void masksOf64ByAvx2(const Sets& sets, const uint8_t* s, Masks& out) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+  __m256i lowHalf[kSets], highHalf[kSets];
+  for (size_t k = 0; k < kSets; ++k) {
+    lowHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf)));
+    highHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf)));
+  }
+  out = {};
+  for (int i = 0; i < 64; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i low = _mm256_and_si256(v, nibble);
+    const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    for (size_t k = 0; k < kSets; ++k) {
+      const __m256i row =
+          _mm256_blendv_epi8(_mm256_shuffle_epi8(lowHalf[k], low), _mm256_shuffle_epi8(highHalf[k], low), v);
+      const __m256i missing = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+      out[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
+    }
+  }
+}
 #endif
 
 MasksOf64 masksOf64() {
   static const MasksOf64 chosen = [] {
 #if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return &masksOf64ByAvx2;
     if (__builtin_cpu_supports("ssse3")) return &masksOf64ByShuffle;
 #endif
     return &masksOf64ByTable;
@@ -253,28 +277,33 @@ bool validUtf8Text(std::string_view text) {
   size_t i = 0;
   uint32_t carry = 0;  // the byte at i ends a sequence of two begun before it
 #if defined(__SSE2__)
-  // Sixteen bytes at a time where they hold ASCII and sequences of two only (the
-  // Latin letters with accents, Greek, Cyrillic); the others one character at a time.
-  while (i + 16 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    const __m128i control = _mm_or_si128(
+  // 64 bytes at a time where they hold ASCII and sequences of two only (the Latin
+  // letters with accents, Greek, Cyrillic); the others one character at a time.
+  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto masksAt = [&](size_t k, uint64_t& control, uint64_t& high, uint64_t& continuation, uint64_t& firstOfTwo) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const __m128i odd = _mm_or_si128(
         _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
-    const auto high = uint32_t(_mm_movemask_epi8(v));
-    const auto continuation = uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))));
     const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
-    const auto firstOfTwo =
-        uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2)));
-    if (_mm_movemask_epi8(control) == 0 && high == (continuation | firstOfTwo) &&
-        continuation == (((firstOfTwo << 1) | carry) & 0xFFFF)) {
-      carry = firstOfTwo >> 15;
-      i += 16;
+    const size_t shift = k - i;
+    control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << shift;
+    high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << shift;
+    continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << shift;
+    firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
+                  << shift;
+  };
+  while (i + 64 <= n) {
+    uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
+    for (size_t k = i; k < i + 64; k += 16) masksAt(k, control, high, continuation, firstOfTwo);
+    if (control == 0 && high == (continuation | firstOfTwo) && continuation == ((firstOfTwo << 1) | carry)) {
+      carry = firstOfTwo >> 63;
+      i += 64;
       continue;
     }
     size_t at = carry ? i - 1 : i;
-    while (at < i + 16)
+    while (at < i + 64)
       if (!validStep(text, at)) return false;
     i = at;
     carry = 0;

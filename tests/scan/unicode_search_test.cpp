@@ -412,8 +412,10 @@ TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
   // What the bytes are not taken for: controls, DEL, stray and cut sequences.
   for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xc0\xaf", "\xed\xa0\x80",
                                 "\xff", std::string(1, '\0')})
-    for (const size_t at : {0, 5, 15, 16, 31, 40}) {
-      std::string bytes = bytesOf(U"Жж ab éé Жжжж 王 ёё abc ЖЖЖЖЖЖ ab");
+    for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
+      std::u32string text;
+      for (int k = 0; k < 4; ++k) text += U"Жж ab éé Жжжж ёё abc ЖЖЖЖЖЖ ab";
+      std::string bytes = bytesOf(text + U"王");
       bytes.insert(std::min(at, bytes.size()), odd);
       EXPECT_FALSE(validUtf8Text(bytes)) << ::testing::PrintToString(bytes);
     }
