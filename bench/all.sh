@@ -54,6 +54,11 @@ for n in 50 500 5000; do
   hf "grep$n" "LC_ALL=C grep -c -w -i -F -f names$n.txt cap-1g.msg"
   [ $have_rg = 1 ] && hf "rg$n" "rg -c -w -i -F -f names$n.txt cap-1g.msg"
 done
+# Output of one big file: --mbox beside --count (one job), --json with all jobs (the
+# file read in pieces) beside one job.
+hf mbox500 "$scan -j 1 -c MAILSIFT500.DAT --mbox cap-1g.msg"
+hf jsonone1 "$scan -j 1 -c MAILSIFT50.DAT --json cap-1g.msg"
+hf jsononeall "$scan -c MAILSIFT50.DAT --json cap-1g.msg"
 if [ "${SKIP_JSON:-0}" != 1 ]; then
   # Four big captures written as JSON: files of the later jobs wait on the first's output.
   for k in 2 3 4; do [ -f "cap-1g-$k.msg" ] || "$gen" capture "cap-1g-$k.msg" $gib $k; done
@@ -86,6 +91,7 @@ import json, os, sys
 have_rg, mem1, mem4, same, cores, load, keys, encodings = sys.argv[1:]
 names = ["wc_lines", "reader", "wc", "split", "scan500i"] + [
     f"{kind}{n}" for n in (50, 500, 5000) for kind in ("scan", "jobs", "grep")]
+names += ["mbox500", "jsonone1", "jsononeall"]
 names += [n for n in ("json1", "json4") if os.path.exists(f"times/{n}.json")]
 if have_rg == "1":
     names += ["rg50", "rg500", "rg5000"]
@@ -120,6 +126,8 @@ target("scan, 5000 names, 1 job / bare CR split", t["scan5000"] / t["split"], 2.
 target("scan, 500 names, 1 job, --no-upper-case-check / with it", t["scan500i"] / t["scan500"], 1.3)
 target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 0.5)
 target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
+target("--mbox / --count, 500 names, 1 job", t["mbox500"] / t["scan500"], 2.0)
+target("--json of one 1 GB capture, all jobs / -j 1", t["jsononeall"] / t["jsonone1"], 0.35)
 if "json4" in t:
     target("--json, four 1 GB captures, -j 4 / -j 1", t["json4"] / t["json1"], 0.35)
 if "pass_ms" in k:

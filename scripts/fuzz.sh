@@ -3,6 +3,7 @@
 # time, FUZZ_SECONDS (default 60) each, from the seeds in fuzz/corpus/<target>. The
 # corpus a run grows stays in build-fuzz/corpus; a crash, leak, hang or broken
 # invariant stops the script with the input saved in build-fuzz/artifacts.
+# MAILSIFT_WERROR=ON (as scripts/test.sh sets it) makes a warning fail the build.
 # Usage: fuzz.sh [TARGET...]   (default: every target)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,7 @@ seconds="${FUZZ_SECONDS:-60}"
 targets="${*:-fuzz_configuration fuzz_text_lines fuzz_reading_loop fuzz_mbox fuzz_keys fuzz_glyphs}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMAILSIFT_FUZZ=ON -DMAILSIFT_TESTS=OFF >/dev/null
+  -DMAILSIFT_FUZZ=ON -DMAILSIFT_TESTS=OFF -DMAILSIFT_WERROR="${MAILSIFT_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target $targets
 
 mkdir -p "$build/artifacts"

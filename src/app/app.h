@@ -35,9 +35,6 @@ struct App {
   DownloadNames names;
   ErrorRoute errorRoute;
   bool menusOnScreen = false;
-  // A print to the printer device (entry 0, or an add-to entry naming it) is
-  // running: errors 25 and 64 then name the printer.
-  bool printingToDevice = false;
   // Row 25's owner, text page 3's, and the files to close at the end.
   SharedScreen shared;
 

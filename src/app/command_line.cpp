@@ -36,6 +36,10 @@ highlighted and counted.
       --follow           read FILE on as it is written: at its last message
                          the pass waits for more (" Following..." on row
                          25), and N shows the next one once it has come
+      --in FIELDS        count a name only where FIELDS say: from, to,
+                         subject (as the message's header lines give them)
+                         or body (all the rest), joined by commas, as
+                         "--in from,to"; default: everywhere
   -m, --mono             monochrome colours
   -1, --single-page      a single display page
   -h, --help             this text
@@ -73,7 +77,7 @@ line, 3 when an error stops the program (its number also on stderr).
 
 namespace {
 
-enum class Option { config, mono, singlePage, profile, encoding, follow, help, version };
+enum class Option { config, mono, singlePage, profile, encoding, follow, in, help, version };
 
 struct OptionName {
   Option option;
@@ -86,7 +90,7 @@ constexpr OptionName kOptions[] = {
     {Option::config, 'c', "config", true},     {Option::mono, 'm', "mono", false},
     {Option::singlePage, '1', "single-page", false}, {Option::profile, 'p', "profile", true},
     {Option::encoding, 0, "encoding", true},   {Option::follow, 0, "follow", false},
-    {Option::help, 'h', "help", false},
+    {Option::in, 0, "in", true},               {Option::help, 'h', "help", false},
     {Option::version, 0, "version", false},
 };
 
@@ -185,6 +189,12 @@ class Reading {
         return;
       }
       case Option::follow: s.follow = true; return;
+      case Option::in: {
+        const std::optional<FieldChoice> in = fieldChoiceNamed(value);
+        if (!in) return fail(std::string(kFieldChoiceError));
+        s.in = *in;
+        return;
+      }
       case Option::help: result_.action = CommandLineAction::help; return;
       case Option::version: result_.action = CommandLineAction::version; return;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "state/message_fields.h"
 #include "state/text_encoding.h"
 
 namespace ms {
@@ -27,6 +28,7 @@ struct StartOptions {
   std::string startPath;  // the directory or file given, as given
   std::string letters;    // the bare words that are neither options nor paths, blank-separated
   bool follow = false;    // --follow: the pass over the file given reads it on as it grows
+  FieldChoice in;         // --in: where a name counts
 };
 
 enum class CommandLineAction { run, help, version, usageError };

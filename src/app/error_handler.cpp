@@ -68,7 +68,7 @@ ErrorAction errorActionFor(int number, Phase phase) {
   if (number == err::readPastEnd)
     return phase == Phase::startUp ? ErrorAction::badConfiguration : ErrorAction::abandonQuietly;
   if (number == err::badRecordNumber) return ErrorAction::dropBookmark;
-  return errorMessageFor(number, phase, false) ? ErrorAction::messageThenAbandon : ErrorAction::finalReport;
+  return errorMessageFor(number, phase, FailedDevice::disk) ? ErrorAction::messageThenAbandon : ErrorAction::finalReport;
 }
 
 Resume handleError(App& app, const DosError& error) {
@@ -98,7 +98,7 @@ Resume handleError(App& app, const DosError& error) {
       return Resume::continueAfter;
     case ErrorAction::messageThenAbandon: {
       signal(app, number);
-      const ErrorMessage message = *errorMessageFor(number, app.phase, app.printingToDevice);
+      const ErrorMessage message = *errorMessageFor(number, app.phase, error.device);
       Ui ui = uiOf(app);
       showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue...", Key::named(NamedKey::enter)});
       return afterMessage(app, number);

@@ -6,6 +6,7 @@
 #include "app/app_ui.h"
 #include "app/bookmark_step.h"
 #include "app/follow_pass.h"
+#include "batch/hit_fields.h"
 #include "platform/files.h"
 #include "scan/cell_alphabet.h"
 #include "scan/text_decoding.h"
@@ -115,6 +116,7 @@ AtLastMessage lastMessageLoop(App& app, PassView& pv) {
 
 void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperations& operations) {
   settleSearchWords(app.configuration.nameList, app.settings, app.searchWords);
+  app.searchWords.keepHits = hitKeeperFor(app.start.in);
   auto state = std::make_unique<PassRecords>();
   // The markers as the lines hold them, once the file's encoding is known: a page
   // capture holds them in its own bytes.
@@ -132,7 +134,6 @@ void runReadingPass(App& app, const Profile& chosenProfile, const ScreenOperatio
               app.names,
               app.configuration.addToTable,
               app.errorRoute,
-              app.printingToDevice,
               operations};
   PassHookup hookup(app.shared, pv, state->file);
 

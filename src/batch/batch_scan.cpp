@@ -10,9 +10,10 @@ namespace {
 // The message screen's side of the loop, for a reader that asks for every message.
 class BatchHooks final : public ReadingHooks {
  public:
-  BatchHooks(MessageBuffer& buffer, const Reader& reader, const Settings& settings, TextFile& file,
-             const ShownUnitSink& shown, const ProgressSink& progress)
-      : buffer_(buffer), reader_(reader), settings_(settings), file_(file), shown_(shown), progress_(progress) {}
+  BatchHooks(MessageBuffer& buffer, const Reader& reader, const PassCounters& counters, const Settings& settings,
+             TextFile& file, const ShownUnitSink& shown, const ProgressSink& progress)
+      : buffer_(buffer), reader_(reader), counters_(counters), settings_(settings), file_(file), shown_(shown),
+        progress_(progress) {}
 
   void unitTop(bool) override {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
@@ -26,7 +27,9 @@ class BatchHooks final : public ReadingHooks {
   void showMessage() override {
     const Slot& slot = fill(buffer_);
     if (shown_)
-      shown_({reader_.messageStart, slot, shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet});
+      shown_({reader_.messageStart, reader_.firstLineStart, slot,
+              shownLineCount(slot, buffer_.fillLineCount, noEchoOn(settings_)), *buffer_.alphabet,
+              counters_.messagesProcessed});
     buffer_.fillSlot = displaySlot(buffer_);
     fill(buffer_).slotHasNames = false;
   }
@@ -34,6 +37,7 @@ class BatchHooks final : public ReadingHooks {
  private:
   MessageBuffer& buffer_;
   const Reader& reader_;
+  const PassCounters& counters_;
   const Settings& settings_;
   TextFile& file_;
   const ShownUnitSink& shown_;
@@ -42,13 +46,6 @@ class BatchHooks final : public ReadingHooks {
 };
 
 }  // namespace
-
-int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho) {
-  int count = fillLineCount;
-  if (noEcho)
-    while (count > 1 && slot.lines[count].empty()) --count;
-  return count;
-}
 
 TextEncoding passEncoding(const Settings& settings) {
   return settings.textEncoding == TextEncoding::detect ? TextEncoding::cp437 : settings.textEncoding;
@@ -69,7 +66,7 @@ BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& set
                            const SearchWords& words, const ShownUnitSink& shown,
                            const ProgressSink& progress, UnitReading unitReading) {
   FreshPass pass(profile, settings);
-  BatchHooks hooks(*pass.buffer, pass.reader, settings, file, shown, progress);
+  BatchHooks hooks(*pass.buffer, pass.reader, pass.counters, settings, file, shown, progress);
   ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   readingLoop(ctx);
   if (progress) progress(file.length(), file.length());

@@ -19,19 +19,17 @@ namespace ms {
 // A unit the message screen would show, as it would show it.
 struct ShownUnit {
   int64_t messageStart = 0;  // negative: continues an overflowed message
+  int64_t firstLineStart = 0;  // of the message's first line (Reader::firstLineStart)
   const Slot& slot;
   int lineCount = 0;  // lines 1 to lineCount of slot.lines
   const CellAlphabet& alphabet;  // the file's: what its cells stand for, for its own bytes
+  int64_t number = 0;  // its place among the units of the file, as the information line counts them
 };
 
 struct BatchPass {
   PassCounters counters;
   int64_t overflowCount = 0;
 };
-
-// The lines a shown unit has: fillLineCount, less trailing empty lines in NoEcho mode
-// (line 1 always stays).
-int shownLineCount(const Slot& slot, int fillLineCount, bool noEcho);
 
 using ShownUnitSink = std::function<void(const ShownUnit&)>;
 // Called now and then with the read position and the file length.

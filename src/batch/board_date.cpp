@@ -83,11 +83,60 @@ bool realDate(const CivilTime& t) {
 
 // A year that ends the date: two or four digits, nothing glued after them.
 bool readYear(Cursor& c, CivilTime& t) {
+  Cursor at = c;
   size_t digits = 0;
-  const std::optional<int> y = c.number(2, 4, &digits);
-  if (!y || digits == 3 || isLetter(c.peek())) return false;
+  const std::optional<int> y = at.number(2, 4, &digits);
+  // "14 15:44:57": the hour of a time, not a year.
+  if (!y || digits == 3 || isLetter(at.peek()) || at.peek() == ':') return false;
   t.year = fullYear(*y, digits);
+  c = at;
   return true;
+}
+
+// A time: 14:22, 14:22:10, 2:22pm, 2:22 PM. Read into `t`, the cursor moved past it;
+// false, and both left as they were, when no real time is there.
+bool readTime(Cursor& c, CivilTime& t) {
+  Cursor at = c;
+  const std::optional<int> hour = at.number(1, 2);
+  if (!hour || !at.take(':')) return false;
+  const std::optional<int> minute = at.number(2, 2);
+  if (!minute) return false;
+  int second = 0;
+  if (at.peek() == ':' && isDigit(at.peek(1))) {
+    at.take(':');
+    const std::optional<int> s = at.number(2, 2);
+    if (!s) return false;
+    second = *s;
+  }
+  int h = *hour;
+  Cursor after = at;
+  after.skipBlanks();
+  const std::string half = after.word();
+  if (half == "am" || half == "pm") {
+    if (h < 1 || h > 12) return false;
+    h = h % 12 + (half == "pm" ? 12 : 0);
+    at = after;
+  } else if (isLetter(at.peek())) {
+    return false;  // letters glued on: no time
+  }
+  if (h > 23 || *minute > 59 || second > 59) return false;
+  t.hour = h, t.minute = *minute, t.second = second;
+  c = at;
+  return true;
+}
+
+// The time after a date: "14:22", ", 14:22", "(14:22)", "at 2:17 pm". False when none
+// is there.
+bool readTimeAfter(Cursor c, CivilTime& t) {
+  c.take(',');
+  c.skipBlanks();
+  c.take('(');
+  Cursor at = c;
+  if (at.word() == "at" && (at.peek() == ' ' || at.peek() == '\t')) {
+    at.skipBlanks();
+    c = at;
+  }
+  return readTime(c, t);
 }
 
 // D-D-Y, D/D/Y, D.D.Y or Y-M-D.
@@ -126,8 +175,8 @@ bool dayThenMonthName(Cursor& c, CivilTime& t) {
   return readYear(c, t);
 }
 
-// "Dec 5, 1991", "Dec 05 91".
-bool monthNameThenDay(Cursor& c, CivilTime& t) {
+// "Dec 5, 1991", "Dec 05 91", "Jul 14 15:44:57 1991" (`timed` then set).
+bool monthNameThenDay(Cursor& c, CivilTime& t, bool& timed) {
   const int month = monthNamed(c.word());
   if (month == 0) return false;
   c.take('.');
@@ -137,39 +186,19 @@ bool monthNameThenDay(Cursor& c, CivilTime& t) {
   c.take(',');
   c.skipBlanks();
   t.day = *day, t.month = month;
-  return readYear(c, t);
+  if (readYear(c, t)) return true;
+  // "Jul 14 15:44:57 1991": the time between the day and the year.
+  Cursor afterTime = c;
+  CivilTime withTime = t;
+  if (!readTime(afterTime, withTime)) return false;
+  afterTime.skipBlanks();
+  if (!readYear(afterTime, withTime)) return false;
+  c = afterTime, t = withTime;
+  return timed = true;
 }
 
-// A time after the date: 14:22, 14:22:10, 2:22pm, 2:22 PM; midnight when none is there.
-void readTime(Cursor c, CivilTime& t) {
-  c.take(',');
-  c.skipBlanks();
-  const std::optional<int> hour = c.number(1, 2);
-  if (!hour || !c.take(':')) return;
-  const std::optional<int> minute = c.number(2, 2);
-  if (!minute) return;
-  int second = 0;
-  if (c.peek() == ':' && isDigit(c.peek(1))) {
-    c.take(':');
-    const std::optional<int> s = c.number(2, 2);
-    if (!s) return;
-    second = *s;
-  }
-  int h = *hour;
-  Cursor after = c;
-  after.skipBlanks();
-  const std::string half = after.word();
-  if (half == "am" || half == "pm") {
-    if (h < 1 || h > 12) return;
-    h = h % 12 + (half == "pm" ? 12 : 0);
-  } else if (isLetter(c.peek())) {
-    return;  // letters glued on: no time
-  }
-  if (h > 23 || *minute > 59 || second > 59) return;
-  t.hour = h, t.minute = *minute, t.second = second;
-}
-
-std::optional<CivilTime> dateAt(std::string_view text, size_t at, DateOrder order) {
+// The date at `at`, with the time after it; `timed` says whether one was there.
+std::optional<CivilTime> dateAt(std::string_view text, size_t at, DateOrder order, bool& timed) {
   Cursor c(text, at);
   if (isLetter(c.peek())) {
     Cursor w = c;
@@ -185,10 +214,10 @@ std::optional<CivilTime> dateAt(std::string_view text, size_t at, DateOrder orde
     CivilTime t;
     const bool read = form == 0 ? allNumbers(tried, order, t)
                       : form == 1 ? dayThenMonthName(tried, t)
-                                  : monthNameThenDay(tried, t);
+                                  : monthNameThenDay(tried, t, timed);
     // Nothing glued on: "1.2.17" of an address is no date.
     if (read && !(isDateSeparator(tried.peek()) && isDigit(tried.peek(1))) && realDate(t)) {
-      readTime(tried, t);
+      if (!timed) timed = readTimeAfter(tried, t);
       return t;
     }
   }
@@ -249,12 +278,31 @@ DateOrder dateOrderIn(std::string_view text) {
 }
 
 std::optional<CivilTime> parseBoardDate(std::string_view text, DateOrder order) {
+  // A time with only blanks between it and the date is the date's: "8:09 pm  Sat Nov 11, 1989".
+  std::optional<CivilTime> timeBefore;
+  size_t timeEnd = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!isAlnum(text[i])) continue;
     if (i > 0 && (isAlnum(text[i - 1]) || isDateSeparator(text[i - 1]) || text[i - 1] == ':')) continue;
-    if (const std::optional<CivilTime> t = dateAt(text, i, order)) return t;
+    bool timed = false;
+    if (std::optional<CivilTime> t = dateAt(text, i, order, timed)) {
+      if (!timed && timeBefore && text.substr(timeEnd, i - timeEnd).find_first_not_of(" \t") == std::string_view::npos)
+        t->hour = timeBefore->hour, t->minute = timeBefore->minute, t->second = timeBefore->second;
+      return t;
+    }
+    Cursor c(text, i);
+    CivilTime time;
+    if (readTime(c, time)) timeBefore = time, timeEnd = c.at();
   }
   return std::nullopt;
+}
+
+std::optional<CivilTime> parseBoardTime(std::string_view text) {
+  Cursor c(text, 0);
+  c.skipBlanks();
+  CivilTime t;
+  if (!readTime(c, t)) return std::nullopt;
+  return t;
 }
 
 CivilTime civilTimeOfUtc(std::time_t moment) {

@@ -28,12 +28,19 @@ enum class DateOrder { monthFirst, dayFirst };
 // which the dates lie closer one to the next (messages follow by days, not months).
 DateOrder dateOrderIn(std::string_view text);
 
-// The first date in `text` in one of the forms boards write, with its time when one
-// follows: D-D-Y, D/D/Y, D.D.Y (order as `order` says unless a number above 12 tells
-// it), Y-M-D, "5 Dec 91", "05-Dec-1991", "Dec 5, 1991", a weekday before any of them;
-// times as 14:22, 14:22:10, 2:22pm. Two-digit years 70 to 99 are 19xx, 00 to 69 20xx.
-// Nothing when no date there is a real one.
+// The first date in `text` in one of the forms boards write, with its time: D-D-Y,
+// D/D/Y, D.D.Y (order as `order` says unless a number above 12 tells it), Y-M-D,
+// "5 Dec 91", "05-Dec-1991", "Dec 5, 1991", "Jul 14 15:44:57 1991", a weekday before
+// any of them. Times as 14:22, 14:22:10, 2:22pm, after the date ("at 2:17 pm",
+// "(14:22)") or just before it, blanks between ("1:01:44 PM  09/08/1995"); midnight
+// when none is there. Two-digit years 70 to 99 are 19xx, 00 to 69 20xx; an hour is
+// never a year. Nothing when no date there is a real one, or none has its year
+// ("Sun Mar 23 11:44:57 Am").
 std::optional<CivilTime> parseBoardDate(std::string_view text, DateOrder order);
+
+// The time `text` begins with, blanks before it allowed ("14:22", "2:17 pm"), in the
+// hour, minute and second of a CivilTime; nothing when it begins with none.
+std::optional<CivilTime> parseBoardTime(std::string_view text);
 
 // Universal time of a moment (a file's modification time).
 CivilTime civilTimeOfUtc(std::time_t moment);

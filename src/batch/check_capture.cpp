@@ -77,6 +77,12 @@ class CheckHooks final : public ReadingHooks {
       }
     figures_.markersInside += inside;
     figures_.startsInside += likeStarts;
+    // With NoEcho off each start the unit ran on past is a message that ended without
+    // its last-line marker: the one before it.
+    if (!noEcho_ && likeStarts > 0) {
+      if (figures_.withoutLastLine == 0) firstWithoutLastLine_ = messageStart_;
+      figures_.withoutLastLine += likeStarts;
+    }
     if (overflowed) {
       if (figures_.overflows++ == 0) firstOverflow_ = messageStart_;
       return;

@@ -30,8 +30,10 @@ struct CaptureFigures {
 // One pass over the capture at `hostPath` with `profile`, every unit read (no search
 // words); `settings` gives the NoEcho mode and the file's encoding, decided already.
 // A message ends without the last-line marker when its last line that is not empty
-// does not begin with it (with NoEcho off only the last message of the file can);
-// with NoEcho on the marker is not used and no message is counted so.
+// does not begin with it (with NoEcho off only the last message of the file can), or
+// when the unit runs on past the next message's first line (a line inside it holds
+// the first-line marker where the unit's first line does); with NoEcho on the marker
+// is not used and no message is counted so.
 // The lines are then found by reading the file again as far as the first of each.
 // Errors of opening and reading propagate as DosError.
 CaptureFigures checkCapture(const std::string& hostPath, const Profile& profile, const Settings& settings);

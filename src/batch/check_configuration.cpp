@@ -28,7 +28,8 @@ std::vector<std::string> wordsOf(std::string_view line) {
 std::string formatName(int profile) { return "format " + std::to_string(profile); }
 
 std::string addToKey(int entry) {
-  return entry <= 10 ? "F" + std::to_string(entry) : "Alt+F" + std::to_string(entry - 10);
+  // Not "literal" + string: GCC 12 warns falsely (-Wrestrict) on that.
+  return entry <= 10 ? 'F' + std::to_string(entry) : std::string("Alt+F") + std::to_string(entry - 10);
 }
 
 void checkMarkers(const Configuration& config, int p, Findings& found) {

@@ -5,7 +5,8 @@
 
 namespace ms {
 
-std::string inQuotes(std::string_view text) { return "\"" + printableName(text) + "\""; }
+// A character, not a "literal", before the string: GCC 12 warns falsely (-Wrestrict) on that.
+std::string inQuotes(std::string_view text) { return '"' + printableName(text) + '"'; }
 
 void writeFinding(std::ostream& out, const Finding& f, bool json) {
   if (json) {

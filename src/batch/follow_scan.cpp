@@ -5,6 +5,25 @@
 #include "scan/text_decoding.h"
 
 namespace ms {
+namespace {
+
+// A wait that first tells the follow's sinks it has caught up.
+class CaughtUpWait final : public ChangeWait {
+ public:
+  CaughtUpWait(std::unique_ptr<ChangeWait> wait, const std::function<void()>& caughtUp)
+      : wait_(std::move(wait)), caughtUp_(caughtUp) {}
+  bool wait() override {
+    if (caughtUp_) caughtUp_();
+    return wait_->wait();
+  }
+  void resumed() override { wait_->resumed(); }
+
+ private:
+  std::unique_ptr<ChangeWait> wait_;
+  const std::function<void()>& caughtUp_;
+};
+
+}  // namespace
 
 void followDownloadFile(const std::string& path, const Profile& profile, const Settings& settings,
                         const SearchWords& words, const FollowSinks& sinks, const ChangeWaitFor& waitFor) {
@@ -21,7 +40,7 @@ void followDownloadFile(const std::string& path, const Profile& profile, const S
   };
   try {
     for (;;) {
-      const std::unique_ptr<ChangeWait> changes = waitFor(path);
+      const std::unique_ptr<ChangeWait> changes = std::make_unique<CaughtUpWait>(waitFor(path), sinks.caughtUp);
       waitForLineEnds(path, *changes, notAFile);
       TextFile file;
       try {

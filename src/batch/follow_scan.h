@@ -20,6 +20,9 @@ struct FollowSinks {
   std::function<void(FileChange)> changed;
   // True once the follow is to end; asked after each message and now and then.
   std::function<bool()> stopAsked;
+  // The read came to the end of what is written and waits for more: the messages
+  // shown so far go out now, in one write, not one a message.
+  std::function<void()> caughtUp;
 };
 
 // The wait for changes of the file `path` names now (a FileWatch; tests script one).

@@ -2,13 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
+#include <span>
 #include <vector>
 
 #include "batch/scan_output.h"
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "platform/utf8.h"
-#include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
@@ -73,61 +75,119 @@ std::string quoted(std::string_view name) {
   return out + "\"";
 }
 
-void writeHeader(std::ostream& out, std::string_view name, const std::string& value) {
-  if (!value.empty()) out << name << ": " << value << '\n';
+// A name as the part of an address before its '@': its ASCII letters and digits (a
+// letter's accents dropped, "ß" as "ss"), each run of anything else one dot, at most
+// the 64 characters an address allows; "unknown" where no such letter is left (a name
+// in Cyrillic).
+std::string localPartOf(std::string_view utf8) {
+  std::u32string decomposed;  // the accents apart from their letters; ASCII is read as it is
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uint8_t(c) < 0x80; });
+  if (!ascii) {
+    for (const char32_t c : utf8Characters(utf8)) decomposed += c;
+    decomposed = canonicalForm(decomposed, false);
+  }
+  std::string out;
+  bool gap = false;
+  const size_t count = ascii ? utf8.size() : decomposed.size();
+  for (size_t i = 0; i < count; ++i) {
+    const char32_t c = ascii ? char32_t(utf8[i]) : decomposed[i];
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == U'\u00DF';
+    if (!kept) {
+      gap = gap || !isCombiningMark(c);
+      continue;
+    }
+    const std::string_view dot = gap && !out.empty() ? "." : "";
+    if (out.size() + dot.size() + (c == U'\u00DF' ? 2 : 1) > 64) break;
+    out += dot;
+    gap = false;
+    if (c == U'\u00DF') out += "ss";
+    else out += char(c);
+  }
+  return out.empty() ? "unknown" : out;
+}
+
+void appendHeader(std::string& out, std::string_view name, const std::string& value) {
+  if (value.empty()) return;
+  out.append(name);
+  out += ": ";
+  out += value;
+  out += '\n';
+}
+
+// Appends the line, mboxrd-quoted.
+void appendQuoted(std::string& out, std::string_view line) {
+  const size_t quotes = line.find_first_not_of('>');
+  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) out += '>';
+  out.append(line);
 }
 
 }  // namespace
 
 std::string mboxrdQuoted(std::string_view line) {
-  const size_t quotes = line.find_first_not_of('>');
-  if (quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) return ">" + std::string(line);
-  return std::string(line);
+  std::string out;
+  appendQuoted(out, line);
+  return out;
 }
 
 std::string headerText(std::string_view utf8) { return headerSafeAscii(utf8) ? std::string(utf8) : encodedWords(utf8); }
 
-std::string mailboxOfName(std::string_view utf8) {
-  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + " <>";
-  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + " <>";
+std::string mailboxOfName(std::string_view utf8, std::string_view domain) {
+  const std::string address = " <" + localPartOf(utf8) + "@" + std::string(domain) + ">";
+  if (!headerSafeAscii(utf8)) return encodedWords(utf8) + address;
+  return (needsQuoting(utf8) ? quoted(utf8) : std::string(utf8)) + address;
 }
 
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
-    : out_(out), source_(source), fallback_(fallback), order_(order) {}
+    : out_(out), sourceText_(headerText(source)), fallback_(fallback), order_(order) {}
+
+MboxWriter::MboxWriter(std::ostream& out, const MboxWriter& like)
+    : out_(out), sourceText_(like.sourceText_), fallback_(like.fallback_), order_(like.order_) {}
 
 void MboxWriter::write(const ShownUnit& unit) {
-  std::vector<std::string> lines;
-  lines.reserve(size_t(unit.lineCount));
-  for (int i = 1; i <= unit.lineCount; ++i) lines.push_back(lineGlyphs(unit, i, GlyphReader::mail));
+  const auto count = size_t(unit.lineCount);
+  if (lines_.size() < count) lines_.resize(count);  // kept, with their room, for the next message
+  for (size_t i = 0; i < count; ++i) {
+    lines_[i].clear();
+    appendLineGlyphs(lines_[i], unit, int(i) + 1, GlyphReader::mail);
+  }
+  const std::span<const std::string> lines(lines_.data(), count);
   // A continuation's lines begin with the notice, not with header lines.
   const MessageHeaders headers = findMessageHeaders(lines, order_);
   const CivilTime when = headers.date.value_or(fallback_);
-  out_ << "From mailsift-scan " << fromLineDate(when) << '\n';
-  writeHeader(out_, "From", headers.from.empty() ? "" : mailboxOfName(headers.from));
-  writeHeader(out_, "To", headers.to.empty() ? "" : mailboxOfName(headers.to));
-  writeHeader(out_, "Subject", headerText(headers.subject));
-  writeHeader(out_, "Date", mailDate(when, headers.date ? "-0000" : "+0000"));
+  std::string& text = text_;
+  text.clear();
+  text += "From mailsift-scan ";
+  text += fromLineDate(when);
+  text += '\n';
+  const std::string senderDomain = headers.origin ? internetDomainOf(*headers.origin) : std::string(kNoDomain);
+  appendHeader(text, "From", headers.from.empty() ? "" : mailboxOfName(headers.from, senderDomain));
+  appendHeader(text, "To", headers.to.empty() ? "" : mailboxOfName(headers.to, kNoDomain));
+  appendHeader(text, "Subject", headerText(headers.subject));
+  // A date written without its year (or unreadable) gets no Date made up: its text goes
+  // out as written, and the From line takes the capture's time.
+  const bool dateUnread = !headers.date && !headers.dateAsWritten.empty();
+  appendHeader(text, "Date", dateUnread ? "" : mailDate(when, headers.date ? "-0000" : "+0000"));
+  appendHeader(text, "X-Mailsift-Date", dateUnread ? headerText(headers.dateAsWritten) : "");
   const bool continuation = unit.messageStart < 0;
-  writeHeader(out_, "X-Mailsift-Source",
-              headerText(source_) + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.messageStart) +
-                  (continuation ? ", continued" : ""));
-  out_ << "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
-  for (const std::string& line : lines) out_ << mboxrdQuoted(line) << '\n';
-  out_ << '\n';
+  appendHeader(text, "X-Mailsift-Source",
+               sourceText_ + " at byte " + std::to_string(continuation ? -unit.messageStart : unit.firstLineStart) +
+                   (continuation ? ", continued" : ""));
+  text += "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
+  for (const std::string& line : lines) {
+    appendQuoted(text, line);
+    text += '\n';
+  }
+  text += '\n';
+  out_.write(text.data(), std::streamsize(text.size()));
 }
 
 MboxWriter mboxWriterFor(std::ostream& out, const std::string& path, TextFile& file) {
-  std::string head;
-  std::string_view line;
-  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
-    head.append(line);
-    head += '\n';
-  }
-  file.seek(1);
+  const DateOrder order = dateOrderOfCapture(file);
   struct stat status {};
   const std::time_t modified =
       path != "-" && ::stat(path.c_str(), &status) == 0 ? status.st_mtime : std::time(nullptr);
-  return MboxWriter(out, path, civilTimeOfUtc(modified), dateOrderIn(head));
+  return MboxWriter(out, path, civilTimeOfUtc(modified), order);
 }
 
 }  // namespace ms

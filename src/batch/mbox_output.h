@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/batch_scan.h"
 #include "batch/board_date.h"
@@ -24,9 +25,13 @@ std::string mboxrdQuoted(std::string_view line);
 // folding, which is LF and a blank.
 std::string headerText(std::string_view utf8);
 
-// A name as a From or To header gives it: the name as a phrase with no address ("Hank
-// Ostrow <>"), quoted or encoded when it must be.
-std::string mailboxOfName(std::string_view utf8);
+// The domain of an address no network gives: reserved, it reaches no one.
+inline constexpr std::string_view kNoDomain = "mailsift.invalid";
+
+// A name as a From or To header gives it: the name as a phrase, quoted or encoded when
+// it must be, and an address of the name at `domain` ("Hank Ostrow
+// <Hank.Ostrow@mailsift.invalid>").
+std::string mailboxOfName(std::string_view utf8, std::string_view domain);
 
 // The messages of one capture. `source` (its path's bytes) names it in
 // X-Mailsift-Source; a message whose lines hold no date gets `fallback` (the
@@ -34,13 +39,17 @@ std::string mailboxOfName(std::string_view utf8);
 class MboxWriter {
  public:
   MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order);
+  // A writer of the same capture to `out`.
+  MboxWriter(std::ostream& out, const MboxWriter& like);
   void write(const ShownUnit& unit);
 
  private:
   std::ostream& out_;
-  std::string source_;
+  std::string sourceText_;  // the source's name as a header's text
   CivilTime fallback_;
   DateOrder order_;
+  std::vector<std::string> lines_;  // the lines of the message written, as glyphs
+  std::string text_;                // the message as it is written
 };
 
 // The writer of the capture `path`, open in `file` at its start (and left there): the

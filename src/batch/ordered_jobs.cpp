@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/spill_file.h"
+#include "platform/unbuffered_output.h"
 
 namespace ms {
 namespace {
@@ -47,7 +48,7 @@ struct Turn {
 };
 
 // A task's stream: held until the task's turn, then passed on to the real stream.
-class HeldBuffer : public std::streambuf {
+class HeldBuffer : public UnbufferedOutput {
  public:
   HeldBuffer(Turn& turn, size_t index, std::ostream& target, bool limited)
       : turn_(turn), index_(index), target_(target), limited_(limited) {}
@@ -70,11 +71,6 @@ class HeldBuffer : public std::streambuf {
   }
 
  protected:
-  int_type overflow(int_type ch) override {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    const char c = traits_type::to_char_type(ch);
-    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
-  }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     held_.append(s, size_t(n));
     if (held_.size() >= (inTurn_ ? kPassOn : kHeldLimit) && (inTurn_ || limited_)) {

@@ -1,15 +1,20 @@
 #include "batch/piece_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/spill_file.h"
+#include "platform/unbuffered_output.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -28,6 +33,7 @@ struct ReaderState {
   int64_t carryLineStart = 0;
   bool rescanForStart = false;
   NoEchoMode noEchoMode = NoEchoMode::off;
+  int64_t continuedFirstLine = 0;  // a continuation's message's first line; 0 before others
   bool operator==(const ReaderState&) const = default;
 };
 
@@ -47,8 +53,43 @@ struct PieceEnd {
   Settings settings;
 };
 
+// What the units of a later piece write: all they wrote from each of its first unit
+// tops on is kept (there the reader of a piece before may enter it); the rest waits
+// on disk past a limit, in memory where the disk will not take it.
+class PieceOutput final : public UnbufferedOutput {
+ public:
+  void markUnitTop() {
+    head_ += held_;
+    held_.clear();
+    marks_.push_back(head_.size());
+  }
+  void headDone() { headDone_ = true; }
+  // Everything written from unit top `mark` on, to `out`.
+  void copyFrom(size_t mark, std::ostream& out) {
+    out.write(head_.data() + marks_[mark], std::streamsize(head_.size() - marks_[mark]));
+    if (!spill_.empty() && !spill_.copyTo(out)) out.setstate(std::ios::badbit);
+    out.write(held_.data(), std::streamsize(held_.size()));
+  }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    held_.append(s, size_t(n));
+    if (headDone_ && held_.size() >= kHeld && spill_.append(held_.data(), held_.size())) held_.clear();
+    return n;
+  }
+
+ private:
+  static constexpr size_t kHeld = size_t(1) << 20;
+  std::string head_;  // written before the last unit top marked
+  std::vector<size_t> marks_;  // where in head_ each unit top marked falls
+  bool headDone_ = false;
+  SpillFile spill_;  // what was set aside after head_, before held_
+  std::string held_;
+};
+
 struct Piece {
   int64_t begin = 0;  // 1-based position of its first line; 0: no such line in it
+  PieceOutput output;  // of a piece after the first, when units are shown
   std::mutex mutex;
   std::condition_variable ready;
   bool checkpointsReady = false;
@@ -107,8 +148,9 @@ int64_t firstCandidate(TextFile& file, int64_t from, int64_t to, const std::stri
 
 class PieceHooks final : public ReadingHooks {
  public:
-  PieceHooks(std::vector<std::unique_ptr<Piece>>& pieces, size_t index, ReadingContext*& ctx)
-      : pieces_(pieces), index_(index), ctx_(ctx) {}
+  PieceHooks(std::vector<std::unique_ptr<Piece>>& pieces, size_t index, ReadingContext*& ctx,
+             const ShownUnitSink& shown, const std::atomic<bool>& failed)
+      : pieces_(pieces), index_(index), ctx_(ctx), shown_(shown), failed_(failed) {}
 
   void unitTop(bool) override {
     if (stop_) return;
@@ -116,7 +158,11 @@ class PieceHooks final : public ReadingHooks {
     Piece& own = *pieces_[index_];
     if (own.checkpoints.size() < kCheckpoints) {
       own.checkpoints.push_back({state, ctx_->counters, ctx_->reader.overflowCount});
-      if (own.checkpoints.size() == kCheckpoints) own.publish();
+      own.output.markUnitTop();
+      if (own.checkpoints.size() == kCheckpoints) {
+        own.output.headDone();
+        own.publish();
+      }
     }
     // Past the start of a later piece: does this state meet one of its unit tops?
     while (next_ < pieces_.size() && (pieces_[next_]->begin == 0 || state.position >= pieces_[next_]->begin)) {
@@ -137,23 +183,33 @@ class PieceHooks final : public ReadingHooks {
       break;
     }
   }
-  PassRequest poll() override { return stop_ ? PassRequest::leavePass : PassRequest::stay; }
+  PassRequest poll() override { return ending() ? PassRequest::leavePass : PassRequest::stay; }
   bool hasKeyboard() override { return false; }
+  bool showsLines() override { return static_cast<bool>(shown_); }
   void continuationStarted() override {}
   void unitSearched() override {}
-  PassRequest waitForNextRequest() override { return PassRequest::next; }
+  // A skimmed unit polls no keys: past the meeting the unit is left here, unshown.
+  PassRequest waitForNextRequest() override { return ending() ? PassRequest::leavePass : PassRequest::next; }
   void showMessage() override {
     MessageBuffer& b = ctx_->buffer;
+    const Slot& slot = fill(b);
+    if (shown_)
+      // No number: a piece does not know the units before it (--list reads no pieces).
+      shown_({ctx_->reader.messageStart, ctx_->reader.firstLineStart, slot,
+              shownLineCount(slot, b.fillLineCount, noEchoOn(ctx_->settings)), *b.alphabet});
     b.fillSlot = displaySlot(b);
     fill(b).slotHasNames = false;
   }
 
  private:
+  // Met a later piece, or another piece failed (its output could not be written):
+  // nothing more of this one is wanted.
+  bool ending() const { return stop_ || failed_.load(std::memory_order_relaxed); }
   ReaderState stateNow() const {
     const Reader& r = ctx_->reader;
     return {ctx_->file.position(), ctx_->file.truncated(), r.overflowState, r.continuationStart,
             r.continuationPreset,  r.carryLine,             r.carryLineStart, r.rescanForStart,
-            ctx_->settings.noEchoMode};
+            ctx_->settings.noEchoMode, r.overflowState == OverflowState::normal ? 0 : r.firstLineStart};
   }
   void stopAt(size_t piece, size_t checkpoint) {
     stop_ = true;
@@ -164,13 +220,19 @@ class PieceHooks final : public ReadingHooks {
   std::vector<std::unique_ptr<Piece>>& pieces_;
   size_t index_;
   ReadingContext*& ctx_;
+  const ShownUnitSink& shown_;
+  const std::atomic<bool>& failed_;
   size_t next_ = index_ + 1;
   bool stop_ = false;
 };
 
 void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
-               const Profile& profile, const Settings& start, const SearchWords& words) {
+               const Profile& profile, const Settings& start, const SearchWords& words, std::ostream* out,
+               const ShownUnitSinkFor& shownOn, const std::atomic<bool>& failed, UnitReading unitReading) {
   Piece& piece = *pieces[index];
+  // The first piece's units go out as they come; a later piece's wait for the pass.
+  std::ostream pieceOut(&piece.output);
+  const ShownUnitSink shown = shownOn ? shownOn(index == 0 ? *out : pieceOut) : ShownUnitSink{};
   struct Published {  // the checkpoints go out whatever happens
     Piece& p;
     ~Published() { p.publish(); }
@@ -182,8 +244,8 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
   Settings settings = start;
   FreshPass pass(profile, settings);
   ReadingContext* ctxRef = nullptr;
-  PieceHooks hooks(pieces, index, ctxRef);
-  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks};
+  PieceHooks hooks(pieces, index, ctxRef, shown, failed);
+  ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   ctxRef = &ctx;
   if (readingLoop(ctx) == ReadingEnd::endOfFile)
     piece.end = {pass.counters, pass.reader.overflowCount, 0, 0, settings};
@@ -193,11 +255,18 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
 
 BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
                         const SearchWords& words, unsigned pieceCount, int64_t leastPiece) {
+  return scanInPieces(hostPath, profile, settings, words, pieceCount, nullptr, {}, leastPiece);
+}
+
+BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
+                       const SearchWords& words, unsigned pieceCount, std::ostream* out,
+                       const ShownUnitSinkFor& shownOn, int64_t leastPiece, UnitReading unitReading) {
   TextFile file;
   file.openHost(hostPath);
   const int64_t length = file.length();
   int64_t count = std::min<int64_t>(pieceCount, length / std::max<int64_t>(1, leastPiece));
-  if (count <= 1) return scanDownloadFile(file, profile, settings, words, {});
+  if (count <= 1)
+    return scanDownloadFile(file, profile, settings, words, shownOn ? shownOn(*out) : ShownUnitSink{}, {}, unitReading);
   std::vector<std::unique_ptr<Piece>> pieces;
   for (int64_t k = 0; k < count; ++k) {
     pieces.push_back(std::make_unique<Piece>());
@@ -207,12 +276,14 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
   file.close();
   std::exception_ptr failure;
   std::mutex failureMutex;
+  std::atomic<bool> failed{false};
   auto read = [&](size_t k) {
     try {
-      readPiece(hostPath, pieces, k, profile, settings, words);
+      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn, failed, unitReading);
     } catch (...) {
       std::lock_guard lock(failureMutex);
       if (!failure) failure = std::current_exception();
+      failed = true;
     }
   };
   {
@@ -233,11 +304,12 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
     }
   }
   if (failure) std::rethrow_exception(failure);
-  // The figures of the pieces along the way a single pass goes.
+  // The figures and the output of the pieces along the way a single pass goes.
   BatchPass pass;
   size_t at = 0;
   const Checkpoint* entered = nullptr;
-  for (;;) {
+  for (size_t met = 0;;) {
+    if (at > 0 && shownOn) pieces[at]->output.copyFrom(met, *out);
     const PieceEnd& end = pieces[at]->end;
     pass.counters.messagesProcessed += end.counters.messagesProcessed - (entered ? entered->counters.messagesProcessed : 0);
     pass.counters.namesFound += end.counters.namesFound - (entered ? entered->counters.namesFound : 0);
@@ -250,6 +322,7 @@ BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Set
       return pass;
     }
     entered = &pieces[end.metPiece]->checkpoints[end.met];
+    met = end.met;
     at = end.metPiece;
   }
 }

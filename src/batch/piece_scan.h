@@ -1,5 +1,5 @@
 #pragma once
-// The counts of one large download file read in pieces at once. Each piece is read
+// The counts, and the units shown, of one large download file read in pieces at once. Each piece is read
 // from its first line that holds the first-line marker; the reader of the piece
 // before it reads on past that point until its state (position, overflow,
 // continuation, NoEcho carry) is the state the later piece's reader had at the top
@@ -8,6 +8,8 @@
 // would have. So the figures are always exactly those of scanDownloadFile.
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "batch/batch_scan.h"
@@ -22,5 +24,15 @@ inline constexpr int64_t kLeastPiece = int64_t(16) << 20;
 // DosError as TextFile does.
 BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
                         const SearchWords& words, unsigned pieces, int64_t leastPiece = kLeastPiece);
+
+// The units a pass shows, written to `out`.
+using ShownUnitSinkFor = std::function<ShownUnitSink(std::ostream& out)>;
+
+// The same, with the units shown written by `shownOn` to `out` in the order and the
+// bytes of a single pass: those of the first piece as they come, those of a later one
+// held (in memory, then past a limit on disk) until the pieces before it are read.
+BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
+                       const SearchWords& words, unsigned pieces, std::ostream* out, const ShownUnitSinkFor& shownOn,
+                       int64_t leastPiece = kLeastPiece, UnitReading unitReading = UnitReading::inBlock);
 
 }  // namespace ms

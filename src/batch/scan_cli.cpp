@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -13,6 +14,8 @@
 #include "batch/capture_path.h"
 #include "batch/check_run.h"
 #include "batch/follow_scan.h"
+#include "batch/hit_fields.h"
+#include "batch/list_output.h"
 #include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
@@ -141,12 +144,14 @@ enum class FileResult { read, skipped, failed };
 FileResult followOne(const std::string& path, const Settings& settings, const Profile& profile, const SearchWords& words,
                      const ShownUnitSink& shown, std::ostream& out, std::ostream& err, const StopSignals& stop) {
   FollowSinks sinks;
-  sinks.shown = [&](const ShownUnit& u) {
-    shown(u);
+  sinks.shown = shown;
+  const auto flushed = [&out] {
     out.flush();
     requireWritten(out);
   };
+  sinks.caughtUp = flushed;
   sinks.changed = [&](FileChange change) {
+    flushed();  // what came before the change, before its note
     err << "mailsift-scan: " << changeNote(printableName(path), change) << "\n" << std::flush;
   };
   sinks.stopAsked = [&stop] { return stop.received() != 0; };
@@ -163,7 +168,8 @@ FileResult followOne(const std::string& path, const Settings& settings, const Pr
 // `stop` is given with --follow.
 FileResult scanOne(const std::string& path, const ScanOptions& o, const Configuration& config,
                    const SearchWords& words, std::ostream& out, std::ostream& err, const ScanTerminal& terminal,
-                   bool showProgress, unsigned pieces, const StopSignals* stop = nullptr) {
+                   bool showProgress, unsigned pieces, const ListLayout& layout,
+                   const StopSignals* stop = nullptr) {
   const int profileNumber = o.profile ? o.profile : chooseProfile(config, extensionOfPath(path));
   const std::string shownName = terminal.stdoutIsTerminal ? printableName(path) : path;
   if (const std::string why = whyNoCaptureAt(path); !why.empty()) {
@@ -198,17 +204,6 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   }
   const bool glyphs = o.text == ScanText::byTerminal ? terminal.stdoutIsTerminal : o.text == ScanText::glyphs;
   const std::string hitColors = hitColorsFor(o.color, terminal.stdoutIsTerminal, terminal.colors);
-  ShownUnitSink shown;
-  if (o.output == ScanOutput::messages)
-    shown = [&](const ShownUnit& u) {
-      writeMessage(out, u, glyphs, hitColors);
-      requireWritten(out);
-    };
-  else if (o.output == ScanOutput::json)
-    shown = [&](const ShownUnit& u) {
-      writeUnitJson(out, path, u);
-      requireWritten(out);
-    };
   std::optional<MboxWriter> mbox;
   if (o.output == ScanOutput::mbox) {
     try {
@@ -217,11 +212,49 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
       err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
       return FileResult::failed;
     }
-    shown = [&](const ShownUnit& u) {
-      mbox->write(u);
-      requireWritten(out);
-    };
   }
+  std::optional<ListWriter> list;
+  if (o.output == ScanOutput::list || o.output == ScanOutput::listJson) {
+    const ListForm form = o.output == ScanOutput::listJson ? ListForm::json
+                          : terminal.stdoutIsTerminal      ? ListForm::columns
+                                                           : ListForm::tabs;
+    try {
+      list.emplace(out, form == ListForm::json ? path : shownName, form, dateOrderOfCapture(file), layout,
+                   form == ListForm::json ? "" : hitColors);
+    } catch (const DosError& e) {
+      err << "mailsift-scan: " << printableName(path) << ": read failed: " << failureText(e) << "\n";
+      return FileResult::failed;
+    }
+  }
+  // The units shown, written to `to` (the output, or a piece's own until its turn).
+  const ShownUnitSinkFor shownOn = [&](std::ostream& to) -> ShownUnitSink {
+    switch (o.output) {
+      case ScanOutput::messages:
+        return [&to, glyphs, &hitColors](const ShownUnit& u) {
+          writeMessage(to, u, glyphs, hitColors);
+          requireWritten(to);
+        };
+      case ScanOutput::json:
+        return [&to, &path](const ShownUnit& u) {
+          writeUnitJson(to, path, u);
+          requireWritten(to);
+        };
+      case ScanOutput::mbox:
+        return [&to, writer = std::make_shared<MboxWriter>(to, *mbox)](const ShownUnit& u) {
+          writer->write(u);
+          requireWritten(to);
+        };
+      case ScanOutput::list:
+      case ScanOutput::listJson:
+        return [&to, writer = std::make_shared<ListWriter>(to, *list)](const ShownUnit& u) {
+          writer->write(u);
+          requireWritten(to);
+        };
+      default:
+        return {};
+    }
+  };
+  const ShownUnitSink shown = shownOn(out);
   if (stop) {
     // Opened above only to report a file that cannot be read as every run does.
     file.close();
@@ -236,12 +269,15 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const bool counts = o.output == ScanOutput::count || o.output == ScanOutput::countJson;
   const Profile profile = profileForPass(chosen, settings);
   try {
-    // Counts alone can come from pieces of the file read at once; standard input has
-    // no name for the pieces to open it by.
+    // Pieces of the file read at once; standard input has no name for the pieces to
+    // open it by.
     BatchPass pass;
-    if (counts && pieces > 1 && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    // A list numbers the units of the whole file, which a later piece does not know.
+    const bool listed = o.output == ScanOutput::list || o.output == ScanOutput::listJson;
+    if (pieces > 1 && !listed && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
       file.close();
-      pass = countInPieces(path, profile, settings, words, pieces);
+      pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
+                          kLeastPiece, terminal.unitReading);
     } else {
       pass = scanDownloadFile(file, profile, settings, words, shown, progressSink, terminal.unitReading);
     }
@@ -301,11 +337,14 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (o.check) return finishOutput(out, err, outputFailure, runCheck(o, *config, out, err));
   SearchWords words;
   settleSearchWords(config->nameList, o.settings, words);
+  words.keepHits = hitKeeperFor(o.in);
+  const ListLayout layout = o.output == ScanOutput::list ? listLayoutFor(o.files, terminal.columns) : ListLayout{};
+  if (o.output == ScanOutput::list && terminal.stdoutIsTerminal) writeListHeading(out, layout);
   if (o.follow) {
     const StopSignals stop;
     FileResult result = FileResult::failed;
     try {
-      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, &stop);
+      result = scanOne(o.files[0], o, *config, words, out, err, terminal, false, 1, layout, &stop);
     } catch (const OutputFailed&) {
     }
     const int status = stop.received() ? 128 + stop.received() : result == FileResult::read ? 0 : kFileFailed;
@@ -314,12 +353,13 @@ int runScanCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const unsigned jobs = o.jobs ? o.jobs : defaultJobs();
   // A progress line only while one file is read at a time: several would fight for it.
   const bool showProgress = jobs == 1 || o.files.size() == 1;
-  // The jobs a file has to itself: its pieces, when only counts are asked for.
+  // The jobs a file has to itself: its pieces.
   const unsigned pieces = std::max<unsigned>(1, jobs / unsigned(std::max<size_t>(1, o.files.size())));
   std::atomic<bool> failed{false}, anyRead{false};
   try {
     runInOrder(o.files.size(), jobs, out, err, [&](size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-      const FileResult result = scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces);
+      const FileResult result =
+          scanOne(o.files[i], o, *config, words, fileOut, fileErr, terminal, showProgress, pieces, layout);
       if (result == FileResult::failed) failed = true;
       if (result == FileResult::read) anyRead = true;
     });

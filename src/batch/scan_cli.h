@@ -20,6 +20,7 @@ struct ScanTerminal {
   int64_t progressFrom = int64_t(64) << 20;  // the size from which a file is large
   int inputFd = 0;  // what "-" reads; -1: standard input is closed
   ColorEnvironment colors = {};  // whether hits are coloured on the terminal, and how
+  int columns = 80;  // the width of the terminal standard output is
   // lineByLine reads every unit line by line, for tests that hold the walk in the
   // block against it.
   UnitReading unitReading = UnitReading::inBlock;

@@ -11,7 +11,7 @@ namespace ms {
 namespace {
 
 enum LongOnly { kNoEcho = 256, kNoUpperCaseCheck, kNoLineWrap, kSpecial, kCount, kJson, kVersion, kEncoding, kText, kCheck, kSuggest,
-               kColor, kMbox, kFollow };
+               kColor, kMbox, kFollow, kList, kIn };
 
 const option kLongOptions[] = {
     {"config", required_argument, nullptr, 'c'},
@@ -25,6 +25,8 @@ const option kLongOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"json", no_argument, nullptr, kJson},
     {"mbox", no_argument, nullptr, kMbox},
+    {"list", no_argument, nullptr, kList},
+    {"in", required_argument, nullptr, kIn},
     {"encoding", required_argument, nullptr, kEncoding},
     {"text", required_argument, nullptr, kText},
     {"check", no_argument, nullptr, kCheck},
@@ -50,9 +52,10 @@ const char* const kScanManual = R"(NAME
 
 SYNOPSIS
     mailsift-scan [OPTION]... FILE...
-    mailsift-scan --check [-c FILE] [-p N] [--json] [FILE]...
+    mailsift-scan --check [-c FILE] [-p N] [--noecho on|off] [--json] [FILE]...
     mailsift-scan --suggest [--json] FILE...
     mailsift-scan --follow [OPTION]... FILE
+    mailsift-scan --list [--json] [OPTION]... FILE...
 
 DESCRIPTION
     Reads each download FILE message by message, as a reading pass of mailsift
@@ -107,6 +110,12 @@ OPTIONS
         Search for TEXT alone instead of the configuration's names. TEXT is
         UTF-8 (another is refused) and finds its characters in a capture of
         any character set.
+    --in FIELDS
+        Count a name only in the parts of a message FIELDS names, joined by
+        commas: from, to, subject (the text of those labels in its header
+        lines, as --list reads them) and body (all the rest); default all.
+        The counts, the messages that qualify and the hits written are those
+        of the chosen fields alone.
     --count
         Write for each file the messages processed and the names found, the
         figures the information line of a reading pass shows.
@@ -116,26 +125,47 @@ OPTIONS
         each file's in the order the files are named.
     --json
         Write one JSON object a message: "file", "start" (the 1-based byte
-        position where it begins, negative for the continuation of a message
-        split at 238 lines), "lines" and "hits" as [line, column, length]. With
-        --count, one object a file with "messagesProcessed" and "namesFound".
+        position where the scan for it resumed, which a bookmark keeps; negative
+        for the continuation of a message split at 238 lines), "firstLineByte"
+        (where its first line begins; of a continuation, its message's), "lines"
+        and "hits" as [line, column, length]. With --count, one object a file
+        with "messagesProcessed" and "namesFound".
     --mbox
         Write the messages as one mbox (mboxrd: a line that begins with any
         number of ">" and "From " gets one ">" more), with LF line ends, each
         message ended by an empty line. Each message gets a "From " line and a
         Date header from the date its header lines hold (12-05-91 14:22, 05 Dec
-        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm and the like; whether
-        12-05-91 is in May or December is told by the capture's first 64 KiB),
-        else from the capture's modification time; From, To and Subject from
-        labels such as "From:", "From    :", "To:", "Subj:", "Subject :" and
-        "Re:" in its first eight lines (up to the first empty line after one);
-        X-Mailsift-Source with the file and the byte where the message begins;
+        91 14:22:10, 1991-12-05, Dec 5, 1991 2:22pm, Sun Jul 14 15:44:57 1991,
+        1:01:44 PM  09/08/1995 and the like; whether 12-05-91 is in May or
+        December is told by the capture's first 64 KiB), else from the
+        capture's modification time; no year is made up: a date written without
+        one goes out as X-Mailsift-Date, with no Date. From, To and Subject from
+        labels such as "From:", "From    :", "Name:", "[From]", ">From :",
+        "To:", "Subj:", "[Subj]", "Subject :" and "Re:" in its first eight lines
+        (up to the first empty line after one), each name with an address at the
+        FidoNet node of the message's origin line, else at mailsift.invalid;
+        X-Mailsift-Source with the file and the byte of its first line;
         and its lines in UTF-8 (MIME-Version, Content-Type text/plain with
         charset utf-8, 8bit), converted as --text glyphs converts them but with
         every character of a UTF-8 capture as itself, wide ones too; control
         bytes become code page 437 glyphs. Text that is not ASCII goes into the
         headers as RFC 2047 encoded words. Goes with neither --count nor --json;
         --text does not change it.
+    --list
+        Write one line a message instead of the message: the file, its number
+        in the file (as the information line counts them), its start (as in
+        --json), its date, lines and hits, and From, To and Subject; date,
+        From, To and Subject as --mbox reads them from its header lines, empty
+        where none is given (a date as 1991-12-05 14:22:00, or as written
+        when it has no year). On a terminal as aligned columns under a heading,
+        each row short of the terminal's width (the date to the minute, From,
+        To and Subject cut to fit, a character a terminal does not draw in one
+        column as U+25A0), else one line of tab-separated fields; with --json
+        one object a line: "file", "number", "start", "firstLineByte", "date",
+        "lines", "hits", "from", "to", "subject". The messages are those that
+        would be written: with a search word, or every one with --all. Hits in
+        From, To and Subject are marked as --color says. Not with --count or
+        --mbox.
     --check
         Check the configuration instead of reading for search words, and each
         FILE named against it: one finding a line, "FILE:LINE: what is wrong;
@@ -246,7 +276,7 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   ScanOptions o;
   o.settings.noEchoMode = NoEchoMode::off;
-  bool count = false, json = false, mbox = false;
+  bool count = false, json = false, mbox = false, list = false;
   optind = 0;  // start afresh: the parse may run more than once in a process
   opterr = 0;
   const int argc = int(argv.size()) - 1;
@@ -287,6 +317,13 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
       case kCount: count = true; break;
       case kJson: json = true; break;
       case kMbox: mbox = true; break;
+      case kList: list = true; break;
+      case kIn: {
+        const std::optional<FieldChoice> in = fieldChoiceNamed(value);
+        if (!in) return {{}, std::string(kFieldChoiceError)};
+        o.in = *in;
+        break;
+      }
       case kEncoding: {
         const std::optional<EncodingChoice> named = encodingChoiceNamed(value);
         if (!named) return {{}, unknownEncodingError(value)};
@@ -313,7 +350,10 @@ ParsedScanOptions parseScanOptions(const std::vector<std::string>& args) {
     }
   }
   if (mbox && (count || json)) return {{}, "--mbox goes with neither --count nor --json"};
-  o.output = mbox    ? ScanOutput::mbox
+  if (list && (count || mbox || o.check || o.suggest))
+    return {{}, "--list goes with neither --count, --mbox, --check nor --suggest"};
+  o.output = list    ? (json ? ScanOutput::listJson : ScanOutput::list)
+             : mbox  ? ScanOutput::mbox
              : count ? (json ? ScanOutput::countJson : ScanOutput::count)
                      : (json ? ScanOutput::json : ScanOutput::messages);
   for (int i = optind; i < argc; ++i) o.files.push_back(argv[i]);

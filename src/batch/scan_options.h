@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "state/format_options.h"
+#include "state/message_fields.h"
 #include "state/settings.h"
 
 namespace ms {
 
-enum class ScanOutput { messages, count, json, countJson, mbox };
+enum class ScanOutput { messages, count, json, countJson, mbox, list, listJson };
 // How messages are written: as glyphs (for a terminal) or in the file's own bytes.
 enum class ScanText { byTerminal, glyphs, bytes };
 // Whether hits are coloured: by default on a terminal that shows colour (batch/hit_colors.h).
@@ -25,6 +26,7 @@ struct ScanOptions {
   ScanText text = ScanText::byTerminal;
   ScanColor color = ScanColor::byTerminal;
   unsigned jobs = 0;         // files read at once; 0: one a core
+  FieldChoice in;            // where a name counts: From, To, Subject, body
   bool check = false;        // check the configuration (and the files) instead of scanning
   bool help = false;
   bool version = false;

@@ -26,18 +26,16 @@ constexpr char32_t kNoGlyphShown = 0x25A0;
 // A line of a single-byte page as UTF-8: ASCII and its control bytes as code page
 // 437 shows them, so that none acts on a terminal; a C1 control and a byte the page
 // gives no character as the replacement glyph.
-std::string pageLineGlyphs(std::string_view line, const CellAlphabet& alphabet) {
-  std::u32string characters;
+void appendPageLineGlyphs(std::string& out, std::string_view line, const CellAlphabet& alphabet) {
+  thread_local std::u32string characters;
+  characters.clear();
   lineCharacters(line, {}, alphabet, characters);
-  std::string out;
-  out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
     const auto byte = uint8_t(line[i]);
     const char32_t c = characters[i];
-    if (byte < 0x80) out += cp437ToUtf8(byte);
+    if (byte < 0x80) appendUtf8(out, cp437ToUnicode(byte));
     else appendUtf8(out, c == kNoCharacter || (c >= 0x80 && c < 0xA0) ? kNoGlyphShown : c);
   }
-  return out;
 }
 
 // A character a mail reader shows as text: no C1 control, no line or paragraph
@@ -48,9 +46,8 @@ bool mailText(char32_t c) { return c >= 0xA0 && c != 0x2028 && c != 0x2029; }
 // stands for a character code page 437 lacks as that character, when a terminal
 // draws it in one column (as the screen does), or for a mail reader when it is text;
 // the replacement glyph otherwise.
-std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals, GlyphReader reader) {
-  std::string out;
-  out.reserve(line.size());
+void appendUtf8LineGlyphs(std::string& out, std::string_view line, std::u32string_view originals,
+                          GlyphReader reader) {
   size_t next = 0;
   for (const char cell : line) {
     const char32_t original = keepsOriginal(cell) && next < originals.size() ? originals[next++] : 0;
@@ -59,9 +56,17 @@ std::string utf8LineGlyphs(std::string_view line, std::u32string_view originals,
     if (cell == kReplacementGlyph && shown)
       appendUtf8(out, original);
     else
-      out += cp437ToUtf8(uint8_t(cell));
+      appendUtf8(out, cp437ToUnicode(uint8_t(cell)));
   }
-  return out;
+}
+
+void appendCellGlyphs(std::string& out, std::string_view cells, std::u32string_view originals,
+                      const CellAlphabet& alphabet, GlyphReader reader) {
+  switch (alphabet.encoding) {
+    case TextEncoding::cp437: return appendCp437AsUtf8(out, cells);
+    case TextEncoding::utf8: return appendUtf8LineGlyphs(out, cells, originals, reader);
+    default: return appendPageLineGlyphs(out, cells, alphabet);
+  }
 }
 
 // The file's own bytes of a message for a terminal, next to the marks of its hits: a
@@ -94,9 +99,10 @@ void writeCells(std::ostream& out, std::string_view cells, std::u32string_view o
                 const CellAlphabet& alphabet, bool glyphs, bool quiet) {
   const TextEncoding encoding = alphabet.encoding;
   if (glyphs) {
-    if (encoding == TextEncoding::cp437) out << cp437ToUtf8(cells);
-    else if (encoding == TextEncoding::utf8) out << utf8LineGlyphs(cells, originals, GlyphReader::terminal);
-    else out << pageLineGlyphs(cells, alphabet);
+    thread_local std::string text;
+    text.clear();
+    appendCellGlyphs(text, cells, originals, alphabet, GlyphReader::terminal);
+    out << text;
   } else if (decodes(encoding)) {
     out << (quiet ? quietBytes(fileBytesOf(cells, originals), encoding) : fileBytesOf(cells, originals));
   } else if (quiet) {
@@ -149,13 +155,8 @@ void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool gl
 
 }  // namespace
 
-std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader) {
-  const std::string& line = unit.slot.lines[i];
-  switch (unit.alphabet.encoding) {
-    case TextEncoding::cp437: return cp437ToUtf8(line);
-    case TextEncoding::utf8: return utf8LineGlyphs(line, unit.slot.originals[size_t(i)], reader);
-    default: return pageLineGlyphs(line, unit.alphabet);
-  }
+void appendLineGlyphs(std::string& out, const ShownUnit& unit, int i, GlyphReader reader) {
+  appendCellGlyphs(out, unit.slot.lines[size_t(i)], unit.slot.originals[size_t(i)], unit.alphabet, reader);
 }
 
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors) {
@@ -201,7 +202,8 @@ std::string jsonString(std::string_view s) {
 }
 
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit) {
-  out << "{\"file\":" << jsonString(file) << ",\"start\":" << unit.messageStart << ",\"lines\":" << unit.lineCount
+  out << "{\"file\":" << jsonString(file) << ",\"start\":" << unit.messageStart
+      << ",\"firstLineByte\":" << unit.firstLineStart << ",\"lines\":" << unit.lineCount
       << ",\"hits\":[";
   bool first = true;
   for (const Hit& h : unit.slot.hits) {

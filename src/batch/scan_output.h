@@ -21,10 +21,10 @@ void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::st
 // column becomes the replacement glyph) or a mail reader (every character that is
 // text stays itself).
 enum class GlyphReader { terminal, mail };
-// Line i of the unit as UTF-8 glyphs: the characters of its encoding as themselves,
+// Appends line i of the unit as UTF-8 glyphs: the characters of its encoding as themselves,
 // code page 437's and every control byte as code page 437's glyphs, so that no byte
 // acts as a control code.
-std::string lineGlyphs(const ShownUnit& unit, int i, GlyphReader reader);
+void appendLineGlyphs(std::string& out, const ShownUnit& unit, int i, GlyphReader reader);
 
 void writeUnitJson(std::ostream& out, std::string_view file, const ShownUnit& unit);
 void writeCounts(std::ostream& out, std::string_view file, const PassCounters& counters, bool json);

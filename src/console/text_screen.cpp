@@ -12,7 +12,14 @@
 namespace ms {
 namespace {
 
-constexpr int kTextAreaRows = 24;
+// The rows a writer's cursor and text may reach: the text area's or row 25's. Control
+// bytes and wrapping keep within them.
+struct Rows {
+  int first;
+  int last;
+};
+constexpr Rows kTextArea{1, kTextAreaRows};
+constexpr Rows kBottom{kBottomRow, kBottomRow};
 
 PageCells& active(TextScreen& s) { return s.pages[s.activePage]; }
 
@@ -21,25 +28,37 @@ void blankRows(TextScreen& s, int firstRow, int lastRow) {
   for (int r = firstRow; r <= lastRow; ++r) active(s)[r - 1].fill(blank);
 }
 
-// A line end: column 1 of the next row. Nothing scrolls; row 25 stays row 25.
+// A writer starts inside its rows: text for the text area written while the cursor
+// stands on row 25 goes on row 24.
+template <Rows rows>
+void enter(TextScreen& s) {
+  if (s.row < rows.first || s.row > rows.last) [[unlikely]]
+    s.row = std::clamp(s.row, rows.first, rows.last);
+}
+
+// A line end: column 1 of the next row. Nothing scrolls; the last row stays the last.
+template <Rows rows>
 void newRow(TextScreen& s) {
-  s.row = std::min(s.row + 1, kScreenRows);
+  s.row = std::min(s.row + 1, rows.last);
   s.column = 1;
 }
 
+template <Rows rows>
 void putGlyph(TextScreen& s, uint8_t ch, char32_t glyph = 0) {
   if (s.column > kScreenColumns) {
     // Text running off the end of a row continues on the next one inside the text
-    // area; off the end of rows 24 and 25 it is dropped, so a long line can never
-    // push the screen or overwrite the information line.
-    if (s.row >= kTextAreaRows) return;
-    newRow(s);
+    // area; off the end of its last row (24, or 25 for row 25's own text) it is
+    // dropped, so a long line can never push the screen or overwrite the information
+    // line.
+    if (s.row >= rows.last) return;
+    newRow<rows>(s);
   }
   active(s)[s.row - 1][s.column - 1] = Cell{ch, static_cast<uint8_t>(s.fg), static_cast<uint8_t>(s.bg), glyph};
   ++s.column;
 }
 
 // One byte as writeText takes it: a control character acts, any other is a glyph.
+template <Rows rows>
 void writeByte(TextScreen& s, unsigned char ch) {
   switch (ch) {
     case 7:
@@ -47,19 +66,21 @@ void writeByte(TextScreen& s, unsigned char ch) {
       break;
     case 9: {
       int stop = ((std::min(s.column, kScreenColumns) - 1) / 8 + 1) * 8 + 1;
-      while (s.column < stop && s.column <= kScreenColumns) putGlyph(s, ' ');
+      while (s.column < stop && s.column <= kScreenColumns) putGlyph<rows>(s, ' ');
       break;
     }
     case 10:
     case 13:
-      newRow(s);
+      newRow<rows>(s);
       break;
     case 11:
-      s.row = 1;
+      s.row = rows.first;
       s.column = 1;
       break;
     case 12:
-      clearScreen(s);
+      blankRows(s, rows.first, rows.last);
+      s.row = rows.first;
+      s.column = 1;
       break;
     case 28:
       if (s.column < kScreenColumns) ++s.column;
@@ -68,13 +89,13 @@ void writeByte(TextScreen& s, unsigned char ch) {
       if (s.column > 1) --s.column;
       break;
     case 30:
-      if (s.row > 1) --s.row;
+      if (s.row > rows.first) --s.row;
       break;
     case 31:
-      if (s.row < kScreenRows) ++s.row;
+      if (s.row < rows.last) ++s.row;
       break;
     default:
-      putGlyph(s, ch);
+      putGlyph<rows>(s, ch);
   }
 }
 
@@ -98,11 +119,48 @@ size_t nextControlByte(std::string_view text, size_t at) {
 // (0). One whose code page 437 code lies below 0x80 (☺ is 1) keeps its own glyph,
 // since some of those codes are bytes the console acts on; ■ itself is 0xFE.
 constexpr uint8_t kReplacementGlyph = 0xFE;
+template <Rows rows>
 void putCharacter(TextScreen& s, char32_t c) {
   const int code = unicodeToCp437(c);
-  if (code >= 0x80) putGlyph(s, uint8_t(code));
-  else if (drawnInOneColumn(c)) putGlyph(s, kReplacementGlyph, c);
-  else putGlyph(s, kReplacementGlyph);
+  if (code >= 0x80) putGlyph<rows>(s, uint8_t(code));
+  else if (drawnInOneColumn(c)) putGlyph<rows>(s, kReplacementGlyph, c);
+  else putGlyph<rows>(s, kReplacementGlyph);
+}
+
+template <Rows rows>
+void writeBytes(TextScreen& s, std::string_view text, bool lineEnd) {
+  enter<rows>(s);
+  for (size_t i = 0; i < text.size();) {
+    // Past the end of the last row glyphs are dropped: passed over at once up to the
+    // next byte that acts, so a long line costs no time a byte there.
+    if (s.column > kScreenColumns && s.row >= rows.last) [[unlikely]] {
+      i = nextControlByte(text, i);
+      if (i == text.size()) break;
+    }
+    writeByte<rows>(s, static_cast<unsigned char>(text[i++]));
+  }
+  if (lineEnd) newRow<rows>(s);
+  ++s.generation;
+}
+
+template <Rows rows>
+void writeCharactersIn(TextScreen& s, std::u32string_view text, bool lineEnd) {
+  enter<rows>(s);
+  for (const char32_t c : text) {
+    if (c > 0 && c < 0x80) writeByte<rows>(s, uint8_t(c));
+    else putCharacter<rows>(s, c);
+  }
+  if (lineEnd) newRow<rows>(s);
+  ++s.generation;
+}
+
+template <Rows rows>
+void tabIn(TextScreen& s, int column) {
+  enter<rows>(s);
+  column = std::clamp(column, 1, kScreenColumns);
+  if (s.column > column) newRow<rows>(s);
+  while (s.column < column) putGlyph<rows>(s, ' ');
+  ++s.generation;
 }
 
 }  // namespace
@@ -133,14 +191,14 @@ void clearScreen(TextScreen& s) {
 }
 
 void clearTextArea(TextScreen& s) {
-  blankRows(s, 1, kTextAreaRows);
+  blankRows(s, kTextArea.first, kTextArea.last);
   s.row = 1;
   s.column = 1;
   ++s.generation;
 }
 
 void locate(TextScreen& s, int row, int column) {
-  if (row > 0) s.row = std::clamp(row, 1, kScreenRows);
+  if (row > 0) s.row = std::clamp(row, kTextArea.first, kTextArea.last);
   if (column > 0) s.column = std::clamp(column, 1, kScreenColumns);
   ++s.generation;
 }
@@ -157,39 +215,37 @@ void setColours(TextScreen& s, int fg, int bg) {
   s.bg = std::clamp(bg, 0, 7);
 }
 
-void writeText(TextScreen& s, std::string_view text, bool lineEnd) {
-  for (size_t i = 0; i < text.size();) {
-    // Past the end of the text area's last row glyphs are dropped: passed over at
-    // once up to the next byte that acts, so a long line costs no time a byte there.
-    if (s.column > kScreenColumns && s.row >= kTextAreaRows) [[unlikely]] {
-      i = nextControlByte(text, i);
-      if (i == text.size()) break;
-    }
-    writeByte(s, static_cast<unsigned char>(text[i++]));
-  }
-  if (lineEnd) newRow(s);
-  ++s.generation;
-}
+void writeText(TextScreen& s, std::string_view text, bool lineEnd) { writeBytes<kTextArea>(s, text, lineEnd); }
 
 void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd) {
-  for (const char32_t c : text) {
-    if (c > 0 && c < 0x80) writeByte(s, uint8_t(c));
-    else putCharacter(s, c);
-  }
-  if (lineEnd) newRow(s);
-  ++s.generation;
+  writeCharactersIn<kTextArea>(s, text, lineEnd);
 }
 
-void tabToColumn(TextScreen& s, int column) {
-  column = std::clamp(column, 1, kScreenColumns);
-  if (s.column > column) newRow(s);
-  while (s.column < column) putGlyph(s, ' ');
-  ++s.generation;
-}
+void tabToColumn(TextScreen& s, int column) { tabIn<kTextArea>(s, column); }
 
 void writeBlanks(TextScreen& s, int count) {
-  for (int i = 0; i < count; ++i) putGlyph(s, ' ');
+  enter<kTextArea>(s);
+  for (int i = 0; i < count; ++i) putGlyph<kTextArea>(s, ' ');
   ++s.generation;
+}
+
+BottomRowPen::BottomRowPen(TextScreen& s, const BottomRowKey&) : s_(s) {}
+
+void BottomRowPen::locate(int column) {
+  s_.row = kBottomRow;
+  if (column > 0) s_.column = std::clamp(column, 1, kScreenColumns);
+  ++s_.generation;
+}
+
+void BottomRowPen::writeText(std::string_view text) { writeBytes<kBottom>(s_, text, false); }
+
+void BottomRowPen::writeCharacters(std::u32string_view text) { writeCharactersIn<kBottom>(s_, text, false); }
+
+void BottomRowPen::tabToColumn(int column) { tabIn<kBottom>(s_, column); }
+
+void BottomRowPen::padToRowEnd() {
+  tabToColumn(kScreenColumns);
+  writeText(" ");
 }
 
 const Cell& cellAt(const TextScreen& s, int page, int row, int column) {

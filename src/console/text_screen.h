@@ -14,6 +14,10 @@ namespace ms {
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
+// Rows 1 to 24 are the text area; row 25 is the bottom row, written only through a
+// BottomRowPen, which its owner alone can make.
+constexpr int kTextAreaRows = 24;
+constexpr int kBottomRow = 25;
 constexpr int kTextPages = 4;
 
 struct Cell {
@@ -54,12 +58,19 @@ void setPages(TextScreen& s, int activePage, int visiblePage);
 void clearScreen(TextScreen& s);
 // Rows 1 to 24 of the active page blank; row 25 untouched; cursor home.
 void clearTextArea(TextScreen& s);
+
+// The text area's writing: it keeps to rows 1 to 24, so nothing written here reaches
+// row 25, whatever the bytes. A row past 24 is row 24; text begun with the cursor on
+// row 25 goes on row 24.
+//
 // 0 keeps that coordinate.
 void locate(TextScreen& s, int row, int column);
 void setCursorShape(TextScreen& s, bool visible, int start, int end);
 void setColours(TextScreen& s, int fg, int bg);
 // Writes at the cursor in the current colours. Bytes 7, 9, 10, 11, 12, 13 and 28-31
-// act as the console's control characters; every other byte is a glyph.
+// act as the console's control characters, within the text area: 10 and 13 on row 24
+// go to its column 1, 31 stops there, 12 blanks rows 1 to 24; every other byte is a
+// glyph.
 void writeText(TextScreen& s, std::string_view text, bool lineEnd = false);
 // Writes characters as writeText writes bytes, one cell each: one below 0x80 acts as
 // that byte; any other its code page 437 glyph, or itself when it has none and is
@@ -68,6 +79,29 @@ void writeCharacters(TextScreen& s, std::u32string_view text, bool lineEnd = fal
 // Blanks up to column n, on the next row when the cursor is already past it.
 void tabToColumn(TextScreen& s, int column);
 void writeBlanks(TextScreen& s, int count);
+
+// The key to row 25: declared here, defined by that row's owner alone
+// (viewer/bottom_row.cpp), so no one else can make a pen.
+struct BottomRowKey;
+
+// Row 25's writing: the same operations, kept to row 25 as the text area's are kept
+// to rows 1 to 24 (a line end goes to column 1 of row 25, 11 too, 12 blanks row 25
+// alone, 30 and 31 stay).
+class BottomRowPen {
+ public:
+  BottomRowPen(TextScreen& s, const BottomRowKey& key);
+  // Column 0 keeps the cursor's column.
+  void locate(int column);
+  void writeText(std::string_view text);
+  void writeCharacters(std::u32string_view text);
+  void tabToColumn(int column);
+  // Blanks up to column 80 and one in column 80.
+  void padToRowEnd();
+  int column() const { return s_.column; }
+
+ private:
+  TextScreen& s_;
+};
 
 // Reading the model (tests and front ends).
 const Cell& cellAt(const TextScreen& s, int page, int row, int column);

@@ -11,7 +11,6 @@ namespace ms {
 namespace {
 
 constexpr size_t kLongestInput = 255;  // the longest line the keyboard input takes
-constexpr int kLastWrappingRow = 24;   // text wraps inside the text area only
 
 struct Field {
   int row;
@@ -19,17 +18,16 @@ struct Field {
   size_t capacity;
 };
 
-// The typed text starts at the cursor and may run on as far as the model lets text
-// run: wrapping down to row 24, and to column 80 when it starts on row 25.
+// The typed text starts at the cursor and may run on as far as the text area lets
+// text run: wrapping down to row 24 and ending at its column 80.
 Field fieldAtCursor(const TextScreen& s) {
   Field f{s.row, s.column, 0};
   if (f.column > kScreenColumns) {  // the prompt filled its row
-    if (f.row >= kLastWrappingRow) return f;
+    if (f.row >= kTextAreaRows) return f;
     ++f.row;
     f.column = 1;
   }
-  int lastRow = std::max(f.row, kLastWrappingRow);
-  size_t cells = static_cast<size_t>((lastRow - f.row) * kScreenColumns + kScreenColumns - f.column + 1);
+  size_t cells = static_cast<size_t>((kTextAreaRows - f.row) * kScreenColumns + kScreenColumns - f.column + 1);
   f.capacity = std::min(cells, kLongestInput);
   return f;
 }

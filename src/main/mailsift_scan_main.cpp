@@ -1,5 +1,6 @@
 // mailsift-scan: the reading pass for scripts and pipelines.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   ms::FdOutput output(STDOUT_FILENO);
   std::ostream out(&output);
   ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
+  if (winsize size{}; terminal.stdoutIsTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    terminal.columns = size.ws_col;
   terminal.colors = ms::colorEnvironmentOf(std::getenv("TERM"), std::getenv("NO_COLOR"), std::getenv("MAILSIFT_COLORS"));
   // Looked at before anything is opened: a closed standard input would hand its number
   // to the first file the tool opens, and "-" would read that.

@@ -44,7 +44,7 @@ void drawBox(Ui& ui, const std::u32string& label, bool showLabel) {
 // the list is empty.
 void showPathInvalid(Ui& ui) {
   if (ui.settings.sound) playTune(ui.console, tunes::alertTune);
-  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, false);
+  const ErrorMessage message = *errorMessageFor(err::pathNotFound, ui.phase, FailedDevice::disk);
   showRowNotice(ui, RowNotice{message.column, message.text, " - <ENTER> to continue..."});
 }
 
@@ -64,9 +64,9 @@ struct Selection {
   void showFullName() {
     const std::string& name = files[selectedIndex - 1].hostName;
     if (!nameFitsField(name)) {
-      const std::u32string whole = keepEnd(shownCharacters(name), 78);
-      writeBottomRow(ui, 2, std::string(whole.size(), ' '));
-      writeCharactersAt(ui, kScreenRows, 2, whole, ui.palette.infoLineText, ui.palette.promptBackground);
+      RowContent row = promptRow(ui.palette, 2, {});
+      row.spans.back().characters = keepEnd(shownCharacters(name), 78);
+      drawBottomRow(ui.console.screen, row);
       fullNameShown = true;
     } else if (fullNameShown) {
       restoreBottomLine(ui);
@@ -81,7 +81,7 @@ struct Selection {
 
   void drawLine(int row, int index, bool bar) {
     const Palette& p = ui.palette;
-    const std::u32string text = U" " + shownLine(files[index - 1]) + U" ";
+    const std::u32string text = U' ' + shownLine(files[index - 1]) + U' ';
     if (bar) writeCharactersAt(ui, row, kLineColumn, text, p.boxText, p.accent);
     else writeCharactersAt(ui, row, kLineColumn, text, p.accent, p.boxText);
   }

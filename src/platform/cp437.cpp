@@ -1,9 +1,14 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <bit>
 #include <unordered_map>
 
 #include "platform/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ms {
 namespace {
@@ -71,10 +76,41 @@ std::string cp437ToUtf8(uint8_t code) {
   return out;
 }
 
+namespace {
+
+// How many bytes from `from` on are printable ASCII (0x20 to 0x7E), the codes that
+// are their own character; sixteen at a time where every x86-64 can.
+size_t printableAsciiRun(std::string_view bytes, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi8(0x1F), high = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    // Signed: the bytes from 0x80 up are below 0x1F.
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
+    const auto others = uint32_t(~_mm_movemask_epi8(printable)) & 0xFFFF;
+    if (others != 0) return i + size_t(std::countr_zero(others)) - from;
+  }
+#endif
+  while (i < bytes.size() && uint8_t(bytes[i]) >= 0x20 && uint8_t(bytes[i]) < 0x7F) ++i;
+  return i - from;
+}
+
+}  // namespace
+
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t run = printableAsciiRun(bytes, i);
+    out.append(bytes.data() + i, run);
+    i += run;
+    if (i < bytes.size()) appendUtf8(out, kTable[uint8_t(bytes[i++])]);
+  }
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char b : bytes) appendUtf8(out, kTable[b]);
+  appendCp437AsUtf8(out, bytes);
   return out;
 }
 

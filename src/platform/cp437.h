@@ -13,6 +13,8 @@ void appendUtf8(std::string& out, char32_t c);
 // UTF-8 of one code.
 std::string cp437ToUtf8(uint8_t code);
 std::string cp437ToUtf8(std::string_view bytes);
+// Appends the UTF-8 of codes, printable ASCII in runs.
+void appendCp437AsUtf8(std::string& out, std::string_view bytes);
 // Text of code page 437 bytes as UTF-8 text: ASCII as it is, control codes too, the
 // codes from 128 up as their characters.
 std::string cp437TextAsUtf8(std::string_view bytes);

@@ -28,9 +28,15 @@ constexpr int diskMedia = 72;
 constexpr int pathNotFound = 76;
 }  // namespace err
 
+// Where a failure arose, as far as its message tells it: some numbers name the
+// printer when the printer device failed and a drive otherwise.
+enum class FailedDevice { disk, printer };
+
 struct DosError : std::runtime_error {
-  DosError(int number, const std::string& what) : std::runtime_error(what), number(number) {}
+  DosError(int number, const std::string& what, FailedDevice device = FailedDevice::disk)
+      : std::runtime_error(what), number(number), device(device) {}
   int number;
+  FailedDevice device;
 };
 
 enum class Resume { retry, continueAfter, abandonStep };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <fnmatch.h>
 
 #include "platform/ascii.h"
@@ -29,6 +30,15 @@ bool hasDriveLetter(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+// A directory stream that closes when its owner ends, on every way out: a throw while
+// its entries are read leaks no descriptor.
+struct DirectoryCloser {
+  void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
+using OpenDirectory = std::unique_ptr<DIR, DirectoryCloser>;
+
+OpenDirectory openDirectory(const std::string& path) { return OpenDirectory(::opendir(path.c_str())); }
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -38,13 +48,12 @@ bool exists(const std::string& path) {
 // such name when several do, so the choice does not depend on readdir's order.
 std::string caseMatch(const std::string& directory, const std::string& component) {
   std::string found;
-  DIR* dir = ::opendir(directory.c_str());
+  OpenDirectory dir = openDirectory(directory);
   if (!dir) return found;
-  while (dirent* e = ::readdir(dir)) {
+  while (dirent* e = ::readdir(dir.get())) {
     if (equalIgnoringAsciiCase(e->d_name, component) && (found.empty() || found > e->d_name))
       found = e->d_name;
   }
-  ::closedir(dir);
   return found;
 }
 
@@ -85,12 +94,6 @@ std::string resolveOrThrow(std::string_view dosName) {
 bool somethingElseThere(const std::string& host) {
   struct stat st;
   return ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-// The close whose failure is told: the last chance to hear of a write that failed.
-void closeOrThrow(UniqueFd& fd, const std::string& host) {
-  const int failed = fd.close();
-  if (failed != 0 && failed != EINTR) throwPathError(failed, host);
 }
 
 void writeAll(int fd, const char* data, size_t size, const std::string& host, off_t at = -1) {
@@ -145,10 +148,9 @@ bool removedAsStale(const std::string& directory, const std::string& name) {
 }
 
 void removeStaleTemporaries(const std::string& directory) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  OpenDirectory dir = openDirectory(directory.empty() ? "." : directory);
   if (!dir) return;
-  while (dirent* e = ::readdir(dir)) removedAsStale(directory, e->d_name);
-  ::closedir(dir);
+  while (dirent* e = ::readdir(dir.get())) removedAsStale(directory, e->d_name);
 }
 
 // A new hidden file in `directory`, its name short whatever the length of the file's
@@ -389,13 +391,6 @@ void replaceFileWhole(std::string_view dosName, std::string_view bytes) {
   file.path.clear();  // renamed: nothing left to remove
 }
 
-void appendToFile(std::string_view dosName, std::string_view bytes) {
-  std::string host = resolveOrThrow(dosName);
-  UniqueFd fd = openRegularFile(host, O_WRONLY | O_CREAT | O_APPEND);
-  writeAll(fd.get(), bytes.data(), bytes.size(), host);
-  closeOrThrow(fd, host);
-}
-
 int DirectorySearch::findFirst(std::string_view patternDos, uint8_t attributeMask,
                                DirectoryEntry& entry) {
   names_.clear();
@@ -406,15 +401,15 @@ int DirectorySearch::findFirst(std::string_view patternDos, uint8_t attributeMas
   std::string pattern(cut == std::string_view::npos ? patternDos : patternDos.substr(cut + 1));
   if (hasDriveLetter(patternDos)) return 3;
   directory_ = hostPath(dirPart);
-  DIR* dir = ::opendir(directory_.c_str());
+  OpenDirectory dir = openDirectory(directory_);
   if (!dir) return errno == EACCES || errno == EPERM ? 5 : 3;
-  while (dirent* e = ::readdir(dir)) {
+  while (dirent* e = ::readdir(dir.get())) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     if (removedAsStale(directory_, name)) continue;
     if (matchesPattern(pattern, name)) names_.push_back(std::move(name));
   }
-  ::closedir(dir);
+  dir.reset();
   std::sort(names_.begin(), names_.end());
   return findNext(entry);
 }

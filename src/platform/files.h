@@ -63,8 +63,6 @@ std::string readFileStart(std::string_view dosName, size_t most);
 std::string readHostFileStart(const std::string& hostPath, size_t most);
 // The same for the open file `fd` (`hostPath` names it in errors); its offset stays.
 std::string readOpenFileStart(int fd, size_t most, const std::string& hostPath);
-// Appends bytes to a regular file, creating it when missing.
-void appendToFile(std::string_view dosName, std::string_view bytes);
 
 // One entry of the directory search, with the fields of the DOS disk transfer area.
 struct DirectoryEntry {

@@ -4,7 +4,6 @@
 #include "scan/first_letters_sieve.h"
 
 #include <algorithm>
-#include <bit>
 #include <tuple>
 
 #if defined(__x86_64__)
@@ -42,6 +41,18 @@ bool lets(const FirstLettersSieve& t, const uint8_t (&bytes)[3]) {
   return groups != 0;
 }
 
+// The bits set in a 16-bit mask, inline: the builtin is a library call where the
+// build does not assume the popcount instruction, and an ifunc clone of it does not
+// load under every sanitizer.
+constexpr unsigned bitsSet16(uint16_t mask) {
+  unsigned x = mask;
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return (x + (x >> 8)) & 0x1Fu;
+}
+static_assert(bitsSet16(0) == 0 && bitsSet16(0xFFFF) == 16 && bitsSet16(0x8001) == 2 && bitsSet16(0x07FE) == 10);
+
 // The nibbles one group lets through for each of the three bytes, in upper case:
 // low nibbles, and high ones (bit 4 and 5, or every byte).
 struct GroupNibbles {
@@ -62,8 +73,8 @@ struct GroupNibbles {
   uint64_t volume() const {
     uint64_t v = 1;
     for (int j = 0; j < 3; ++j)
-      v *= any[j] ? 26 : ((high[j] >> 4) & 1) * std::popcount(unsigned(low[j] & 0xFFFE)) +
-                             ((high[j] >> 5) & 1) * std::popcount(unsigned(low[j] & 0x07FF));
+      v *= any[j] ? 26 : ((high[j] >> 4) & 1) * bitsSet16(uint16_t(low[j] & 0xFFFE)) +
+                             ((high[j] >> 5) & 1) * bitsSet16(uint16_t(low[j] & 0x07FF));
     return v;
   }
 };

@@ -47,4 +47,12 @@ inline int displaySlot(const MessageBuffer& b) { return 3 - b.fillSlot; }
 inline Slot& fill(MessageBuffer& b) { return b.slots[b.fillSlot]; }
 inline Slot& display(MessageBuffer& b) { return b.slots[displaySlot(b)]; }
 
+// The lines of `slot` a shown message has: its first `lineCount`, less the empty lines
+// at its end in NoEcho mode (line 1 always stays).
+inline int shownLineCount(const Slot& slot, int lineCount, bool noEcho) {
+  if (noEcho)
+    while (lineCount > 1 && slot.lines[lineCount].empty()) --lineCount;
+  return lineCount;
+}
+
 }  // namespace ms

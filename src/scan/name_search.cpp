@@ -69,6 +69,25 @@ size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer&
   return findWordsInLines(*words.compiled, slot.lines.data(), first, last, upperCaseCheck, slot.hits, betweenPieces);
 }
 
+namespace {
+
+// The hits of the unit that words.keepHits does not keep taken out, and out of the counts.
+void keepChosenHits(const SearchWords& words, MessageBuffer& buffer, Reader& reader, PassCounters& counters) {
+  HitTable& hits = fill(buffer).hits;
+  if (!words.keepHits || hits.empty()) return;
+  std::vector<bool> keep(hits.size(), true);
+  words.keepHits(fill(buffer), buffer.searchLineCount, *buffer.alphabet, keep);
+  size_t kept = 0;
+  for (size_t i = 0; i < hits.size(); ++i)
+    if (keep[i]) hits[kept++] = hits[i];
+  const auto dropped = int64_t(hits.size() - kept);
+  hits.resize(kept);
+  reader.unitHitCount -= dropped;
+  counters.namesFound -= dropped;
+}
+
+}  // namespace
+
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                        Reader& reader, PassCounters& counters, ReadingHooks& hooks) {
   fill(buffer).hits.clear();
@@ -81,6 +100,7 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
   };
   if (!hooks.hasKeyboard()) {
     record(findIn(1, buffer.searchLineCount));
+    keepChosenHits(words, buffer, reader, counters);
     return PassRequest::stay;
   }
   // Inside a long line, a poll a piece: keys act while it is searched.
@@ -100,6 +120,7 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
     const PassRequest asked = hooks.poll();
     if (abandonsUnit(asked)) return asked;
   }
+  keepChosenHits(words, buffer, reader, counters);
   return PassRequest::stay;
 }
 

@@ -23,6 +23,11 @@ struct UnicodeWords;   // the same by Unicode's letters and case (scan/unicode_w
 struct Reader;
 struct PassCounters;
 
+// Which hits of a unit count, when names count in some of its parts only: `keep` (one
+// flag a hit of slot.hits) is cleared for the others. `lineCount` lines were searched.
+using HitKeeper = std::function<void(const Slot& slot, int lineCount, const CellAlphabet& alphabet,
+                                     std::vector<bool>& keep)>;
+
 struct SearchWords {
   // The words in force, UTF-8 text, upper case as far as A to Z go; [0] is word 1.
   // Empty words match nothing.
@@ -44,9 +49,9 @@ struct SearchWords {
   // The length of a hit of each word: in code page 437 cells, and in characters.
   std::vector<int> cp437Lengths;
   std::vector<int> unicodeLengths;
+  // Empty: every hit counts. Set by the program, after settleSearchWords.
+  HitKeeper keepHits;
 };
-
-inline int nameCount(const SearchWords& w) { return static_cast<int>(w.words.size()); }
 
 // Start of a pass: the special search text alone (upper-cased) in place of name 1
 // while the special search is on, else the configuration's names with name 1 put

@@ -108,6 +108,7 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
   const bool crEndsLines = !ctx.file.unixLineEnds();  // else a CR is the line's own
   while (lead < line.size() && (line[lead] == '\n' || (line[lead] == '\r' && crEndsLines))) ++lead;
   line.erase(0, lead);
+  ctx.reader.firstLineStart = ctx.file.lineStart() + int64_t(lead);
   reading::keepOriginals(ctx, 1, 1);
   ctx.reader.rescanForStart = false;
   b.fillLineCount = 1;
@@ -130,7 +131,7 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   if (noEchoOn(ctx.settings) && !r.rescanForStart) {
     lines[1] = r.carryLine;
     fill(b).originals[1] = r.carryOriginals;
-    r.messageStart = r.wholeMessageStart = r.carryLineStart;
+    r.messageStart = r.wholeMessageStart = r.firstLineStart = r.carryLineStart;
     b.fillLineCount = 1;
     return UnitStart::started;
   }

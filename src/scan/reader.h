@@ -52,6 +52,10 @@ struct Reader {
   // Where the message of that unit begins: messageStart itself, or for a continuation
   // the start of the message it continues (what a bookmark keeps).
   int64_t wholeMessageStart = 0;
+  // Where the message's first line begins: the line that holds the first-line marker,
+  // after any CR and LF it begins with. messageStart is where the scan for it resumed,
+  // text skipped before it included. A continuation keeps its message's.
+  int64_t firstLineStart = 0;
   // Ends a unit when a line begins with it: the first-line marker while NoEcho is on,
   // the last-line marker while it is off (setEndMarker). endMarkerLength is its size.
   std::string endMarker;

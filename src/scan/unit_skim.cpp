@@ -215,6 +215,8 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   slot.hits.clear();
   const size_t hits = findInLines(ctx.words, upperCaseCheck, b, 1, 1) + restHits.size();
   slot.hits.insert(slot.hits.end(), restHits.begin(), restHits.end());
+  // Hits that count in some fields only are told apart by the unit's lines, read whole.
+  if (hits > 0 && ctx.words.keepHits) return false;
   r.unitHitCount = int64_t(hits);
   ctx.counters.namesFound += int64_t(hits);
 

@@ -3,9 +3,11 @@
 #include "viewer/prompts.h"
 
 namespace ms {
-namespace {
 
-constexpr int kBottomRow = kScreenRows;
+// Row 25's key: defined here alone, so only this file makes a BottomRowPen.
+struct BottomRowKey {};
+
+namespace {
 
 RowContent blankMenuRow(const Palette& p) {
   return RowContent{{RowSpan{1, std::string(kScreenColumns, ' '), {p.backdrop, p.menuBackdrop}}}, std::nullopt};
@@ -14,15 +16,17 @@ RowContent blankMenuRow(const Palette& p) {
 }  // namespace
 
 void drawBottomRow(TextScreen& s, const RowContent& content) {
+  BottomRowPen pen(s, BottomRowKey{});
   bool first = true;
   for (const RowSpan& span : content.spans) {
     setColours(s, span.colours.fg, span.colours.bg);
     // Column 0 goes on where the span before ended.
-    if (first || (span.column > 0 && span.column < s.column)) locate(s, kBottomRow, span.column);
-    else if (span.column > 0) tabToColumn(s, span.column);
+    if (first || (span.column > 0 && span.column < pen.column())) pen.locate(span.column);
+    else if (span.column > 0) pen.tabToColumn(span.column);
     first = false;
-    writeText(s, span.text);
-    if (span.padToRowEnd) padToRowEnd(s);
+    pen.writeText(span.text);
+    pen.writeCharacters(span.characters);
+    if (span.padToRowEnd) pen.padToRowEnd();
   }
   if (content.coloursAfter) setColours(s, content.coloursAfter->fg, content.coloursAfter->bg);
 }

@@ -15,12 +15,12 @@
 
 namespace ms {
 
-// Writes `content` on row 25 of the active text page. Nothing else positions the
-// cursor on row 25.
+// Writes `content` on row 25 of the active text page: the one maker of a BottomRowPen,
+// so nothing else writes on row 25.
 void drawBottomRow(TextScreen& s, const RowContent& content);
 
-// Blanks from the cursor up to column 80 and one blank in column 80: what a row's text
-// leaves after it, so nothing of what stood there shows through.
+// Blanks from the cursor up to column 80 and one blank in column 80, in the text area:
+// what a row's text leaves after it, so nothing of what stood there shows through.
 void padToRowEnd(TextScreen& s);
 
 // A question or notice: blanks from column 1 up to `column`, `text` in infoLineText

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/dos_error.h"
 #include "state/phase.h"
 
 namespace ms {
@@ -14,8 +15,7 @@ struct ErrorMessage {
   const char* text;
 };
 
-// `printingToDevice`: a print to the printer device is running, so 25 and 64 name the
-// printer.
-std::optional<ErrorMessage> errorMessageFor(int number, Phase phase, bool printingToDevice);
+// `device`: 25 and 64 name the printer when the printer device failed.
+std::optional<ErrorMessage> errorMessageFor(int number, Phase phase, FailedDevice device);
 
 }  // namespace ms

@@ -83,12 +83,8 @@ void showMessage(MessageView& v, int64_t unitHitCount, int64_t messageStart, int
   b.fillSlot = displaySlot(b);
   fill(b).slotHasNames = false;
   MessageScreen& m = v.screen;
-  m.lineCount = std::clamp(b.fillLineCount, 1, kSlotLines);
+  m.lineCount = shownLineCount(display(b), std::clamp(b.fillLineCount, 1, kSlotLines), noEchoOn(v.ui.settings));
   m.hitCount = unitHitCount;
-  if (noEchoOn(v.ui.settings)) {
-    const Slot& shown = display(b);
-    while (m.lineCount > 1 && shown.lines[m.lineCount].empty()) --m.lineCount;
-  }
   m.pageCount = (m.lineCount + kPageLines - 1) / kPageLines;
   m.shownMessageStart = messageStart;
   m.shownWholeMessageStart = wholeMessageStart;

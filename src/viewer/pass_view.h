@@ -47,7 +47,6 @@ struct PassView {
   DownloadNames& names;
   const AddToTable& addToTable;
   const ErrorRoute& errorRoute;
-  bool& printingToDevice;  // set while the printer device is written to
   const ScreenOperations& operations;
 };
 

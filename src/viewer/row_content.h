@@ -21,6 +21,9 @@ struct RowSpan {
   // Blanks in the same colours after the text up to column 80, and one in column 80,
   // so nothing of what stood on the row shows through.
   bool padToRowEnd = false;
+  // Characters written after `text`, one cell each as writeCharacters writes them: a
+  // name beyond code page 437.
+  std::u32string characters{};
 };
 
 // Spans written in order. A span that starts at or after the end of the one before is

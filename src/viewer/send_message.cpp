@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/output_target.h"
 #include "platform/printer.h"
 #include "scan/text_decoding.h"
 
@@ -70,10 +71,8 @@ void sendMessage(PassView& pv, int addToIndex, const Key& key) {
   InfoLine& info = pv.info;
   int savedColour = info.actionColour;
   showDeviceAction(pv, printer, entry);
-  pv.printingToDevice = printer;
   // Given up: the handler has shown its message; the target closed as it went out of scope.
   runStep([&] { writeMessage(pv, entry, key); });
-  pv.printingToDevice = false;
   info.actionColour = savedColour;
   info.deviceActionShown = false;
   info.deviceActionText.clear();

@@ -40,6 +40,7 @@ std::string described(const StartOptions& o) {
   if (o.startKind == PathKind::directory) add("dir=" + o.startPath);
   if (!o.letters.empty()) add("letters=" + o.letters);
   if (o.follow) add("follow");
+  if (!o.in.all()) add("in=" + std::to_string(o.in.fields));
   return d;
 }
 
@@ -100,6 +101,14 @@ TEST(CommandLine, ArgumentsToOptionsOrAUsageError) {
       {{"GARDEN.TXT", "msgs"}, A::usageError, "one directory or file to start on"},
       {{"--follow", "GARDEN.TXT"}, A::run, "file=GARDEN.TXT follow"},
       {{"--follow"}, A::usageError, "--follow needs the download file to follow"},
+      {{"--in", "from"}, A::run, "in=1"},
+      {{"--in=to,subject"}, A::run, "in=6"},
+      {{"--in", "body,from"}, A::run, "in=9"},
+      {{"--in", "from,to,subject,body"}, A::run, ""},
+      {{"--in", "From"}, A::usageError, "--in takes from, to, subject or body"},
+      {{"--in", "from,"}, A::usageError, "--in takes from, to, subject or body"},
+      {{"--in", "from,from"}, A::usageError, "--in takes from, to, subject or body"},
+      {{"--in", ""}, A::usageError, "--in takes from, to, subject or body"},
       {{"--follow", "msgs"}, A::usageError, "--follow needs the download file to follow"},
   };
   for (const Case& c : cases) {

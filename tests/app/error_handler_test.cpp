@@ -133,9 +133,8 @@ TEST(RowMessages, EachAtItsColumnWithTheBlinkingAcknowledgementThenAbandon) {
     HeadlessApp h;
     h.app.palette = loadPalette(false);
     h.app.phase = m.phase;
-    h.app.printingToDevice = m.printing;
     h.keys->pushKeys("\r");
-    EXPECT_EQ(handleError(h.app, DosError(m.number, "test")), Resume::abandonStep);
+    EXPECT_EQ(handleError(h.app, DosError(m.number, "test", m.printing ? FailedDevice::printer : FailedDevice::disk)), Resume::abandonStep);
     ASSERT_EQ(h.keys->atWaits.size(), 1u);
     const TextScreen& s = h.atWait(0);
     std::string text = m.text;

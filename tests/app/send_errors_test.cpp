@@ -58,7 +58,6 @@ TEST_F(SendErrorsTest, TheHandlersMessagesThenTheLastMessageAgain) {
   EXPECT_EQ(lastMessage.rfind(" Last Message║ F#/H/N/R/P/F/B/M/C/D/U/L/S/E ║", 0), 0u) << lastMessage;
   EXPECT_EQ(row25AtWait(3).substr(12, 35), "DRIVE or PATH specified is INVALID!");
   EXPECT_EQ(row25AtWait(4), lastMessage);
-  EXPECT_FALSE(h.app.printingToDevice);
   // F4 after the failures still adds the message.
   EXPECT_TRUE(fs::exists(dir / "F4.SFT"));
   EXPECT_EQ(h.app.phase, phase::returnToMenus);

@@ -134,8 +134,14 @@ TEST_F(Check, AQuotedMarkerIsTextAndASwallowedStartIsAFinding) {
   const std::string swallowed = dir.write("SWALLOW.MSG", testing::crlf(swallowing));
   const CheckRun bad = runCheck({"-c", config(kGood), "--profile", "1", swallowed});
   EXPECT_EQ(bad.status, 1) << bad.out;
-  EXPECT_EQ(linesOf(bad.out)[0].rfind(swallowed + ":5: 1 line inside a message holds the first-line marker", 0), 0u)
+  // Message 1 ended without its last-line marker: the finding that says so, and the
+  // summary counts it, as the remedy of the swallowed start says.
+  EXPECT_EQ(linesOf(bad.out)[0].rfind(swallowed + ":1: 1 message ends without the last-line marker", 0), 0u)
       << bad.out;
+  EXPECT_EQ(linesOf(bad.out)[1].rfind(swallowed + ":5: 1 line inside a message holds the first-line marker", 0), 0u)
+      << bad.out;
+  EXPECT_NE(linesOf(bad.out)[1].find("the message before ends without its last-line marker"), std::string::npos);
+  EXPECT_NE(bad.out.find("    messages without the last-line marker: 1\n"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("    first-line markers inside a message: 2\n"), std::string::npos) << bad.out;
 }
 
@@ -154,7 +160,8 @@ TEST_F(Check, ACaptureAgainstAGoodAndABadFormat) {
   const std::string path = config(bad);
   const CheckRun run = runCheck({"-c", path, capture});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(linesOf(run.out)[0], capture + ":1: 1 message ends without the last-line marker \" * Origin: nowhere\" (" +
+  // Each of the three: two ran on into the next, the last into the end of the file.
+  EXPECT_EQ(linesOf(run.out)[0], capture + ":1: 3 messages end without the last-line marker \" * Origin: nowhere\" (" +
                                      path + ":4) (the first from here); check that marker against the last line of that message");
   EXPECT_EQ(linesOf(run.out)[1].rfind(capture + ":5: 2 lines inside a message hold the first-line marker \"Msg #\" (" +
                                           path + ":2) where a first line has it, and the reader took none as a start",

@@ -175,6 +175,24 @@ TEST(FollowProcess, AFifoThatTakesTheNameIsWaitedPastAndNoMessageOfTheFileAfterI
   EXPECT_EQ(run.restOfErrors(), "");
 }
 
+// --list: a line as each message ends, numbered in the file, the numbers from 1 again
+// once the file is cut short.
+TEST(FollowProcess, ListsEachMessageAsItEnds) {
+  ScratchDir dir("follow");
+  const std::string capture = dir.write("LIVE.MSG", "Msg #1\r\nFrom: Ruth Okafor\r\nSubj: one\r\n * Origin: a\r\n");
+  Follower run({"--config", kConfig, "--follow", "--list", "--all", capture});
+  const std::string file = capture + "\t";
+  EXPECT_TRUE(run.awaitOutput(file + "1\t1\t\t4\t1\tRuth Okafor\t\tone\n"));
+  append(capture, "Msg #2\r\nFrom: Ottis Crane\r\nTo: Ruth Okafor\r\nSubj: two\r\n * Orig");
+  append(capture, "in: b\r\n");
+  EXPECT_TRUE(run.awaitOutput(file + "2\t53\t\t5\t1\tOttis Crane\tRuth Okafor\ttwo\n"));
+  append(capture, "Msg #3\r\nFrom: Ottis Crane\r\n * Origin: c\r\n", std::ios::trunc);
+  EXPECT_TRUE(run.awaitOutput(file + "1\t1\t\t3\t0\tOttis Crane\t\t\n",
+                              "mailsift-scan: " + capture + ": truncated; reading it again from the start\n"));
+  EXPECT_EQ(run.endWith(SIGINT), 130);
+  EXPECT_EQ(run.restOfOutput(), "");
+}
+
 TEST(FollowProcess, OneFileOnlyAndNoCounts) {
   ScratchDir dir("follow");
   const std::string capture = dir.write("LIVE.MSG", "Msg #1\r\n");

@@ -170,6 +170,33 @@ TEST(FollowScan, EachMessageGoesOutOnceAsSoonAsItsEndIsInTheFile) {
   for (const Case& c : cases) EXPECT_EQ(follow(c), c.log) << c.name;
 }
 
+// The messages go out together where the read waits, not one by one: "out" is where
+// the sinks are told the read caught up.
+TEST(FollowScan, WhatIsShownGoesOutWhenTheReadComesToTheEndOfWhatIsWritten) {
+  ScratchDir dir("follow");
+  const std::string path = dir.write("LIVE.MSG",
+                                     "Msg #1 Tobias\r\n * Origin: a\r\nMsg #2 Tobias\r\n * Origin: b\r\n"
+                                     "Msg #3 nobody\r\n * Origin: c\r\n");
+  Settings settings;
+  settings.noEchoMode = NoEchoMode::off;
+  NameList names = {"Tobias"};
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  std::vector<std::string> log;
+  Script script{{appended("Msg #4 Tobias\r\n * Origin: d\r\n"), rewritten("Msg #5 Tobias\r\n * Origin: e\r\n")}};
+  FollowSinks sinks;
+  sinks.shown = [&](const ShownUnit& u) { log.push_back(u.slot.lines[1]); };
+  sinks.changed = [&](FileChange change) { log.push_back(changeNote("LIVE.MSG", change)); };
+  sinks.caughtUp = [&] { log.push_back("out"); };
+  followDownloadFile(path, {"MSG", "Msg #", "", " * Origin:"}, settings, words, sinks, [&](const std::string& p) {
+    return std::make_unique<ScriptedWait>(script, p, log);
+  });
+  const std::vector<std::string> expected = {
+      "Msg #1 Tobias", "Msg #2 Tobias", "out", "change 1", "Msg #4 Tobias", "out", "change 2",
+      "LIVE.MSG: truncated; reading it again from the start", "Msg #5 Tobias", "out"};
+  EXPECT_EQ(log, expected);
+}
+
 TEST(FollowScan, AStopAskedEndsTheFollowAfterTheMessageWritten) {
   ScratchDir dir("follow");
   const std::string path = dir.write("LIVE.MSG", "Msg #1 Tobias\r\n * Origin: a\r\nMsg #2 Tobias\r\n * Origin: b\r\n");

@@ -30,12 +30,12 @@ struct CliRun {
   std::string out, err;
 };
 
-// mailsift-scan with `args`, standard input and output no terminal.
-inline CliRun runCli(std::vector<std::string> args) {
+// mailsift-scan with `args`, standard input and output no terminal unless told.
+inline CliRun runCli(std::vector<std::string> args, const ScanTerminal& terminal = {}) {
   args.insert(args.begin(), "mailsift-scan");
   std::ostringstream out, err;
   CliRun r;
-  r.status = runScanCli(args, out, err, {}, "9.9");
+  r.status = runScanCli(args, out, err, terminal, "9.9");
   r.out = out.str();
   r.err = err.str();
   return r;

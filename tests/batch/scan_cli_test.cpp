@@ -194,12 +194,12 @@ TEST_F(CliFiles, NamesWithoutCaseAreFoundWithTheCheckOnAndASpecialTextIsUtf8) {
   dir.write("H.MSG", testing::crlf({"Msg #1", "From: שלום כהן / To: 王", " * Origin: o"}));
   const std::string config = dir.host("HEB.DAT"), h = dir.host("H.MSG");
   EXPECT_EQ(runCli({"-c", config, "--json", h}).out,
-            "{\"file\":" + jsonString(h) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4],[2,22,1]]}\n");
+            "{\"file\":" + jsonString(h) + ",\"start\":1,\"firstLineByte\":1,\"lines\":3,\"hits\":[[2,7,4],[2,22,1]]}\n");
   // The same in ISO-8859-8, a page that leaves 36 of its high bytes unassigned.
   dir.write("H8.MSG", testing::crlf({"Msg #1", "From: \xF9\xEC\xE5\xED \xEB\xE4\xEF \xBF", " * Origin: o"}));
   const std::string h8 = dir.host("H8.MSG");
   EXPECT_EQ(runCli({"-c", config, "--json", "--encoding", "iso-8859-8", h8}).out,
-            "{\"file\":" + jsonString(h8) + ",\"start\":1,\"lines\":3,\"hits\":[[2,7,4]]}\n");
+            "{\"file\":" + jsonString(h8) + ",\"start\":1,\"firstLineByte\":1,\"lines\":3,\"hits\":[[2,7,4]]}\n");
   const CliRun latin1 = runCli({"-c", config, "--count", "--special", "Ren\xE9", h});
   EXPECT_EQ(latin1.status, 2);
   EXPECT_NE(latin1.err.find("--special takes UTF-8 text: byte 4 of it is no UTF-8"), std::string::npos) << latin1.err;
@@ -234,8 +234,9 @@ TEST_F(CliFiles, EncodingByNameAndTheNamesOfAUtf8Configuration) {
   dir.write("J.MSG", first + testing::crlf({"Msg #2 \xC3\xA4 J\xC3\xBCrgen", " * Origin: o"}));
   const std::string j = dir.host("J.MSG");
   EXPECT_EQ(runCli({"-c", utf8Config, "--json", j}).out,
-            "{\"file\":" + jsonString(j) + ",\"start\":1,\"lines\":2,\"hits\":[[1,8,6]]}\n" + "{\"file\":" +
-                jsonString(j) + ",\"start\":" + std::to_string(first.size() + 1) + ",\"lines\":2,\"hits\":[[1,10,6]]}\n");
+            "{\"file\":" + jsonString(j) + ",\"start\":1,\"firstLineByte\":1,\"lines\":2,\"hits\":[[1,8,6]]}\n" +
+                "{\"file\":" + jsonString(j) + ",\"start\":" + std::to_string(first.size() + 1) +
+                ",\"firstLineByte\":" + std::to_string(first.size() + 1) + ",\"lines\":2,\"hits\":[[1,10,6]]}\n");
 }
 
 TEST_F(CliFiles, ProgressOnATerminalForLargeFilesIsClearedAtTheEnd) {
@@ -252,8 +253,28 @@ TEST_F(CliFiles, ProgressOnATerminalForLargeFilesIsClearedAtTheEnd) {
 
 TEST_F(CliFiles, JsonLinesOfUnits) {
   const CliRun run = runCli({"-c", config, "--json", "--special", "nobody", "--no-upper-case-check", "--all", download});
-  EXPECT_EQ(run.out, "{\"file\":" + jsonString(download) + ",\"start\":1,\"lines\":3,\"hits\":[]}\n" +
-                         "{\"file\":" + jsonString(download) + ",\"start\":42,\"lines\":3,\"hits\":[[2,1,6]]}\n");
+  EXPECT_EQ(run.out,
+            "{\"file\":" + jsonString(download) + ",\"start\":1,\"firstLineByte\":1,\"lines\":3,\"hits\":[]}\n" +
+                "{\"file\":" + jsonString(download) + ",\"start\":42,\"firstLineByte\":42,\"lines\":3,\"hits\":[[2,1,6]]}\n");
+}
+
+// "start" is where the scan for a message resumed (what a bookmark keeps), text
+// before its first line included; "firstLineByte" is where that line begins, after
+// any CR or LF it begins with. A continuation keeps its message's first line.
+TEST_F(CliFiles, JsonSaysWhereTheScanResumedAndWhereTheFirstLineBegins) {
+  std::string big = "Preamble, 16 b\r\n" + testing::crlf({"Msg #1", "a", " * Origin: o", "between", "\nMsg #2 x"});
+  for (int i = 0; i < 240; ++i) big += "line\r\n";
+  dir.write("P.MSG", big + " * Origin: o\r\n");
+  const CliRun run = runCli({"-c", config, "--json", "--all", dir.host("P.MSG")});
+  std::vector<std::string> starts;
+  std::istringstream units(run.out);
+  for (std::string unit; std::getline(units, unit);)
+    starts.push_back(unit.substr(unit.find("\"start\""), unit.find(",\"lines\"") - unit.find("\"start\"")));
+  // The scan resumes after the origin line, at byte 42; "between\r\n" and a LF come
+  // before Msg #2, at byte 52; its 239th line is the continuation's first.
+  const std::vector<std::string> expected = {"\"start\":1,\"firstLineByte\":17", "\"start\":42,\"firstLineByte\":52",
+                                             "\"start\":-" + std::to_string(52 + 10 + 237 * 6) + ",\"firstLineByte\":52"};
+  EXPECT_EQ(starts, expected) << run.out;
 }
 
 TEST_F(CliFiles, OptionsReachThePass) {

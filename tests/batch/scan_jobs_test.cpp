@@ -11,15 +11,18 @@
 #include <condition_variable>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "batch/batch_scan.h"
+#include "batch/mbox_output.h"
 #include "batch/ordered_jobs.h"
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
+#include "batch/scan_output.h"
 #include "config/configuration.h"
 #include "state/encoding_choice.h"
 #include "platform/code_page.h"
@@ -104,7 +107,7 @@ TEST(ScanJobs, EveryModeWritesWhatOneJobWrites) {
   for (const char* noEcho : {"off", "on"}) {
     for (const std::vector<std::string>& mode :
          {std::vector<std::string>{"--all"}, {"--json"}, {"--count"}, {"--count", "--json"}, {"--mbox"},
-          {"--all", "--mbox"}}) {
+          {"--all", "--mbox"}, {"--list", "--all"}, {"--list", "--json"}}) {
       std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT", "--noecho", noEcho};
       args.insert(args.end(), mode.begin(), mode.end());
       args.insert(args.end(), files.begin(), files.end());
@@ -140,20 +143,16 @@ TEST(ScanJobs, ATaskThatFailsStillLetsTheOthersWriteInOrder) {
   EXPECT_EQ(out.str(), "012345");
 }
 
-// A task far ahead of its turn sets its output aside on disk instead of waiting: the
-// first task here waits until the second has finished, which before meant waiting
-// for ever. Where no spill file can be made, it waits as before, and the output is
-// the same either way.
-TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
-  const std::string chunk(size_t(64) << 10, 'y');
-  constexpr int kChunks = 160;  // 10 MB: more than a task holds in memory
-  std::string expected = "first:";
-  for (int k = 0; k < kChunks; ++k) expected += chunk;
+const std::string kSpillChunk(size_t(64) << 10, 'y');
+constexpr int kSpillChunks = 160;  // 10 MB: more than a task holds in memory
 
+// Two tasks, the first of which writes "first:" only once the second has written its
+// kSpillChunks chunks: the second must set them aside.
+void runSecondAheadOfFirst(std::ostream& out) {
   std::mutex mutex;
   std::condition_variable done;
   bool secondDone = false;
-  std::ostringstream out, err;
+  std::ostringstream err;
   runInOrder(2, 2, out, err, [&](size_t i, std::ostream& o, std::ostream&) {
     if (i == 0) {
       std::unique_lock lock(mutex);
@@ -162,29 +161,55 @@ TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
       o << "first:";
       return;
     }
-    for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
+    for (int k = 0; k < kSpillChunks; ++k) o.write(kSpillChunk.data(), std::streamsize(kSpillChunk.size()));
     std::lock_guard lock(mutex);
     secondDone = true;
     done.notify_all();
   });
+}
+
+// $TMPDIR, where spill files go, set to `path` for the scope.
+class TmpDirAs {
+ public:
+  explicit TmpDirAs(const char* path) : had_(std::getenv("TMPDIR") != nullptr) {
+    if (had_) saved_ = std::getenv("TMPDIR");
+    setenv("TMPDIR", path, 1);
+  }
+  ~TmpDirAs() {
+    if (had_) setenv("TMPDIR", saved_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  bool had_;
+  std::string saved_;
+};
+
+// A task far ahead of its turn sets its output aside on disk instead of waiting: the
+// first task here waits until the second has finished, which before meant waiting
+// for ever. Where no spill file can be made, it waits as before, and the output is
+// the same either way.
+TEST(ScanJobs, ATaskAheadOfItsTurnSpillsToDiskRatherThanWait) {
+  std::string expected = "first:";
+  for (int k = 0; k < kSpillChunks; ++k) expected += kSpillChunk;
+  std::ostringstream out, err;
+  runSecondAheadOfFirst(out);
   EXPECT_TRUE(out.str() == expected) << out.str().size() << " bytes";
 
   // No $TMPDIR to spill to: the task waits its turn, and nothing is lost.
-  const char* saved = std::getenv("TMPDIR");
-  const std::string savedValue = saved ? saved : "";
-  setenv("TMPDIR", "/nonexistent/mailsift-spill", 1);
   std::ostringstream waited;
-  runInOrder(3, 3, waited, err, [&](size_t i, std::ostream& o, std::ostream&) {
-    o << "task " << i << ":";
-    if (i > 0)
-      for (int k = 0; k < kChunks; ++k) o.write(chunk.data(), std::streamsize(chunk.size()));
-  });
-  if (saved) setenv("TMPDIR", savedValue.c_str(), 1);
-  else unsetenv("TMPDIR");
+  {
+    const TmpDirAs nowhere("/nonexistent/mailsift-spill");
+    runInOrder(3, 3, waited, err, [&](size_t i, std::ostream& o, std::ostream&) {
+      o << "task " << i << ":";
+      if (i > 0)
+        for (int k = 0; k < kSpillChunks; ++k) o.write(kSpillChunk.data(), std::streamsize(kSpillChunk.size()));
+    });
+  }
   std::string three = "task 0:task 1:";
-  for (int k = 0; k < kChunks; ++k) three += chunk;
+  for (int k = 0; k < kSpillChunks; ++k) three += kSpillChunk;
   three += "task 2:";
-  for (int k = 0; k < kChunks; ++k) three += chunk;
+  for (int k = 0; k < kSpillChunks; ++k) three += kSpillChunk;
   EXPECT_TRUE(waited.str() == three) << waited.str().size() << " bytes";
 }
 
@@ -254,23 +279,33 @@ TEST(ScanJobs, ABadJobCountIsAUsageError) {
   }
 }
 
+Profile msgProfile() {
+  Profile profile;
+  profile.firstLineMarker = "Msg #";
+  profile.lastLineMarker = " * Origin:";
+  return profile;
+}
+
+Settings settingsIn(const char* encoding, NoEchoMode noEcho) {
+  Settings settings;
+  settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
+  settings.codePage = encodingChoiceNamed(encoding)->codePage;
+  settings.noEchoMode = noEcho;
+  return settings;
+}
+
 // One file in many small pieces: their starts fall inside overflowed messages, on
 // Ctrl-Z bytes and on marker lines of every kind, and the figures are still exactly
 // those of one pass, in code page 437, in UTF-8 and in code page 866.
 TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
   testing::ScratchDir dir("pieces");
   const std::string path = dir.write("BIG.MSG", Capture(99).make(size_t(3) << 20));
-  Profile profile;
-  profile.firstLineMarker = "Msg #";
-  profile.lastLineMarker = " * Origin:";
+  const Profile profile = msgProfile();
   NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};  // the last as its glyphs
   for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
     for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
       for (bool wrap : {true, false}) {
-        Settings settings;
-        settings.textEncoding = encodingChoiceNamed(encoding)->encoding;
-        settings.codePage = encodingChoiceNamed(encoding)->codePage;
-        settings.noEchoMode = noEcho;
+        Settings settings = settingsIn(encoding, noEcho);
         settings.lineWrapCheck = wrap;
         SearchWords words;
         settleSearchWords(names, settings, words);
@@ -290,6 +325,95 @@ TEST(ScanJobs, PiecesOfOneFileCountAsOnePass) {
       }
     }
   }
+}
+
+// Every unit a pass shows in each output form at once: glyphs with hits marked, the
+// file's bytes, JSON and mbox, to `out`.
+ShownUnitSink everyForm(std::ostream& out) {
+  auto mbox = std::make_shared<MboxWriter>(out, "BIG.MSG", CivilTime{1994, 3, 5, 12, 0, 0}, DateOrder::monthFirst);
+  return [&out, mbox](const ShownUnit& u) {
+    writeMessage(out, u, true, "1;33");
+    writeMessage(out, u, false);
+    writeUnitJson(out, "BIG.MSG", u);
+    mbox->write(u);
+  };
+}
+
+// The same file in pieces writes, in every output form, the bytes one pass line by
+// line writes, in order: the units of a later piece from where the reader before it met it.
+TEST(ScanJobs, PiecesOfOneFileWriteWhatOnePassWrites) {
+  testing::ScratchDir dir("pieces");
+  const std::string path = dir.write("BIG.MSG", Capture(98).make(size_t(3) << 20));
+  const Profile profile = msgProfile();
+  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};
+  for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
+    for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
+      for (DisplayMode display : {DisplayMode::searchWords, DisplayMode::all}) {
+        Settings settings = settingsIn(encoding, noEcho);
+        settings.displayMode = display;
+        SearchWords words;
+        settleSearchWords(names, settings, words);
+        const Profile pass = profileForPass(profile, settings);
+        Settings one = settings;
+        std::ostringstream expected;
+        TextFile file;
+        file.openHost(path);
+        scanDownloadFile(file, pass, one, words, everyForm(expected), {}, UnitReading::lineByLine);
+        ASSERT_GT(expected.str().size(), size_t(1) << 20);
+        for (unsigned pieces : {2u, 7u, 16u, 97u}) {
+          Settings many = settings;
+          std::ostringstream got;
+          scanInPieces(path, pass, many, words, pieces, &got, everyForm, 4096);
+          EXPECT_TRUE(got.str() == expected.str())
+              << encoding << " noecho " << int(noEcho) << " display " << int(display) << " pieces " << pieces;
+        }
+      }
+    }
+  }
+}
+
+// The bytes this process has read with read() and pread() so far.
+int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// One file large enough to be read in pieces: every output mode writes what one job
+// reading line by line writes.
+TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
+  testing::ScratchDir dir("large");
+  dir.write("MAILSIFT.DAT", "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  const std::string path = dir.write("LARGE.MSG", Capture(5).make(size_t(2 * kLeastPiece) + 4096));
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--json"}, {"--mbox"}, {"--all", "--text", "bytes"},
+        {"--color=always", "--text", "glyphs"}, {"--all", "--list"}, {"--json", "--in", "from,subject"}}) {
+    std::vector<std::string> args = {"-c", dir / "MAILSIFT.DAT"};
+    args.insert(args.end(), mode.begin(), mode.end());
+    args.push_back(path);
+    std::vector<std::string> one = args;
+    one.insert(one.begin(), {"-j", "1"});
+    const std::string expected = run(one, nullptr, UnitReading::lineByLine);
+    for (const char* jobs : {"2", "7", "16"}) {
+      std::vector<std::string> many = args;
+      many.insert(many.begin(), {"-j", jobs});
+      EXPECT_TRUE(run(many) == expected) << mode[0] << " jobs " << jobs;
+    }
+  }
+  // Output that fails while the pieces are read: told, exit status 1, and the pieces
+  // stop without reading the rest of the file.
+  FailingOutput full(1000);
+  std::ostream cutOff(&full);
+  std::ostringstream scanErr;
+  const int64_t before = bytesReadSoFar();
+  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
+                       "9.9"),
+            1);
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(kLeastPiece));
+  EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 
 // A file's figures from one pass with NoEcho on, and what reading it in pieces needs.
@@ -334,15 +458,6 @@ TEST(ScanJobs, PiecesMeetOnlyWhereTheWholeReaderStateAgrees) {
   }
 }
 
-// The bytes this process has read with read() and pread() so far.
-int64_t bytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
 
 // Files whose lines run on through several pieces: a run of NULs (a sparse file), a
 // line without any CR. The figures are those of one pass, and the pieces read the
@@ -419,6 +534,21 @@ TEST(ScanJobs, ThreadsTheSystemWillNotStartLeaveTheirWorkToTheOthers) {
     EXPECT_EQ(got.counters.namesFound, one.expected.counters.namesFound) << started;
     EXPECT_EQ(got.overflowCount, one.expected.overflowCount) << started;
   }
+}
+
+// The output set aside cannot be read back when its turn comes: it is lost, and the
+// real stream fails, so that the run says so instead of ending as if all went out.
+TEST(ScanJobs, ASpilledOutputThatCannotBeReadBackFailsTheOutput) {
+  if (!testing::faultCasesRun()) GTEST_SKIP() << "the fault library is not preloaded";
+  testing::ScratchDir dir("spill-read");
+  std::ostringstream out;
+  {
+    const TmpDirAs spillHere(dir.path().c_str());
+    testing::FailedCall unreadable("read", EIO, dir.path());
+    runSecondAheadOfFirst(out);
+  }
+  EXPECT_TRUE(out.bad());
+  EXPECT_LT(out.str().size(), size_t(kSpillChunks) * kSpillChunk.size());
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::string echoBoard() {
 std::string ruledBoard() {
   std::vector<std::string> out = {"Reading messages nonstop", ""};
   for (int n = 1; n <= 25; ++n) {
-    out.insert(out.end(), {std::string(79, '-'), "#" + std::to_string(4500 + n) + "  From: Dell Harrow  To: All",
+    out.insert(out.end(), {std::string(79, '-'), '#' + std::to_string(4500 + n) + "  From: Dell Harrow  To: All",
                            "Subj: swap   Date: 03/12/90", ""});
     addBody(out, n);
     out.insert(out.end(), {"", n % 2 ? "- Dell" : "Dell (SysOp)", ""});

@@ -125,8 +125,13 @@ TEST(SuggestCli, TextWithoutRecurringHeadersGetsNoProposal) {
     for (int s = 0; s <= p % 4; ++s) prose += std::string(sentences[(p + s) % 4]) + "\r\n";
     prose += "\r\n";
   }
-  for (const std::string& path :
-       {dir.write("NOTES.TXT", prose), kExamples + "WELCOME.TXT", kExamples + "FILELIST.BBS"}) {
+  // Labels that recur every second line, each line below them alike: a listing, whose
+  // entries are too close together to be messages.
+  std::string nodes;
+  for (int n = 1; n <= 30; ++n)
+    nodes += std::string("Node: 1:234/") + std::to_string(n) + "\r\nPhone: 1-555-" + std::to_string(1000 + n) + "\r\n";
+  for (const std::string& path : {dir.write("NOTES.TXT", prose), dir.write("NODES.TXT", nodes),
+                                  kExamples + "WELCOME.TXT", kExamples + "FILELIST.BBS"}) {
     const CliRun run = runCli({"--suggest", path});
     EXPECT_EQ(run.status, 1) << path;
     EXPECT_EQ(run.out, "") << path;
@@ -183,7 +188,7 @@ TEST(SuggestCli, RefusesStandardInputAndCountsAndTellsAFileItCannotRead) {
 TEST(FirstLineCandidates, TheTopLineOfAHeaderComesFirstAndTheLinesBelowItAreKnown) {
   SampleLines lines = {"Login: guest", ""};
   for (int n = 1; n <= 12; ++n) {
-    if (n != 7) lines.push_back("[" + std::string(n < 6 ? "0] General" : "X] Warez") + " Msg # - " + std::to_string(2660 + n));
+    if (n != 7) lines.push_back('[' + std::string(n < 6 ? "0] General" : "X] Warez") + " Msg # - " + std::to_string(2660 + n));
     const std::string text[] = {"Has anyone got the new dialups?", "Thanks for the upload.", "See you Tuesday."};
     lines.insert(lines.end(), {"To      : ALL", "From    : PHANTASM", text[n % 3], text[(n + 1) % 3],
                                "Read:(1-12),[N]ext? N"});

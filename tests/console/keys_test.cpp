@@ -54,6 +54,8 @@ const Case kCursesKeys[] = {
     {"shifted cursor keys are the plain ones", key(KEY_SR) + key(KEY_SNEXT), {named(up), named(pgDn)}},
     {"keys numbered at run time, by name", key(KEY_MAX + 7, "kUP3") + key(KEY_MAX + 9, "kNXT5"),
      {named(up, alt), named(pgDn, ctrl)}},
+    {"Ctrl+Alt keys numbered at run time are Alt", key(KEY_MAX + 11, "kDN7") + key(KEY_MAX + 12, "kLFT8"),
+     {named(down, alt), named(left, alt)}},
     {"an unknown run-time key is dropped", key(KEY_MAX + 3, "kfoo"), {}},
     {"Backspace and keypad Enter", key(KEY_BACKSPACE) + key(KEY_ENTER), {named(backspace), named(enter)}},
     {"a key with no PC key is dropped", key(KEY_MOUSE), {}},
@@ -81,6 +83,12 @@ const Case kEscapes[] = {
     {"xterm Alt+F1, Alt+F10", typed(U"\x1b[1;3P\x1b[21;3~"), {fn(1, alt), fn(10, alt)}},
     {"xterm Shift+F1, Ctrl+F5", typed(U"\x1b[1;2P\x1b[15;5~"), {fn(1, shift), fn(5, ctrl)}},
     {"old xterm modifier in SS3", typed(U"\x1bO3Q"), {fn(2, alt)}},
+    // The old keyboard gives Alt's code whenever Alt is down, Ctrl with it or not; Meta
+    // is the Alt of some terminals.
+    {"xterm Ctrl+Alt, Ctrl+Alt+Shift and Meta are Alt", typed(U"\x1b[1;7P\x1b[15;8~\x1b[1;9Q\x1b[1;13R"),
+     {fn(1, alt), fn(5, alt), fn(2, alt), fn(3, alt)}},
+    {"Ctrl+Alt and Meta cursor keys are Alt", typed(U"\x1b[1;7A\x1b[6;8~\x1b[1;9D"),
+     {named(up, alt), named(pgDn, alt), named(left, alt)}},
     {"cursor keys, both forms", typed(U"\x1b[A\x1bOB\x1b[5~\x1b[6~\x1b[H\x1b[4~"),
      {named(up), named(down), named(pgUp), named(pgDn), named(home), named(end)}},
     {"Alt+Up, Ctrl+Left", typed(U"\x1b[1;3A\x1b[1;5D"), {named(up, alt), named(left, ctrl)}},

@@ -8,7 +8,14 @@
 #include "platform/unicode_text.h"
 
 namespace ms {
+
+// The tests stand in for row 25's owner (viewer/bottom_row.cpp), which alone holds
+// its key.
+struct BottomRowKey {};
+
 namespace {
+
+BottomRowPen bottomRowPen(TextScreen& s) { return BottomRowPen(s, BottomRowKey{}); }
 
 TEST(TextScreen, ControlCharactersActOnTheModelAndEscIsAGlyph) {
   TextScreen s;
@@ -43,7 +50,8 @@ TEST(TextScreen, LongTextWrapsInsideTheTextAreaAndIsClippedOnRows24And25) {
   EXPECT_EQ(rowBytes(s, 0, 24), std::string(80, 'x'));
   EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
   // The glyphs dropped there are passed over, the bytes that act among them still act:
-  // a beep, a row up that brings row 24 back, and a CR that brings the rest to row 25.
+  // a beep, a row up that brings row 24 back, and a CR that brings the rest to column 1
+  // of row 24, the last row of the text area.
   std::string text(3 << 20, 'y');
   text[1 << 20] = '\a';
   text[(2 << 20) + 5] = '\x1e';
@@ -51,8 +59,8 @@ TEST(TextScreen, LongTextWrapsInsideTheTextAreaAndIsClippedOnRows24And25) {
   writeText(s, text);
   EXPECT_EQ(s.pendingBeeps, 1);
   EXPECT_EQ(rowBytes(s, 0, 23), std::string(80, 'x'));
-  EXPECT_EQ(rowBytes(s, 0, 24), std::string(80, 'y'));
-  EXPECT_EQ(rowBytes(s, 0, 25), "END" + std::string(77, 'y'));
+  EXPECT_EQ(rowBytes(s, 0, 24), "END" + std::string(77, 'y'));
+  EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
 }
 
 TEST(TextScreen, TabToColumnAndColoursAndPages) {
@@ -60,14 +68,85 @@ TEST(TextScreen, TabToColumnAndColoursAndPages) {
   setTextMode(s);
   setColours(s, 31, 2);
   setPages(s, 2, 0);
-  locate(s, 25, 1);
-  writeText(s, " Searching...");
-  tabToColumn(s, 80);
-  writeText(s, " ");
+  BottomRowPen pen = bottomRowPen(s);
+  pen.locate(1);
+  pen.writeText(" Searching...");
+  pen.tabToColumn(80);
+  pen.writeText(" ");
   EXPECT_EQ(cellAt(s, 2, 25, 80).bg, 2);
   EXPECT_EQ(cellAt(s, 2, 25, 2).fg, 31);
   EXPECT_EQ(rowBytes(s, 0, 25), std::string(80, ' '));
   EXPECT_EQ(rowBytes(s, 2, 25).substr(0, 13), " Searching...");
+}
+
+// Row 25 is the bottom row's alone: no byte the text area acts on, written anywhere
+// in the text area, moves the cursor there or writes on it, and no byte written on
+// row 25 reaches the text area.
+TEST(TextScreen, ControlBytesKeepTheTextAreaAndRow25Apart) {
+  const std::string bytes[] = {"\n", "\r", "\x1f", "\x0c", "\n\n", "\x1f\x1f", "\r\n", "\t\t\t\t\t\t\t\t\t\t\t",
+                               std::string(90, 'x'), "\x0b", "\x1e"};
+  for (const std::string& b : bytes) {
+    for (int row : {23, 24}) {
+      for (const bool characters : {false, true}) {
+        SCOPED_TRACE(testing::PrintToString(b) + " on row " + std::to_string(row) + (characters ? " as characters" : ""));
+        TextScreen s;
+        setTextMode(s);
+        setColours(s, 14, 3);
+        bottomRowPen(s).writeText(std::string(80, '='));
+        const auto bottom = s.pages[0][kBottomRow - 1];
+        setColours(s, 7, 1);
+        locate(s, row, 70);
+        const std::string text = b + "XY";
+        if (characters) writeCharacters(s, std::u32string(text.begin(), text.end()));
+        else writeText(s, text, true);
+        EXPECT_EQ(s.pages[0][kBottomRow - 1], bottom);
+        EXPECT_LE(s.row, kTextAreaRows);
+        // A line end at row 24 goes to its column 1; text after it is written there.
+        if (row == 24 && (b == "\n" || b == "\r")) {
+          EXPECT_EQ(rowBytes(s, 0, 24).substr(0, 3), "XY ");
+        }
+      }
+    }
+  }
+  // Byte 12 blanks the text area, not row 25.
+  TextScreen s;
+  setTextMode(s);
+  bottomRowPen(s).writeText(" Searching...");
+  locate(s, 5, 1);
+  writeText(s, "abc\x0c" "d");
+  EXPECT_EQ(rowBytes(s, 0, 5), std::string(80, ' '));
+  EXPECT_EQ(rowBytes(s, 0, 1).substr(0, 2), "d ");
+  EXPECT_EQ(rowBytes(s, 0, 25).substr(0, 13), " Searching...");
+  // Text begun with the cursor left on row 25 goes on row 24.
+  writeText(s, "e");
+  bottomRowPen(s).locate(20);
+  writeText(s, "f");
+  EXPECT_EQ(rowBytes(s, 0, 24).substr(19, 2), "f ");
+  EXPECT_EQ(rowBytes(s, 0, 25).substr(0, 13), " Searching...");
+  EXPECT_EQ(rowBytes(s, 0, 25).substr(13), std::string(67, ' '));
+  locate(s, 25, 3);
+  EXPECT_EQ(s.row, 24);
+}
+
+TEST(BottomRowPen, WhatItWritesStaysOnRow25) {
+  for (const std::string b : {"\x0b", "\x1e", "\x0c", "\n", "\r", "\x1f", "\x1e\x1e\x0b"}) {
+    SCOPED_TRACE(testing::PrintToString(b));
+    TextScreen s;
+    setTextMode(s);
+    for (int row = 1; row <= kTextAreaRows; ++row) {
+      locate(s, row, 1);
+      writeText(s, std::string(80, '-'));
+    }
+    const PageCells before = s.pages[0];
+    BottomRowPen pen = bottomRowPen(s);
+    pen.locate(10);
+    pen.writeText("ab" + b + "XY");
+    pen.writeCharacters(U"\x0b\x0c\x1eZ");
+    pen.padToRowEnd();
+    for (int row = 1; row <= kTextAreaRows; ++row) EXPECT_EQ(s.pages[0][row - 1], before[row - 1]) << row;
+    EXPECT_EQ(s.row, kBottomRow);
+    EXPECT_NE(rowBytes(s, 0, 25).find('Z'), std::string::npos);
+  }
 }
 
 // One cell a character: its code page 437 glyph when the page has one above ASCII,
@@ -148,6 +227,20 @@ TEST(Cp437, BoxCharactersBecomeTheirUnicodeForms) {
   EXPECT_EQ(cp437ToUtf8(uint8_t{24}), "↑");
   EXPECT_EQ(cp437ToUtf8(uint8_t{4}), "♦");
   EXPECT_EQ(utf8ToCp437("║ Pg"), "\xba Pg");
+}
+
+// Printable ASCII goes through in runs: a code just outside it (NUL, 0x1F, DEL, 0x80,
+// 0xFF) anywhere in a line longer than a run is still its glyph.
+TEST(Cp437, EveryCodeAnywhereInALineIsItsGlyph) {
+  const std::string printable = "The quick brown fox jumps over the lazy dog ~ 0123456789";
+  for (const char code : {'\0', '\x1F', ' ', '~', '\x7F', '\x80', '\xFF'})
+    for (size_t at = 0; at < printable.size(); ++at) {
+      std::string line = printable;
+      line[at] = code;
+      std::string expected;
+      for (const char c : line) appendUtf8(expected, cp437ToUnicode(uint8_t(c)));
+      ASSERT_EQ(cp437ToUtf8(line), expected) << int(uint8_t(code)) << " at " << at;
+    }
 }
 
 }  // namespace

@@ -114,13 +114,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedLineCommas,
                                            CommaCase{"NoneButOtherPunctuation", "a;b.c", false}),
                          testing::ByName());
 
-TEST_F(TypedLine, OnRow25TheFieldEndsAtColumn80AndAFullFieldBeeps) {
-  locate(c.screen, 25, 75);
+TEST_F(TypedLine, OnRow24TheFieldEndsAtColumn80AndAFullFieldBeeps) {
+  locate(c.screen, 24, 75);
   kit->keys->pushKeys("abcdefgh\b9\r");
   EXPECT_EQ(readTypedLine(c), "abcde9");
-  EXPECT_EQ(row(25, 75, 6), "abcde9");
+  EXPECT_EQ(row(24, 75, 6), "abcde9");
   EXPECT_EQ(kit->sound->beeps, 2);
-  EXPECT_EQ(row(24), std::string(80, ' '));
+  EXPECT_EQ(row(25), std::string(80, ' '));
 }
 
 TEST_F(TypedLine, ALongLineWrapsDownTheTextAreaAndStopsAt255Characters) {

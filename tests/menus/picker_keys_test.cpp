@@ -94,7 +94,7 @@ TEST_F(PickerKeys, OnAShortListThePageKeysGoToTheEnds) {
 
 TEST_F(PickerKeys, TypedLettersJumpToTheNextNameThatBeginsWithThem) {
   for (const char* name : {"ALPHA.MSG", "BETA.MSG", "BRAVO.MSG", "DELTA.MSG", "echo.msg"}) dir.write(name, "x");
-  for (int i = 1; i <= 20; ++i) dir.write("C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".MSG", "x");
+  for (int i = 1; i <= 20; ++i) dir.write('C' + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".MSG", "x");
   // 25 lines: ALPHA BETA BRAVO C01..C20 DELTA echo; the last window starts at line 15.
   struct Step {
     std::chrono::milliseconds pause;

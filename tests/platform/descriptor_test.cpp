@@ -17,7 +17,7 @@
 #include "platform/dos_error.h"
 #include "platform/fd_output.h"
 #include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/output_target.h"
 #include "platform/unique_fd.h"
 #include "support/failed_call.h"
 #include "support/scratch_dir.h"
@@ -84,8 +84,6 @@ const FaultRow kRows[] = {
     {"ReplaceCloseFails", "close", EIO, "/.ms", replaceOld, err::deviceIo, "old bytes"},
     {"ReplaceCloseInterrupted", "close", EINTR, "/.ms", replaceOld, 0, "new bytes"},
     {"ReplaceRenameFails", "rename", EACCES, "/.ms", replaceOld, err::permissionDenied, "old bytes"},
-    {"AppendCloseFails", "close", EIO, "OLD.TXT", [](ScratchDir& dir) { appendToFile(dir / "OLD.TXT", "+"); },
-     err::deviceIo, "old bytes+"},
     {"AddCloseFails", "close", EIO, "OLD.TXT",
      [](ScratchDir& dir) {
        OutputTarget target = openOutputTarget(dir / "OLD.TXT");

@@ -93,7 +93,6 @@ TEST_F(HostPath, AbsoluteNamesAndDriveLetters) {
     EXPECT_EQ(hostPath(drive), "") << drive;
     EXPECT_FALSE(fileExists(drive));
   }
-  EXPECT_EQ(errorOf([] { appendToFile("C:\\OUT.SFT", "x"); }), 76);
 }
 
 TEST(Files, RenameNeverReplacesAFile) {
@@ -114,16 +113,13 @@ TEST(Files, RenameNeverReplacesAFile) {
   EXPECT_EQ(errorOf([&] { renameFile(dir / "b.txt", dir / "nodir/c.txt"); }), 76);
 }
 
-TEST(Files, DeleteAndAppend) {
+TEST(Files, Delete) {
   ScratchDir dir;
-  appendToFile(dir / "F1.SFT", "one\r\n");
-  appendToFile(dir / "f1.sft", "two\r\n");
-  EXPECT_EQ(dir.read("F1.SFT"), "one\r\ntwo\r\n");
+  dir.write("F1.SFT", "one\r\n");
   deleteFile(dir / "f1.SFT");
   EXPECT_FALSE(fileExists(dir / "F1.SFT"));
   EXPECT_EQ(errorOf([&] { deleteFile(dir / "F1.SFT"); }), 53);
   EXPECT_EQ(errorOf([&] { deleteFile(dir / "nodir/F1.SFT"); }), 76);
-  EXPECT_EQ(errorOf([&] { appendToFile(dir / "nodir/F1.SFT", "x"); }), 76);
 }
 
 time_t localTime(int year, int month, int day, int hour, int minute, int second) {

@@ -18,7 +18,7 @@
 #include "platform/dos_error.h"
 #include "platform/file_kind.h"
 #include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/output_target.h"
 #include "platform/unique_fd.h"
 #include "support/scratch_dir.h"
 
@@ -107,7 +107,6 @@ TEST(NotAFile, IsRefusedAtOnceByEveryOpen) {
          writeOutput(target, "x");
        }},
       {"bookmark read", [](const std::string& n) { readFileStart(n, 9); }},
-      {"append", [](const std::string& n) { appendToFile(n, "x"); }},
       {"bookmark write", [](const std::string& n) { replaceFileWhole(n, "1234"); }},
   };
   for (const NotAFile& thing : kNotFiles) {

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 
 #include "platform/dos_error.h"
+#include "platform/output_target.h"
 #include "platform/exit_notes.h"
 #include "support/fake_lp.h"
+#include "support/error_number.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
@@ -19,14 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-int errorOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const DosError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testing::errorOf;
 
 // The fake lp first on PATH, noting each run in "runs".
 struct PrinterTest : ::testing::Test {
@@ -129,30 +123,6 @@ TEST_F(PrinterTest, FailedPrintIsNotSentAgainWhenClosedAgain) {
   EXPECT_EQ(errorOf([&] { closeOutput(t); }), err::deviceFault);
   EXPECT_EQ(errorOf([&] { closeOutput(t); }), 0);
   EXPECT_EQ(runs(), 1);
-}
-
-TEST_F(PrinterTest, FileTargetAppends) {
-  std::string name = dir / "F3.SFT";
-  for (int i = 0; i < 2; ++i) {
-    OutputTarget t = openOutputTarget(name);
-    EXPECT_FALSE(t.printer);
-    writeOutput(t, "msg\r\n");
-    writeOutput(t, "\n\n\n\n\r\n");
-    closeOutput(t);
-  }
-  EXPECT_EQ(dir.read("F3.SFT"), "msg\r\n\n\n\n\n\r\nmsg\r\n\n\n\n\n\r\n");
-}
-
-TEST_F(PrinterTest, FileTargetErrors) {
-  EXPECT_EQ(errorOf([&] { openOutputTarget(dir / "missing/F1.SFT"); }), err::pathNotFound);
-  EXPECT_EQ(errorOf([&] { openOutputTarget("C:\\F1.SFT"); }), err::pathNotFound);
-  EXPECT_EQ(errorOf([&] { openOutputTarget(dir.path()); }), err::badFileName);
-  EXPECT_EQ(errorOf([&] { openOutputTarget(""); }), err::badFileName);
-  std::string locked = dir.write("locked.sft", "kept\r\n");
-  fs::permissions(locked, fs::perms::owner_read);
-  if (::geteuid() != 0) {  // root writes anyway
-    EXPECT_EQ(errorOf([&] { openOutputTarget(locked); }), err::permissionDenied);
-  }
 }
 
 }  // namespace

@@ -239,7 +239,8 @@ TEST(UnicodeSearch, EveryPageTheConverterKnowsOneByteACharacterIsTaken) {
     }
   }
   // Sets of more than one byte a character are no pages.
-  for (const char* multiByte : {"utf-16", "shift_jis", "gbk", "euc-kr", "big5", "euc-jp", "cp932"})
+  for (const char* multiByte : {"utf-8", "utf-7", "utf-16", "shift_jis", "gbk", "gb18030", "euc-kr", "johab", "big5",
+                                "big5-hkscs", "euc-tw", "euc-jp", "cp932", "iso-2022-jp"})
     EXPECT_FALSE(codePageNamed(multiByte)) << multiByte;
 }
 

@@ -14,8 +14,7 @@ Row bottomRow(const TextScreen& s) { return s.pages[s.activePage][kScreenRows - 
 TEST(BottomRow, SpansAreReachedWithBlanksInTheirOwnColoursAndMarksLieOver) {
   TextScreen s;
   setTextMode(s);
-  locate(s, 25, 1);
-  writeText(s, "zz");
+  drawBottomRow(s, RowContent{{RowSpan{1, "zz", {7, 0}}}, std::nullopt});
   RowContent content{{RowSpan{3, "ab", {1, 2}}, RowSpan{10, "cd", {3, 4}}, RowSpan{0, "ef", {5, 6}, true},
                       RowSpan{4, "X", {23, 0}}},
                      TextColours{9, 1}};

@@ -49,6 +49,22 @@ TEST_F(MessageScreenTest, PageCounts) {
   }
 }
 
+// A message's control bytes act within the text area: on its last row a line end, a
+// cursor-down or a form feed leaves the information line as it is.
+TEST_F(MessageScreenTest, AMessagesControlBytesLeaveTheInformationLineAlone) {
+  counters.messagesProcessed = 0;
+  show(numberedLines(24));
+  const std::array<Cell, kScreenColumns> infoLine = screenModel().pages[0][kBottomRow - 1];
+  for (const std::string& last : std::vector<std::string>{"x\ny", "x\ry", "\x1f\x1fy", "x\x0cy", std::string(200, 'y')}) {
+    SCOPED_TRACE(::testing::PrintToString(last));
+    std::vector<std::string> lines = numberedLines(23);
+    lines.push_back(last);
+    counters.messagesProcessed = 0;  // the same count on the line each time
+    show(lines);
+    EXPECT_EQ(screenModel().pages[0][kBottomRow - 1], infoLine);
+  }
+}
+
 // Pages 1 to 4 go onto text pages 0 to 3 at once; paging among them only switches the
 // visible page. Pages 5 and 6 are drawn onto text page 3, and back from 5 redraws 4.
 TEST_F(MessageScreenTest, SixPagesAcrossTheFourTextPages) {

@@ -134,7 +134,6 @@ class PassFixture : public ::testing::Test {
   DownloadNames names;
   AddToTable addToTable;
   ErrorRoute errorRoute;
-  bool printingToDevice = false;
   ScreenOperations operations;
   ViewerDir dir;
   PassView pv{MessageView{ui, buffer, screen, false},
@@ -146,7 +145,6 @@ class PassFixture : public ::testing::Test {
               names,
               addToTable,
               errorRoute,
-              printingToDevice,
               operations};
 };
 

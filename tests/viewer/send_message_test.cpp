@@ -65,7 +65,6 @@ TEST_F(SendTest, PrintEndsWithFourLineFeedsAndFWithASingleFormFeed) {
   EXPECT_EQ(printed(), message + std::string(kAddEnd));
   typeKeys("Ffp");
   EXPECT_EQ(printed(), message + std::string(kAddEnd) + message + "\f" + message + "\f" + message + std::string(kAddEnd));
-  EXPECT_FALSE(printingToDevice);
 }
 
 TEST_F(SendTest, TheInformationLineSaysWhereTheMessageGoesAndComesBack) {
@@ -159,8 +158,7 @@ TEST_F(NothingShownTest, PrintAndAddKeysOnlyBeep) {
     EXPECT_EQ(beeps() - beepsBefore, 5);
     EXPECT_EQ(visibleText(screenModel()), before);
     EXPECT_TRUE(watcher->rowsAtRenders.empty());
-    EXPECT_FALSE(printingToDevice);
-  }
+    }
   EXPECT_FALSE(fs::exists(dir.path / "printed"));
   EXPECT_FALSE(fs::exists(dir.path / "F1.SFT"));
   EXPECT_FALSE(fs::exists(dir.path / "AF1.SFT"));
@@ -185,7 +183,7 @@ class SendFailureTest : public SendTest {
     errorRoute.handler = [this](const DosError& e) {
       reported.push_back(e.number);
       rowsAtError.push_back(visibleRow(25));
-      printerNamed.push_back(printingToDevice);
+      printerNamed.push_back(e.device == FailedDevice::printer);
       return Resume::abandonStep;
     };
   }
@@ -212,7 +210,6 @@ TEST_F(SendFailureTest, AFailureGoesToTheHandlerAndTheScreenGoesOn) {
   EXPECT_EQ(visibleText(screenModel()), screenBefore);
   EXPECT_EQ(screenModel().pages[0][24], lineBefore);
   EXPECT_FALSE(info.deviceActionShown);
-  EXPECT_FALSE(printingToDevice);
   std::string good = entryFile(5, "F5.SFT");
   typeKeys({fn(3), fn(5)});
   EXPECT_EQ(contentsOf(good), message + std::string(kAddEnd));
