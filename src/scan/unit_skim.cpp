@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -72,8 +71,10 @@ struct Utf8Measure {
     // Sixteen bytes at a time while the character sought lies beyond them.
     for (; i + 16 <= text.size(); i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      const unsigned leads = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF)))));
-      const auto starts = size_t(std::popcount(leads));
+      // A one for each byte that begins a character, summed: no popcount needed.
+      const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF))), _mm_set1_epi8(1));
+      const __m128i sums = _mm_sad_epu8(leads, _mm_setzero_si128());
+      const auto starts = size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
       if (starts > k) break;
       k -= starts;
     }
