@@ -271,44 +271,96 @@ inline bool validStep(std::string_view text, size_t& at) {
 
 }  // namespace
 
-bool validUtf8Text(std::string_view text) {
-  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t n = text.size();
-  size_t i = 0;
-  uint32_t carry = 0;  // the byte at i ends a sequence of two begun before it
+namespace {
+
+// Of 64 bytes: the controls that are no TAB, CR or LF and DEL; the high bytes; the
+// bytes that continue a sequence; the first bytes of a sequence of two.
+struct Utf8Bits {
+  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
+};
+using Utf8BitsOf64 = Utf8Bits (*)(const uint8_t*);
+
 #if defined(__SSE2__)
-  // 64 bytes at a time where they hold ASCII and sequences of two only (the Latin
-  // letters with accents, Greek, Cyrillic); the others one character at a time.
-  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  auto masksAt = [&](size_t k, uint64_t& control, uint64_t& high, uint64_t& continuation, uint64_t& firstOfTwo) {
+Utf8Bits utf8BitsBySse2(const uint8_t* p) {
+  Utf8Bits b;
+  for (int k = 0; k < 64; k += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     const __m128i odd = _mm_or_si128(
         _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
     const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
-    const size_t shift = k - i;
-    control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << shift;
-    high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << shift;
-    continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << shift;
-    firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
-                  << shift;
-  };
-  while (i + 64 <= n) {
-    uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
-    for (size_t k = i; k < i + 64; k += 16) masksAt(k, control, high, continuation, firstOfTwo);
-    if (control == 0 && high == (continuation | firstOfTwo) && continuation == ((firstOfTwo << 1) | carry)) {
-      carry = firstOfTwo >> 63;
-      i += 64;
-      continue;
-    }
-    size_t at = carry ? i - 1 : i;
-    while (at < i + 64)
-      if (!validStep(text, at)) return false;
-    i = at;
-    carry = 0;
+    b.control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << k;
+    b.high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << k;
+    b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << k;
+    b.firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
+                    << k;
   }
+  return b;
+}
 #endif
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) Utf8Bits utf8BitsByAvx2(const uint8_t* p) {
+  Utf8Bits b;
+  for (int k = 0; k < 64; k += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+    const __m256i kept =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    const __m256i belowBlank =
+        _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v), _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1)));
+    const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+    const __m256i fromC2 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xC2)));
+    const __m256i two = _mm256_cmpeq_epi8(_mm256_min_epu8(fromC2, _mm256_set1_epi8(0x1D)), fromC2);
+    b.control |= uint64_t(uint32_t(_mm256_movemask_epi8(odd))) << k;
+    b.high |= uint64_t(uint32_t(_mm256_movemask_epi8(v))) << k;
+    b.continuation |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)))) << k;
+    b.firstOfTwo |= uint64_t(uint32_t(_mm256_movemask_epi8(two))) << k;
+  }
+  return b;
+}
+#endif
+
+Utf8BitsOf64 utf8BitsOf64() {
+  static const Utf8BitsOf64 chosen = [] {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return &utf8BitsByAvx2;
+#endif
+#if defined(__SSE2__)
+    return &utf8BitsBySse2;
+#else
+    return Utf8BitsOf64(nullptr);
+#endif
+  }();
+  return chosen;
+}
+
+}  // namespace
+
+bool validUtf8Text(std::string_view text) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  uint64_t carry = 0;  // the byte at i ends a sequence of two begun before it
+  // 64 bytes at a time where they hold ASCII and sequences of two only (the Latin
+  // letters with accents, Greek, Cyrillic); the others one character at a time.
+  if (const Utf8BitsOf64 bitsOf = utf8BitsOf64())
+    while (i + 64 <= n) {
+      const Utf8Bits b = bitsOf(p + i);
+      if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo) &&
+          b.continuation == ((b.firstOfTwo << 1) | carry)) {
+        carry = b.firstOfTwo >> 63;
+        i += 64;
+        continue;
+      }
+      size_t at = carry ? i - 1 : i;
+      while (at < i + 64)
+        if (!validStep(text, at)) return false;
+      i = at;
+      carry = 0;
+    }
   for (size_t at = carry ? i - 1 : i; at < n;)
     if (!validStep(text, at)) return false;
   return true;
