@@ -32,9 +32,24 @@ bool mayBeSkimmed(const ReadingContext& ctx) {
          (!decodes(ctx.reader.encoding) || plainAscii(ctx.reader.endMarker));
 }
 
+#if defined(__SSE2__)
+// The bytes of s[0, 16) that begin a character, summed: no popcount needed.
+inline size_t characterStartsOf16(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i starts = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF))), _mm_set1_epi8(1));
+  const __m128i sums = _mm_sad_epu8(starts, _mm_setzero_si128());
+  return size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#endif
+
 // The characters of UTF-8 bytes: those that continue none.
 size_t charactersOf(std::string_view utf8) {
-  return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+  size_t i = 0, count = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= utf8.size(); i += 16) count += characterStartsOf16(utf8.data() + i);
+#endif
+  for (; i < utf8.size(); ++i) count += (uint8_t(utf8[i]) & 0xC0) != 0x80;
+  return count;
 }
 
 // Where the text of each slot line of the walk lies in the span searched, and
@@ -70,11 +85,7 @@ struct Utf8Measure {
 #if defined(__SSE2__)
     // Sixteen bytes at a time while the character sought lies beyond them.
     for (; i + 16 <= text.size(); i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      // A one for each byte that begins a character, summed: no popcount needed.
-      const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF))), _mm_set1_epi8(1));
-      const __m128i sums = _mm_sad_epu8(leads, _mm_setzero_si128());
-      const auto starts = size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+      const size_t starts = characterStartsOf16(text.data() + i);
       if (starts > k) break;
       k -= starts;
     }
