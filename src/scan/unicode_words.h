@@ -108,6 +108,12 @@ void findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text,
 // Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.
 bool validUtf8Text(std::string_view text);
 
+// How many bytes the two above take in a vector step: the most the machine can unless
+// set otherwise (so that each width is held to the same results).
+enum class Utf8Width : uint8_t { scalar, bytes16, bytes32 };
+Utf8Width widestUtf8Width();
+void setUtf8Width(Utf8Width width);
+
 // The hits of slot lines first to last in line and column order, appended to the
 // slot's hits; returns how many were found. A long line is searched a piece at a time,
 // `betweenPieces` as for findWordsInLines.

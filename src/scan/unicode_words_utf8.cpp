@@ -4,6 +4,7 @@
 // letter, are found sixteen bytes at a time, and only there is a character decoded.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -210,15 +211,19 @@ __attribute__((target("avx2"))) void masksOf64ByAvx2(const Sets& sets, const uin
 }
 #endif
 
+std::atomic<Utf8Width>& utf8Width() {
+  static std::atomic<Utf8Width> width{widestUtf8Width()};
+  return width;
+}
+
 MasksOf64 masksOf64() {
-  static const MasksOf64 chosen = [] {
+  switch (utf8Width().load(std::memory_order_relaxed)) {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return &masksOf64ByAvx2;
-    if (__builtin_cpu_supports("ssse3")) return &masksOf64ByShuffle;
+    case Utf8Width::bytes32: return &masksOf64ByAvx2;
+    case Utf8Width::bytes16: return &masksOf64ByShuffle;
 #endif
-    return &masksOf64ByTable;
-  }();
-  return chosen;
+    default: return &masksOf64ByTable;
+  }
 }
 
 // Records every word that begins at p, as walkFrom does on a decoded line.
@@ -324,20 +329,26 @@ __attribute__((target("avx2"))) Utf8Bits utf8BitsByAvx2(const uint8_t* p) {
 #endif
 
 Utf8BitsOf64 utf8BitsOf64() {
-  static const Utf8BitsOf64 chosen = [] {
+  switch (utf8Width().load(std::memory_order_relaxed)) {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return &utf8BitsByAvx2;
+    case Utf8Width::bytes32: return &utf8BitsByAvx2;
+    case Utf8Width::bytes16: return &utf8BitsBySse2;
 #endif
-#if defined(__SSE2__)
-    return &utf8BitsBySse2;
-#else
-    return Utf8BitsOf64(nullptr);
-#endif
-  }();
-  return chosen;
+    default: return nullptr;
+  }
 }
 
 }  // namespace
+
+Utf8Width widestUtf8Width() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return Utf8Width::bytes32;
+  if (__builtin_cpu_supports("ssse3")) return Utf8Width::bytes16;
+#endif
+  return Utf8Width::scalar;
+}
+
+void setUtf8Width(Utf8Width width) { utf8Width().store(width); }
 
 bool validUtf8Text(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());

@@ -358,7 +358,8 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
 // characters: sequences of one to four bytes around the sixteen taken at a time,
 // signs beyond ASCII that end a word, marks that glue, the Kelvin and Ohm signs, line
 // ends and TABs between lines; the words in ASCII and beyond it.
-TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
+// At each width the machine has.
+void searchUtf8InItsBytes() {
   const std::u32string chars = U"abkAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωK";
   std::mt19937 rng(31);
   auto text = [&](size_t n) {
@@ -420,6 +421,17 @@ TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
       bytes.insert(std::min(at, bytes.size()), odd);
       EXPECT_FALSE(validUtf8Text(bytes)) << ::testing::PrintToString(bytes);
     }
+}
+
+TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
+  const Utf8Width widest = widestUtf8Width();
+  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32}) {
+    if (width > widest) continue;
+    SCOPED_TRACE(int(width));
+    setUtf8Width(width);
+    searchUtf8InItsBytes();
+  }
+  setUtf8Width(widest);
 }
 
 // A long line is searched a piece at a time, with a poll between two, and finds what
