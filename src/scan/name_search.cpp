@@ -134,9 +134,7 @@ bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const C
     // valid and hold no control, and where the byte matcher of ASCII lines and the
     // words' characters agree on them.
     if (plainAscii(text)) findWordsInLine(*words.unicode->asciiWords, text, upperCaseCheck, out);
-    else if (words.unicode->asciiLinesAgree && validUtf8Text(text))
-      findUnicodeWordsInUtf8(*words.unicode, text, upperCaseCheck, out);
-    else
+    else if (!words.unicode->asciiLinesAgree || !findUnicodeWordsInUtf8(*words.unicode, text, upperCaseCheck, out))
       return false;
   } else {
     findUnicodeWordsInLine(*words.unicode, text, {}, alphabet, upperCaseCheck, out);

@@ -98,11 +98,11 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
 void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells, std::u32string_view originals,
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
 
-// The hits in `text`, UTF-8 bytes that are valid and hold no control but TAB, CR and
-// LF (validUtf8Text), as findUnicodeWordsInLine finds them in its decoded lines: the
-// same words at the same characters, but columns are byte offsets into `text`. A
-// character is decoded only where a word may begin or be ended.
-void findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text, bool upperCaseCheck,
+// The hits in `text`, UTF-8 bytes, as findUnicodeWordsInLine finds them in its decoded
+// lines: the same words at the same characters, but columns are byte offsets into
+// `text`. A character is decoded only where a word may begin or be ended. False (and
+// `out` holding some of them) where the text is not validUtf8Text.
+bool findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text, bool upperCaseCheck,
                             std::vector<LineHit>& out);
 
 // Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.

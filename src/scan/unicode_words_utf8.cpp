@@ -338,6 +338,39 @@ Utf8BitsOf64 utf8BitsOf64() {
   }
 }
 
+// UTF-8 checked 64 bytes at a time from its start: where they hold ASCII and sequences
+// of two only (the Latin letters with accents, Greek, Cyrillic) by their bits, the
+// others one character at a time.
+class Utf8Check {
+ public:
+  explicit Utf8Check(std::string_view text) : text_(text) {}
+
+  // Bytes [o, o + 64), o the next multiple of 64; `b` their bits.
+  bool block(size_t o, const Utf8Bits& b) {
+    if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo) &&
+        b.continuation == ((b.firstOfTwo << 1) | carry_)) {
+      carry_ = b.firstOfTwo >> 63;
+      resume_ = o + 64 - carry_;
+      return !(carry_ && o + 64 == text_.size());  // not cut at the end
+    }
+    return rest(o);
+  }
+  // The same one character at a time, to the end of the block or of the text.
+  bool rest(size_t o) {
+    size_t at = resume_;
+    for (const size_t end = std::min(o + 64, text_.size()); at < end;)
+      if (!validStep(text_, at)) return false;
+    carry_ = at > o + 64 ? (uint64_t(1) << (at - o - 64)) - 1 : 0;
+    resume_ = at;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  uint64_t carry_ = 0;  // bits of the bytes at the next block's start that end a sequence checked
+  size_t resume_ = 0;   // where the next character to check begins
+};
+
 }  // namespace
 
 Utf8Width widestUtf8Width() {
@@ -352,32 +385,15 @@ void setUtf8Width(Utf8Width width) { utf8Width().store(width); }
 
 bool validUtf8Text(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t n = text.size();
-  size_t i = 0;
-  uint64_t carry = 0;  // the byte at i ends a sequence of two begun before it
-  // 64 bytes at a time where they hold ASCII and sequences of two only (the Latin
-  // letters with accents, Greek, Cyrillic); the others one character at a time.
-  if (const Utf8BitsOf64 bitsOf = utf8BitsOf64())
-    while (i + 64 <= n) {
-      const Utf8Bits b = bitsOf(p + i);
-      if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo) &&
-          b.continuation == ((b.firstOfTwo << 1) | carry)) {
-        carry = b.firstOfTwo >> 63;
-        i += 64;
-        continue;
-      }
-      size_t at = carry ? i - 1 : i;
-      while (at < i + 64)
-        if (!validStep(text, at)) return false;
-      i = at;
-      carry = 0;
-    }
-  for (size_t at = carry ? i - 1 : i; at < n;)
-    if (!validStep(text, at)) return false;
-  return true;
+  Utf8Check check(text);
+  const Utf8BitsOf64 bitsOf = utf8BitsOf64();
+  size_t o = 0;
+  for (; o + 64 <= text.size(); o += 64)
+    if (!(bitsOf ? check.block(o, bitsOf(p + o)) : check.rest(o))) return false;
+  return o == text.size() || check.rest(o);
 }
 
-void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
+bool findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
                             std::vector<LineHit>& out) {
   const Boundaries& b = boundaries();
   const StartingBytes& starts = startingBytes(w)[upperCaseCheck];
@@ -385,6 +401,8 @@ void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
   const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
   const PlaneClasses& plane = planeClasses();
   const MasksOf64 masksOf = masksOf64();
+  const Utf8BitsOf64 bitsOf = utf8BitsOf64();
+  Utf8Check check(text);
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
   alignas(16) uint8_t tail[64];
@@ -397,6 +415,9 @@ void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
       std::memcpy(tail, block, n - o);
       block = tail;
     }
+    // Each block is checked before it is searched; a character of two bytes at its
+    // end is decoded before the next is, from bytes that are there.
+    if (!(bitsOf && block != tail ? check.block(o, bitsOf(block)) : check.rest(o))) return false;
     Masks m;
     masksOf(sets, block, m);
     after |= m[0] << 1;
@@ -415,6 +436,7 @@ void findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
       walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, pairs, out);
     after = afterNext;
   }
+  return true;
 }
 
 }  // namespace ms

@@ -401,7 +401,7 @@ void searchUtf8InItsBytes() {
         lineStart = end + 1;
       }
       std::vector<LineHit> got;
-      findUnicodeWordsInUtf8(compiled, bytes, check, got);
+      ASSERT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
       for (LineHit& h : got) {
         h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
         h.word = compiled.listIndex[h.word];
@@ -411,7 +411,15 @@ void searchUtf8InItsBytes() {
     }
   }
   EXPECT_GT(hits, 200u);
-  // What the bytes are not taken for: controls, DEL, stray and cut sequences.
+  // What the bytes are not taken for: controls, DEL, stray and cut sequences, and a
+  // sequence of two cut by the end of a 64-byte step.
+  const UnicodeWords words = compileUnicodeWords({"\xD0\x96", "ab"});
+  for (const size_t size : {64, 128}) {
+    const std::string cut = std::string(size - 1, 'a') + "\xD0";
+    std::vector<LineHit> hits;
+    EXPECT_FALSE(validUtf8Text(cut)) << size;
+    EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
+  }
   for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xc0\xaf", "\xed\xa0\x80",
                                 "\xff", std::string(1, '\0')})
     for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
@@ -420,6 +428,8 @@ void searchUtf8InItsBytes() {
       std::string bytes = bytesOf(text + U"王");
       bytes.insert(std::min(at, bytes.size()), odd);
       EXPECT_FALSE(validUtf8Text(bytes)) << ::testing::PrintToString(bytes);
+      std::vector<LineHit> hits;
+      EXPECT_FALSE(findUnicodeWordsInUtf8(words, bytes, true, hits)) << ::testing::PrintToString(bytes);
     }
 }
 
