@@ -54,8 +54,17 @@ std::optional<NetworkAddress> originAddressOf(std::span<const std::string> lines
 }
 
 std::string internetDomainOf(const NetworkAddress& a) {
-  return "p" + std::to_string(a.point) + ".f" + std::to_string(a.node) + ".n" + std::to_string(a.net) + ".z" +
-         std::to_string(a.zone) + ".fidonet.org";
+  // Appended piece by piece: GCC 12 warns falsely of "literal" + std::string&& at -O3.
+  std::string domain = "p";
+  domain += std::to_string(a.point);
+  domain += ".f";
+  domain += std::to_string(a.node);
+  domain += ".n";
+  domain += std::to_string(a.net);
+  domain += ".z";
+  domain += std::to_string(a.zone);
+  domain += ".fidonet.org";
+  return domain;
 }
 
 }  // namespace ms

@@ -233,8 +233,11 @@ TEST(ScanIn, ANameCountsOnlyInTheFieldsChosen) {
     std::string listed;
     long long hits = 0;
     for (const std::string& line : linesOf(run.out)) {
-      listed += (listed.empty() ? "" : " ") + std::to_string(numberIn(line, "number")) + ":" +
-                std::to_string(numberIn(line, "hits"));
+      // Appended piece by piece: GCC 12 warns falsely of "literal" + std::string&& at -O3.
+      if (!listed.empty()) listed += ' ';
+      listed += std::to_string(numberIn(line, "number"));
+      listed += ':';
+      listed += std::to_string(numberIn(line, "hits"));
       hits += numberIn(line, "hits");
     }
     EXPECT_EQ(listed, c.listed) << (c.in ? c.in : "all");
