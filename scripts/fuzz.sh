@@ -9,7 +9,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-60}"
-targets="${*:-fuzz_configuration fuzz_text_lines fuzz_reading_loop fuzz_mbox fuzz_keys fuzz_glyphs}"
+targets="${*:-fuzz_configuration fuzz_text_lines fuzz_compressed_text fuzz_reading_loop fuzz_mbox fuzz_keys fuzz_glyphs}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMAILSIFT_FUZZ=ON -DMAILSIFT_TESTS=OFF -DMAILSIFT_WERROR="${MAILSIFT_WERROR:-OFF}" >/dev/null

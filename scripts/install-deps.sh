@@ -5,7 +5,7 @@
 # As root it installs them with apt-get; otherwise it names what is missing and the
 # command to run, and fails.
 set -eu
-run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libunistring-dev"
+run_packages="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libunistring-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev"
 # ncurses-term: the tmux-256color, screen-256color and rxvt-unicode entries the key
 # tests drive; dpkg-dev: the .deb's library dependencies (dpkg-shlibdeps); mandoc: the
 # manual pages' lint; clang and its runtime: the fuzzers and ThreadSanitizer; mutt: a

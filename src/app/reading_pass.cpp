@@ -174,7 +174,7 @@ DownloadNames downloadNamesOf(std::string_view dosPath) {
   size_t nameAt = slash == std::string_view::npos ? 0 : slash + 1;
   n.downloadPath = std::string(dosPath.substr(0, nameAt));
   std::string_view fileName = dosPath.substr(nameAt);
-  size_t dot = fileName.rfind('.');
+  const size_t dot = extensionPoint(fileName);
   n.baseName = std::string(fileName.substr(0, dot));
   if (dot != std::string_view::npos) n.extension = std::string(fileName.substr(dot + 1));
   n.downloadFileName = joinFileName(n.baseName, n.extension);

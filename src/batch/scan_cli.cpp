@@ -28,6 +28,7 @@
 #include "config/format_choice.h"
 #include "config/text_file.h"
 #include "platform/ascii.h"
+#include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/printable_name.h"
@@ -81,6 +82,7 @@ std::optional<Configuration> loadConfiguration(const ScanOptions& o, std::ostrea
 }
 
 std::string failureText(const DosError& e) {
+  if (const auto* packed = dynamic_cast<const CompressedFileError*>(&e)) return packed->reason;
   switch (e.number) {
     case err::fileNotFound: return "no such file";
     case err::pathNotFound: return "no such directory";
@@ -262,7 +264,9 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   }
   std::optional<Progress> progress;
   ProgressSink progressSink;
-  if (showProgress && terminal.stderrIsTerminal && file.length() >= terminal.progressFrom) {
+  // A compressed file's length is known only once decoded: no progress for it.
+  if (showProgress && terminal.stderrIsTerminal && file.compression() == Compression::none &&
+      file.length() >= terminal.progressFrom) {
     progress.emplace(err, printableName(path));
     progressSink = [&](int64_t position, int64_t length) { (*progress)(position, length); };
   }
@@ -270,11 +274,12 @@ FileResult scanOne(const std::string& path, const ScanOptions& o, const Configur
   const Profile profile = profileForPass(chosen, settings);
   try {
     // Pieces of the file read at once; standard input has no name for the pieces to
-    // open it by.
+    // open it by, and a compressed file no place to start a piece but its start.
     BatchPass pass;
     // A list numbers the units of the whole file, which a later piece does not know.
     const bool listed = o.output == ScanOutput::list || o.output == ScanOutput::listJson;
-    if (pieces > 1 && !listed && file.length() >= 2 * kLeastPiece && path != kStandardInputName) {
+    if (pieces > 1 && !listed && file.compression() == Compression::none && file.length() >= 2 * kLeastPiece &&
+        path != kStandardInputName) {
       file.close();
       pass = scanInPieces(path, profile, settings, words, pieces, &out, counts ? ShownUnitSinkFor{} : shownOn,
                           kLeastPiece, terminal.unitReading);

@@ -86,8 +86,15 @@ DESCRIPTION
     character a column; other files as code page 437, unless --encoding or the
     format's line 3 names a character set. Stderr says when a capture is read
     wrong by what its bytes say: bytes that are no UTF-8 made it code page 437,
-    a set named for a file that is UTF-8, or a packed or binary file in which
-    no message was found (with the line that reads a packed one unpacked).
+    a set named for a file that is UTF-8, or a binary file in which no message
+    was found.
+
+    A FILE in gzip, bzip2, xz or zstd (told by its first bytes) is read as the
+    text it holds, in every mode; its format is that of the name without the
+    compression suffix (NEWS.MSG.gz is an MSG file), its positions those of the
+    text. Damaged data is read up to the damage, then the file fails; a zip
+    archive is refused. With --jobs one compressed file is read in one piece;
+    --follow reads it to its end without waiting for more.
 
 OPTIONS
     -c, --config FILE

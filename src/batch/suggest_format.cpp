@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "config/format_choice.h"
 #include "platform/ascii.h"
 
 namespace ms {
@@ -10,13 +11,6 @@ namespace {
 
 constexpr size_t kFirstLineTries = 12;
 constexpr size_t kLastLineTries = 4;
-
-std::string extensionOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return upperCasedAscii(path.substr(dot + 1));
-}
 
 // The stretches a block leaves out that count against it. One that leaves out a
 // quarter of the text has missed messages, wherever that text is. Otherwise only text
@@ -125,7 +119,7 @@ FormatSuggestions suggestFormats(const std::string& hostPath, TextEncoding encod
   auto tryBlock = [&](const FirstLineCandidate& first, const std::string& last, bool noEcho) {
     FormatProposal p;
     // Line 3 carries what the block needs, so that pasted it reads as tried.
-    p.block = {extensionOf(hostPath), first.marker, optionsLine(noEcho, encoding, codePage.get()), last};
+    p.block = {extensionOfPath(hostPath), first.marker, optionsLine(noEcho, encoding, codePage.get()), last};
     p.noEcho = noEcho;
     p.trial = tryFormat(sample.path, p.block, noEcho, encoding, false, codePage);
     p.leftOut = linesLeftOut(sample.lines, first.marker, noEcho ? std::string() : last);

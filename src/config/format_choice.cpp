@@ -1,10 +1,12 @@
 #include "config/format_choice.h"
 
 #include "platform/ascii.h"
+#include "platform/compressed_file.h"
 
 namespace ms {
 
-std::string extensionOfPath(std::string_view path) {
+std::string extensionOfPath(std::string_view whole) {
+  const std::string_view path = withoutCompressionSuffix(whole);
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";

@@ -8,7 +8,8 @@
 namespace ms {
 
 // What follows the last "." of the file name at the end of `path`, in upper case;
-// empty when the name has none.
+// empty when the name has none. The name is taken without a compression suffix:
+// NEWS.MSG.gz has the extension MSG.
 std::string extensionOfPath(std::string_view path);
 
 // "no message format has its extension LOG; --profile names one" (or "... (it has

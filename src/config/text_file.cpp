@@ -22,6 +22,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/unique_fd.h"
@@ -222,6 +223,7 @@ constexpr size_t kListRoom = kListWords * 64 + 8;
 
 struct TextFile::Impl {
   UniqueFd fd;
+  std::unique_ptr<DecompressedFile> unpacked;  // a compressed file: its text
   std::string path;
   size_t block = TextFile::kBlockBytes;
   char* buf = nullptr;     // block + kSlack bytes, page-aligned
@@ -272,11 +274,27 @@ struct TextFile::Impl {
 
   int64_t offset() const { return bufStart + int64_t(cur); }
 
-  void closeFd() { fd.reset(); }
+  void closeFd() {
+    unpacked.reset();
+    fd.reset();
+  }
+
+  // Up to n bytes of the text from 0-based `at`: the file's own, or those a
+  // compressed file decodes to.
+  ssize_t readAt(char* to, size_t n, int64_t at) {
+    if (unpacked) return ssize_t(unpacked->readAt(to, n, at));
+    ssize_t got;
+    do {
+      got = ::pread(fd.get(), to, n, off_t(at));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throwErrno(errno, path);
+    return got;
+  }
 
   // A read short of the length seen so far: the file has shrunk. It now ends where
   // it ends, so the bytes that are gone are not walked one by one as Ctrl-Z stops.
   void lookAtLengthAgain() {
+    if (unpacked) return;  // its text has the length it decodes to
     struct stat st;
     if (::fstat(fd.get(), &st) == 0) length = st.st_size;
   }
@@ -288,16 +306,14 @@ struct TextFile::Impl {
     char lastByte = bufLen > 0 ? buf[bufLen - 1] : byteBeforeBuf;
     ssize_t n;
     for (;;) {
-      do {
-        n = ::pread(fd.get(), buf, block, off_t(next));
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) throwErrno(errno, path);
-      if (n > 0 || !mayWait || !endHook) break;
+      n = readAt(buf, block, next);
+      // A compressed file is read as it stands: its end is no place to wait.
+      if (n > 0 || !mayWait || !endHook || unpacked) break;
       waitAtEnd(next);
     }
     if (next + n < length && size_t(n) < block) lookAtLengthAgain();
     // A file still written has grown past the length last seen.
-    if (endHook && next + n > length) length = next + n;
+    if (endHook && !unpacked && next + n > length) length = next + n;
     if (n == 0) return false;
     byteBeforeBuf = lastByte;
     bufStart = next;
@@ -314,10 +330,9 @@ struct TextFile::Impl {
     std::string own;
     const char* probe = buf;
     size_t n = bufLen < kUnixProbe ? bufLen : kUnixProbe;
-    if (block < kUnixProbe && int64_t(bufLen) < length) {
+    if (block < kUnixProbe && int64_t(bufLen) < textLength()) {
       own.resize(kUnixProbe);
-      ssize_t got = ::pread(fd.get(), own.data(), kUnixProbe, 0);
-      if (got < 0) throwErrno(errno, path);
+      ssize_t got = readAt(own.data(), kUnixProbe, 0);
       probe = own.data();
       n = size_t(got);
     }
@@ -327,6 +342,12 @@ struct TextFile::Impl {
       loneLfs += probe[i] == kLf && (i == 0 || probe[i - 1] != kCr);
     }
     return loneLfs > crs;
+  }
+
+  // The length of the text: a compressed file's decodes to it only when first asked.
+  int64_t textLength() {
+    if (length < 0) length = unpacked->length();
+    return length;
   }
 
   void waitAtEnd(int64_t bytesRead) {
@@ -512,6 +533,18 @@ void TextFile::openDescriptor(UniqueFd fd, const std::string& shownPath) {
   f.path = shownPath;
   f.length = st.st_size;
   f.refill();
+  // The first block tells a compressed file, which is then read as its text.
+  if (const Compression kind = compressionOf(std::string_view(f.buf, std::min(f.bufLen, kCompressionProbeBytes)));
+      kind != Compression::none) {
+    if (kind == Compression::zip) {
+      close();
+      throw CompressedFileError(err::badFileName, shownPath, kZipRefusal);
+    }
+    f.unpacked = std::make_unique<DecompressedFile>(f.fd.get(), kind, shownPath);
+    f.length = -1;  // told when asked for, or when a read meets the end
+    f.bufLen = 0;
+    f.refill();
+  }
   f.unixLineEnds = f.writtenOnUnix();
   if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
   f.dropList();
@@ -677,7 +710,11 @@ void TextFile::seek(int64_t position) {
   f.truncated = false;
 }
 
-int64_t TextFile::length() const { return isOpen() ? impl_->length : 0; }
+int64_t TextFile::length() const { return isOpen() ? impl_->textLength() : 0; }
+
+Compression TextFile::compression() const {
+  return isOpen() && impl_->unpacked ? impl_->unpacked->kind() : Compression::none;
+}
 
 bool TextFile::atEndOrCtrlZ() {
   requireOpen(*this);
@@ -693,8 +730,8 @@ void TextFile::setEndHook(std::function<void(int64_t)> hook) {
 bool TextFile::awaitBytesAfterPosition() {
   requireOpen(*this);
   Impl& f = *impl_;
-  if (!f.endHook || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
-  while (f.length <= f.offset() + 1) f.waitAtEnd(f.offset() + 1);
+  if (!f.endHook || f.unpacked || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
+  while (f.textLength() <= f.offset() + 1) f.waitAtEnd(f.offset() + 1);
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/compressed_file.h"
 #include "platform/file_identity.h"
 #include "platform/unique_fd.h"
 
@@ -50,7 +51,9 @@ class TextFile {
   TextFile& operator=(TextFile&&) noexcept;
 
   // Opens a DOS name (see hostPath); throws DosError (53, 76, 70, ...): a drive
-  // letter is 76, a directory, pipe or device 64. Reading a closed file is a
+  // letter is 76, a directory, pipe or device 64, a zip archive 64 with kZipRefusal.
+  // A file in gzip, bzip2, xz or zstd (told by its first bytes) is read as the text
+  // it decodes to: positions and length are those of that text. Reading a closed file is a
   // programming error (std::logic_error).
   void open(const std::string& dosName);
   // Opens a host path as it stands.
@@ -139,6 +142,8 @@ class TextFile {
   // True when the next read would meet the end of the file or a Ctrl-Z.
   bool atEndOrCtrlZ();
   bool unixLineEnds() const;
+  // How the open file is stored: `none` for a plain file.
+  Compression compression() const;
 
  private:
   bool readLineSlowly(std::string_view& out, size_t maxKeep);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/format_choice.h"
 #include "platform/ascii.h"
 #include "menus/menu_box.h"
 #include "viewer/prompts.h"
@@ -9,7 +10,8 @@
 namespace ms {
 
 int chooseDownloadProfile(Ui& ui, const DownloadNames& names, const Configuration& config, int forced) {
-  std::string extension = upperCasedAscii(names.extension);
+  // NEWS.MSG.gz is read by the format of MSG.
+  std::string extension = extensionOfPath(names.downloadFileName);
   // A --config path can be long: its end names it and the notice stays on the row.
   std::string configName = keepEnd(shownName(config.configFileName), 24);
   std::string notice;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "state/download_marks.h"
+#include "config/format_choice.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
@@ -38,7 +39,7 @@ bool drawnAsItself(char32_t c) { return unicodeToCp437(c) >= 0 || drawnInOneColu
 }  // namespace
 
 FileNameParts splitFileName(std::string_view name) {
-  size_t point = name.rfind('.');
+  const size_t point = extensionPoint(name);
   if (point == std::string_view::npos) return {std::string(name), {}};
   return {std::string(name.substr(0, point)), std::string(name.substr(point + 1))};
 }
@@ -106,7 +107,8 @@ DirectoryStep readDirectoryEntry(DirectorySearch& search, bool first, std::strin
   step.result = first ? search.findFirst(pattern, kDirectoryAttribute, found) : search.findNext(found);
   if (step.result != 0) return step;
   if (found.attribute & kDirectoryAttribute) return step;
-  std::string extension = splitFileName(found.name).extension;
+  // The extension of the capture a compressed file holds: NEWS.MSG.gz is listed as MSG.
+  std::string extension = extensionOfPath(found.name);
   if (extension.empty() || isBookmarkFileName(found.name) || !containsIgnoringAsciiCase(extensionList, extension))
     return step;
   step.accepted = true;

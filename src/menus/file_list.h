@@ -23,7 +23,8 @@ struct FileListEntry {
 // Holds every qualifying file, however many the directory has.
 using FileList = std::vector<FileListEntry>;
 
-// A host name split at its last point; no point: all of it is the base name.
+// A host name split where its extension begins (extensionPoint: NEWS.MSG.gz is NEWS
+// and MSG.gz); no point: all of it is the base name.
 struct FileNameParts {
   std::string baseName;
   std::string extension;

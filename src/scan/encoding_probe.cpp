@@ -1,8 +1,7 @@
 #include "scan/encoding_probe.h"
 
-#include <array>
-#include <utility>
 
+#include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
@@ -16,16 +15,8 @@ namespace {
 constexpr int64_t kValidPerBadByte = 20;
 
 std::string_view packerOf(std::string_view head) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMagic{{
-      {"\x1F\x8B", "gzip"},
-      {"PK\x03\x04", "zip"},
-      {"BZh", "bzip2"},
-      {{"\xFD" "7zXZ\0", 6}, "xz"},
-      {"\x28\xB5\x2F\xFD", "zstd"},
-  }};
-  for (const auto& [magic, name] : kMagic)
-    if (head.starts_with(magic)) return name;
-  return {};
+  const Compression kind = compressionOf(head);
+  return kind == Compression::none ? std::string_view() : compressionName(kind);
 }
 
 // BEL, BS, TAB, LF, FF, CR, Ctrl-Z and ESC: what a terminal session writes.
@@ -73,7 +64,7 @@ EncodingProbe probeOfStart(std::string start) {
 
 EncodingProbe probeFileEncoding(const std::string& hostPath) {
   try {
-    return probeOfStart(readHostFileStart(hostPath, kEncodingProbeBytes + 1));
+    return probeOfStart(readHostTextStart(hostPath, kEncodingProbeBytes + 1));
   } catch (const DosError&) {
     return {};
   }
@@ -81,7 +72,7 @@ EncodingProbe probeFileEncoding(const std::string& hostPath) {
 
 EncodingProbe probeOpenFileEncoding(int fd) {
   try {
-    return probeOfStart(readOpenFileStart(fd, kEncodingProbeBytes + 1, "(an open file)"));
+    return probeOfStart(readOpenTextStart(fd, kEncodingProbeBytes + 1, "(an open file)"));
   } catch (const DosError&) {
     return {};
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/compressed_file.h"
 #include "platform/files.h"
 
 namespace ms {
@@ -15,6 +16,15 @@ struct DownloadNames {
   std::string downloadFileName;  // baseName + "." + extension
   std::string downloadFilePath;  // downloadPath + downloadFileName
 };
+
+// Where the extension of the file name `fileName` begins: after its last point, or,
+// for a compressed file, the last point before the compression suffix, so that
+// NEWS.MSG.gz has the base name NEWS and the extension MSG.gz. npos: none.
+inline size_t extensionPoint(std::string_view fileName) {
+  const std::string_view inner = withoutCompressionSuffix(fileName);
+  const size_t point = inner.rfind('.');
+  return point != std::string_view::npos || inner.size() == fileName.size() ? point : inner.size();
+}
 
 // A name without an extension has no point either ("NOTES", not "NOTES.").
 inline std::string joinFileName(const std::string& baseName, const std::string& extension) {

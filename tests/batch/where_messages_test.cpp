@@ -105,12 +105,11 @@ TEST(WhereMessages, ACaptureReadWrongIsToldOnStderr) {
   EXPECT_EQ(run.err, "mailsift-scan: " + german +
                          ": read in latin-1 as named, but its first 64 KiB are UTF-8 (40 multi-byte characters); "
                          "--encoding utf-8 reads it so\n");
-  // A packed capture: no message, and the line that reads it.
+  // A compressed capture cut short: read through its decoder, which fails at the cut.
   const std::string packed = dir.write("PACKED.MSG", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03\xCB\x4D\x57", 13));
   run = scanWith({"-c", config, "--count", packed});
-  EXPECT_EQ(run.out, packed + ": 0 messages processed, 0 names found\n");
-  EXPECT_EQ(run.err, "mailsift-scan: " + packed + ": it is gzip-compressed, no text: read it unpacked, as with gzip -dc " +
-                         packed + " | mailsift-scan -p 1 -\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mailsift-scan: " + packed + ": read failed: damaged or cut-short gzip data after byte 2 of its text\n");
 }
 
 }  // namespace

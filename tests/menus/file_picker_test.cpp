@@ -68,6 +68,28 @@ TEST_F(Picker, ListsOnlyDownloadFilesOfTheFormatsSortedByLine) {
   EXPECT_FALSE(listing.pathMissing);
 }
 
+// A compressed capture is listed by the extension of the name without its
+// compression suffix; its name splits before that extension, so the marks go there.
+TEST_F(Picker, ACompressedCaptureIsListedByTheExtensionInsideItsName) {
+  dir.writeSized("NEWS.MSG.gz", 40, {1992, 3, 1, 0, 5});
+  dir.writeSized("OLD.MSG.BZ2", 41, {1992, 3, 1, 0, 5});
+  for (const char* skipped : {"NEWS.gz", "NEWS.TXT.xz", "NEWS$.MSG.gz"}) dir.write(skipped, "x");
+  Listing listing = readFileList(names.downloadPath + "*.*", config.extensionList, errors);
+  sortFileList(listing.files);
+  std::vector<std::string> lines;
+  for (const FileListEntry& e : listing.files) lines.push_back(e.line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "NEWS     MS~ 40        3-01-92   12:05a",
+                       "OLD      MS~ 41        3-01-92   12:05a",
+                   }));
+  const FileNameParts parts = splitFileName("NEWS.MSG.gz");
+  EXPECT_EQ(parts.baseName, "NEWS");
+  EXPECT_EQ(parts.extension, "MSG.gz");
+  EXPECT_EQ(splitFileName("NEWS.gz").baseName, "NEWS");
+  EXPECT_EQ(splitFileName("NEWS.gz").extension, "gz");
+  EXPECT_FALSE(nameFitsField("NEWS.MSG.gz"));  // shown whole on row 25 when highlighted
+}
+
 TEST_F(Picker, ExtensionsMatchInAnyCaseOnBothSides) {
   config.extensionList = " log Msg";
   for (const char* name : {"capture.LOG", "capture.log", "Other.Log", "NEWS.MSG", "news.msg", "README.TXT"})
