@@ -7,6 +7,7 @@
 #   RUNS=n (default 5) timed runs of each command; SKIP_4G=1 leaves out the 4 GB file
 #   (memory at 4 GB); SKIP_JSON=1 leaves out --json over four 1 GB captures; PRESSES=n key presses for bench/pass_keys.sh (default 100);
 #   MB=n the size of the captures of bench/encodings.sh (default 200).
+#   MAILSIFT_VECTOR_WIDTH=512|256|128 caps the vectors the scan uses (the figures say which).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-bench}")
@@ -38,6 +39,8 @@ for n in 50 500 5000; do
   "$gen" names "names$n.txt" $n
   "$gen" config "MAILSIFT$n.DAT" $n
 done
+# The 500 names and one that begins with a non-letter.
+{ cat MAILSIFT500.DAT; printf '2nd Sysop\r\n'; } > MAILSIFT500-other.DAT
 cat cap-1g.msg lines-1g.txt >/dev/null
 
 . "$root/bench/hyperfine_runs.sh"
@@ -48,6 +51,8 @@ hf reader "$build/bench/line_reader_bench --file=lines-1g.txt"
 hf wc "wc -l cap-1g.msg"
 hf split "$build/bench/cr_split cap-1g.msg"
 hf scan500i "$scan -j 1 -c MAILSIFT500.DAT --count --no-upper-case-check cap-1g.msg"
+hf scan5000i "$scan -j 1 -c MAILSIFT5000.DAT --count --no-upper-case-check cap-1g.msg"
+hf scan500o "$scan -j 1 -c MAILSIFT500-other.DAT --count cap-1g.msg"
 for n in 50 500 5000; do
   hf "scan$n" "$scan -j 1 -c MAILSIFT$n.DAT --count cap-1g.msg"
   hf "jobs$n" "$scan -c MAILSIFT$n.DAT --count cap-1g.msg"
@@ -86,10 +91,11 @@ echo "the character sets (bench/encodings.sh) ..." >&2
 encodings=$(RUNS=3 "$root/bench/encodings.sh" "$build" "$work/encodings" 2>/dev/null |
   grep -E '^[a-z_0-9]+ -?[0-9]+$' || true)
 
-python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" "$encodings" <<'EOF'
+python3 - "$have_rg" "$mem1" "$mem4" "$same" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)" "$keys" "$encodings" \
+  "${MAILSIFT_VECTOR_WIDTH:-none}" <<'EOF'
 import json, os, sys
-have_rg, mem1, mem4, same, cores, load, keys, encodings = sys.argv[1:]
-names = ["wc_lines", "reader", "wc", "split", "scan500i"] + [
+have_rg, mem1, mem4, same, cores, load, keys, encodings, width = sys.argv[1:]
+names = ["wc_lines", "reader", "wc", "split", "scan500i", "scan5000i", "scan500o"] + [
     f"{kind}{n}" for n in (50, 500, 5000) for kind in ("scan", "jobs", "grep")]
 names += ["mbox500", "jsonone1", "jsononeall"]
 names += [n for n in ("json1", "json4") if os.path.exists(f"times/{n}.json")]
@@ -100,7 +106,8 @@ k = dict(line.split() for line in keys.splitlines())
 e = {name: int(ms) for name, ms in (line.split() for line in encodings.splitlines())}
 def cell(a, b):
     return f"{t[a] / t[b]:6.2f}x" if b in t else "     -"
-print(f"{cores} cores, load average {load} (the machine is shared: read ratios, not times)")
+print(f"{cores} cores, load average {load} (the machine is shared: read ratios, not times); "
+      f"vector width cap {width}")
 print(f"{'':46} {'time':>7} {'/wc -l':>7} {'/split':>7} {'/grep':>7} {'/rg':>7}")
 def row(label, name, grep=None, rg=None):
     print(f"{label:46} {t[name]:6.2f}s {cell(name, 'wc')} {cell(name, 'split')} "
@@ -110,8 +117,10 @@ print(f"{'line reader alone (lines-1g.txt)':46} {t['reader']:6.2f}s {t['reader']
 row("bare memchr CR split", "split")
 for n in (50, 500, 5000):
     row(f"mailsift-scan --count, {n} names, 1 job", f"scan{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
+    if n in (500, 5000):
+        row("  the same, --no-upper-case-check", f"scan{n}i", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
     if n == 500:
-        row("  the same, --no-upper-case-check", "scan500i", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
+        row("  the same, plus 2nd Sysop (checked)", "scan500o")
     row(f"mailsift-scan --count, {n} names, all jobs", f"jobs{n}", f"grep{n}", f"rg{n}" if have_rg == "1" else None)
     row(f"LC_ALL=C grep -c -w -i -F, {n} names", f"grep{n}")
     if have_rg == "1":
@@ -124,6 +133,8 @@ target("scan, 50 names, 1 job / bare CR split", t["scan50"] / t["split"], 1.6)
 target("scan, 500 names, 1 job / bare CR split", t["scan500"] / t["split"], 2.0)
 target("scan, 5000 names, 1 job / bare CR split", t["scan5000"] / t["split"], 2.5)
 target("scan, 500 names, 1 job, --no-upper-case-check / with it", t["scan500i"] / t["scan500"], 1.3)
+target("scan, 5000 names, 1 job, --no-upper-case-check / with it", t["scan5000i"] / t["scan5000"], 1.3)
+target("scan, 500 names plus 2nd Sysop, 1 job / without it", t["scan500o"] / t["scan500"], 1.1)
 target("scan, 50 names, all jobs / wc -l", t["jobs50"] / t["wc"], 0.5)
 target("scan, 500 names, all jobs / wc -l", t["jobs500"] / t["wc"], 1.0)
 target("--mbox / --count, 500 names, 1 job", t["mbox500"] / t["scan500"], 2.0)

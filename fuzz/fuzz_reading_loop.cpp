@@ -2,7 +2,8 @@
 // unit holds at most 240 lines, at most 80 columns after line 1 when wrapping (but for
 // a last line that begins with the last-line marker, which is kept whole), its
 // start lies in the file, and every hit is a search word where it says; and the units
-// read where they lie in the block give what the line-by-line path gives.
+// read where they lie in the block give what the line-by-line path gives. The names
+// field may begin with "8:" or "6:" for a capture in UTF-8 or code page 866.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
+#include "platform/code_page.h"
 
 using namespace ms;
 
@@ -20,6 +22,8 @@ namespace {
 
 void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, const Profile& profile,
                int64_t fileSize) {
+  // Beyond code page 437 a hit is a word by Unicode's case and forms, not by its cells.
+  const bool cellsAreTheWord = s.textEncoding == TextEncoding::detect;
   fuzz::require(u.lineCount >= 1 && u.lineCount <= kSlotLines, "a unit of more than 240 lines");
   fuzz::require(u.messageStart != 0 && (u.messageStart < 0 ? -u.messageStart : u.messageStart) <= fileSize + 1,
                 "a unit starts outside the file");
@@ -30,13 +34,19 @@ void checkUnit(const ShownUnit& u, const SearchWords& words, const Settings& s, 
       fuzz::require(line.size() <= 80 || endLine, "a wrapped line wider than 80 columns");
     }
   for (const Hit& h : u.slot.hits) {
+    if (!cellsAreTheWord) {
+      fuzz::require(h.line >= 1 && h.line <= kUnitTextLines && h.column >= 1 && h.length >= 1 &&
+                        size_t(h.column - 1 + h.length) <= u.slot.lines[size_t(h.line)].size(),
+                    "a hit outside its line");
+      continue;
+    }
     fuzz::require(h.line >= 1 && h.line <= kUnitTextLines, "a hit outside the searched lines");
     const std::string& line = u.slot.lines[size_t(h.line)];
     fuzz::require(h.column >= 1 && h.length >= 1 && size_t(h.column - 1 + h.length) <= line.size(),
                   "a hit outside its line");
     const std::string text = upperCasedAscii(line.substr(size_t(h.column - 1), size_t(h.length)));
     bool isWord = false;
-    for (const std::string& w : words.words) isWord = isWord || w == text;
+    for (const std::string& w : words.compiled->words) isWord = isWord || w == text;  // in cells
     fuzz::require(isWord, "a hit that is no search word");
   }
 }
@@ -57,15 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!marked) return 0;
   const uint8_t flags = marked->flags;
   std::string_view in = marked->rest;
-  const Profile& profile = marked->profile;
+  const Profile& markedProfile = marked->profile;
   NameList names;
   std::string_view nameField = fuzz::takeField(in, 200);
+  Settings settings;
+  if (nameField.starts_with("8:")) {
+    settings.textEncoding = TextEncoding::utf8;
+    nameField.remove_prefix(2);
+  } else if (nameField.starts_with("6:")) {
+    settings.textEncoding = TextEncoding::codePage;
+    settings.codePage = codePageNamed("cp866");
+    nameField.remove_prefix(2);
+  }
   while (!nameField.empty() && names.size() < 16) {
     const size_t comma = nameField.find(',');
     names.emplace_back(nameField.substr(0, comma));
     nameField.remove_prefix(comma == std::string_view::npos ? nameField.size() : comma + 1);
   }
-  Settings settings;
   settings.displayMode = flags & 1 ? DisplayMode::all : DisplayMode::searchWords;
   settings.noEchoMode = flags & 2 ? NoEchoMode::on : NoEchoMode::off;
   settings.lineWrapCheck = !(flags & 4);
@@ -76,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SearchWords words;
   settleSearchWords(names, settings, words);
+  // The markers in the capture's cells, as a run takes them.
+  const Profile profile =
+      settings.textEncoding == TextEncoding::detect ? markedProfile : profileForPass(markedProfile, settings);
 
   fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
   // Small blocks put block ends everywhere; the full block lets whole units lie in one.

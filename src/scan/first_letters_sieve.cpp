@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/vector_width.h"
+
 namespace ms {
 namespace {
 
@@ -93,7 +95,8 @@ double letThrough(const FirstLettersSieve& t) {
 
 FirstLettersSieve::Width vectorWidth() {
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return FirstLettersSieve::Width::bytes32;
+  if (vectorWidthAllowed(VectorWidth::bits256) && __builtin_cpu_supports("avx2"))
+    return FirstLettersSieve::Width::bytes32;
   if (__builtin_cpu_supports("ssse3")) return FirstLettersSieve::Width::bytes16;
 #endif
   return FirstLettersSieve::Width::off;

@@ -59,18 +59,30 @@ enum class Wrapped {
 // stays with it, whole, so no text is lost. place(n, at, size, cutInWord) puts a piece
 // on slot line n and says false to give the wrapping up; cutInWord tells a cut at 80
 // for want of a blank.
-template <class Place>
-Wrapped wrapLine(std::string_view text, size_t& at, std::string_view marker, int& n, Place&& place) {
+//
+// `measure` says how many bytes characters take: measure.bytes(text, at, k) those of
+// the k characters from byte `at` on, measure.left(text, at) the characters from there
+// to the end. Positions and sizes are bytes; one a character unless a measure says
+// otherwise.
+struct OneByteACharacter {
+  size_t bytes(std::string_view, size_t, size_t k) const { return k; }
+  size_t left(std::string_view text, size_t at) const { return text.size() - at; }
+};
+
+template <class Place, class Measure = OneByteACharacter>
+Wrapped wrapLine(std::string_view text, size_t& at, std::string_view marker, int& n, Place&& place,
+                 const Measure& measure = Measure{}) {
   for (;;) {
     const char* from = text.data() + at;
-    const void* blank = memrchr(from, ' ', kWrap);
-    const size_t cut = blank ? size_t(static_cast<const char*>(blank) - from) + 1 : kWrap;
+    const size_t width = measure.bytes(text, at, kWrap);
+    const void* blank = memrchr(from, ' ', width);
+    const size_t cut = blank ? size_t(static_cast<const char*>(blank) - from) + 1 : width;
     if (beginsWith(std::string_view(from, cut), marker))
       return place(n, at, text.size() - at, false) ? Wrapped::endsUnit : Wrapped::stopped;
     if (!place(n, at, cut, blank == nullptr)) return Wrapped::stopped;
     at += cut;
     if (++n == kOverflowLine) return Wrapped::overflowed;
-    if (text.size() - at < kWrap) return place(n, at, text.size() - at, false) ? Wrapped::placed : Wrapped::stopped;
+    if (measure.left(text, at) < kWrap) return place(n, at, text.size() - at, false) ? Wrapped::placed : Wrapped::stopped;
   }
 }
 

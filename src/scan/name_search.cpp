@@ -130,9 +130,12 @@ bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const C
   if (!followsUnicode(alphabet) || !words.unicode) {
     findWordsInLine(*words.compiled, text, upperCaseCheck, out);
   } else if (decodes(alphabet.encoding)) {
-    // Anything but plain ASCII is decoded, and its cells are not the file's bytes.
-    if (!plainAscii(text)) return false;
-    findWordsInLine(*words.unicode->asciiWords, text, upperCaseCheck, out);
+    // Plain ASCII is its own cells; other text is searched in its bytes where they are
+    // valid and hold no control, and where the byte matcher of ASCII lines and the
+    // words' characters agree on them.
+    if (plainAscii(text)) findWordsInLine(*words.unicode->asciiWords, text, upperCaseCheck, out);
+    else if (!words.unicode->asciiLinesAgree || !findUnicodeWordsInUtf8(*words.unicode, text, upperCaseCheck, out))
+      return false;
   } else {
     findUnicodeWordsInLine(*words.unicode, text, {}, alphabet, upperCaseCheck, out);
   }

@@ -75,8 +75,9 @@ size_t findInLines(const SearchWords& words, bool upperCaseCheck, MessageBuffer&
 // The hits of `text`, the file's bytes of whole lines with their line ends, as the
 // lines hold them (a TAB where a line holds five blanks for it is no matter: both are
 // blanks to a word that begins with a letter or a sign). Columns are byte offsets into
-// `text`, in order. False where that cannot be told so: words that hold a line end or
-// begin with a blank, UTF-8 text of more than plain ASCII.
+// `text`, in order (in UTF-8 too, where a hit's length is still its characters). False
+// where that cannot be told so: words that hold a line end or begin with a blank, UTF-8
+// that is not valid or holds a control.
 bool findWordsAcrossLines(const SearchWords& words, bool upperCaseCheck, const CellAlphabet& alphabet,
                           std::string_view text, std::vector<LineHit>& out);
 

@@ -55,13 +55,40 @@ const std::array<uint8_t, kGlyphsBelow>& cellTable() {
 
 }  // namespace
 
+namespace {
+
+inline bool plainAsciiByte(unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n'; }
+
+#if defined(__SSE2__)
+// 0xFF in each byte of v that is no plain ASCII.
+inline __m128i outsidePlainAscii(__m128i v) {
+  // Signed, a high byte is below the blank too.
+  const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+  const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                    _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+  return _mm_andnot_si128(kept, odd);
+}
+#endif
+
+}  // namespace
+
 bool plainAscii(std::string_view text) {
-  uint64_t outside = 0;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    outside |= uint64_t(c < 0x20 || c >= 0x7F) & uint64_t(c != '\t' && c != '\r' && c != '\n');
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // 64 bytes a round, and out at the first round that holds something else.
+  auto at = [&](size_t k) { return outsidePlainAscii(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))); };
+  for (; i + 64 <= n; i += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)));
+    if (_mm_movemask_epi8(any)) return false;
   }
-  return outside == 0;
+  for (; i + 16 <= n; i += 16)
+    if (_mm_movemask_epi8(at(i))) return false;
+#endif
+  for (; i < n; ++i)
+    if (!plainAsciiByte(p[i])) return false;
+  return true;
 }
 
 char decodedCellOf(char32_t c) {

@@ -15,37 +15,24 @@
 #include "platform/ascii.h"
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
+#include "scan/byte_set.h"
 #include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
 namespace {
 
-constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
+using first_characters::kPairBits;
+using first_characters::kSingleBits;
+using first_characters::pairBit;
 
-inline size_t pairBit(char32_t first, char32_t second) {
-  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
-}
-inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
 inline void setBit(std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= uint64_t(1) << (bit % 64); }
 
 // Whether a word may begin at p, by its first two characters.
 template <class Source>
 inline bool mayBegin(const UnicodeWords& w, const Source& t, size_t p) {
-  const char32_t first = t.upper(p);
-  if (p + 1 < t.size() && bitSet(w.pairFilter, pairBit(first, t.upper(p + 1)))) return true;
-  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
-}
-
-uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c) {
-  const auto begin = w.edges.begin() + w.edgeStart[node], end = w.edges.begin() + w.edgeStart[node + 1];
-  if (end - begin <= 8) {
-    for (auto e = begin; e != end; ++e)
-      if (e->character == c) return e->node;
-    return 0;
-  }
-  const auto e = std::lower_bound(begin, end, c, [](const UnicodeWords::Edge& x, char32_t y) { return x.character < y; });
-  return e != end && e->character == c ? e->node : 0;
+  const bool more = p + 1 < t.size();
+  return mayBeginWith(w, t.upper(p), more ? t.upper(p + 1) : 0, more);
 }
 
 bool isAscii(std::string_view word) {
@@ -193,19 +180,6 @@ struct CellSource {
   uint8_t classes(size_t i) const { return a.classes[uint8_t(cells[i])]; }
 };
 
-// A set of bytes as two tables, by low nibble, of the bits of the high nibbles 0-7
-// and 8-15 in it: a shuffle each looks up sixteen bytes at once.
-struct ByteSet {
-  std::array<bool, 256> has{};
-  alignas(16) uint8_t lowHalf[16] = {};
-  alignas(16) uint8_t highHalf[16] = {};
-
-  void add(uint8_t b) {
-    has[b] = true;
-    (b < 0x80 ? lowHalf : highHalf)[b & 15] |= uint8_t(1u << ((b >> 4) & 7));
-  }
-};
-
 // The cells a word can begin with, in this alphabet and with the check on or off:
 // worked out once for each, and kept while the same words and alphabet are searched.
 const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
@@ -226,41 +200,6 @@ const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool 
     }
   }
   return kept.starts[upperCaseCheck];
-}
-
-// Bits of the bytes of s[0, 16) in the set.
-using StartsOf16 = uint32_t (*)(const ByteSet&, const uint8_t*);
-
-uint32_t startsOf16ByTable(const ByteSet& set, const uint8_t* s) {
-  uint32_t bits = 0;
-  for (int k = 0; k < 16; ++k) bits |= uint32_t(set.has[s[k]]) << k;
-  return bits;
-}
-
-#if defined(__x86_64__)
-__attribute__((target("ssse3"))) uint32_t startsOf16ByShuffle(const ByteSet& set, const uint8_t* s) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i low = _mm_and_si128(v, nibble);
-  const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-  const __m128i inLow = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(set.lowHalf)), low);
-  const __m128i inHigh = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(set.highHalf)), low);
-  const __m128i upperHalf = _mm_cmpgt_epi8(high, _mm_set1_epi8(7));
-  const __m128i row = _mm_or_si128(_mm_andnot_si128(upperHalf, inLow), _mm_and_si128(upperHalf, inHigh));
-  const __m128i bit = _mm_shuffle_epi8(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128), high);
-  const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
-  return uint32_t(~_mm_movemask_epi8(missing)) & 0xFFFF;
-}
-#endif
-
-StartsOf16 startsOf16() {
-  static const StartsOf16 chosen = [] {
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("ssse3")) return &startsOf16ByShuffle;
-#endif
-    return &startsOf16ByTable;
-  }();
-  return chosen;
 }
 
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
@@ -328,9 +267,16 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::sha
     }
   }
   for (const std::u32string& word : w.words) w.longestWord = std::max(w.longestWord, word.size());
+  for (size_t k = 0; k < w.words.size(); ++k)
+    if (!isAscii(words[w.listIndex[k]]) && !w.words[k].empty() &&
+        std::all_of(w.words[k].begin(), w.words[k].end(), [](char32_t c) { return c < 0x80; }))
+      w.asciiLinesAgree = false;
   w.pairFilter.assign(kPairBits / 64, 0);
   w.singleFilter.assign(kSingleBits / 64, 0);
   layOutTrie(w);
+  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
+  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
+    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
   if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
     w.asciiWords = std::move(sameBytes);
     return w;

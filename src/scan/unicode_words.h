@@ -11,6 +11,7 @@
 // over the words that are ASCII alone: on such a line both rules agree. Any other
 // line is taken as characters, one a cell, against a trie of the upper-cased words.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ struct UnicodeWords {
   std::vector<uint32_t> listIndex;  // the list's word each of `words` is a form of
   size_t longestWord = 0;           // in characters, of all the forms
   std::shared_ptr<const CompiledWords> asciiWords;  // the words of ASCII alone; the others empty
+  // No word beyond ASCII upper-cases into ASCII alone (as the Kelvin sign does): a
+  // line of ASCII finds the same under asciiWords and the trie.
+  bool asciiLinesAgree = true;
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -43,6 +47,10 @@ struct UnicodeWords {
   std::vector<Edge> edges;
   std::vector<uint32_t> outputStart;
   std::vector<uint32_t> outputs;
+  // The root's child by each character below U+0800 (0 for none): most words begin
+  // with one, and the root has the most children.
+  static constexpr char32_t kRootTable = 0x800;
+  std::vector<uint32_t> rootBelow800;
   // Bits of a hash of the first two characters of every word of two or more, and of
   // the first character of every word of one: most places a word can begin are passed
   // over on them, before the trie.
@@ -50,6 +58,35 @@ struct UnicodeWords {
   std::vector<uint64_t> singleFilter;
   uint64_t id = 0;  // as CellAlphabet::id
 };
+
+namespace first_characters {
+inline constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
+inline size_t pairBit(char32_t first, char32_t second) {
+  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
+}
+inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
+}  // namespace first_characters
+
+// Whether a word may begin with the upper-cased characters `first` and, where there
+// is one (`hasSecond`), `second`: most places are passed over on these, before the trie.
+inline bool mayBeginWith(const UnicodeWords& w, char32_t first, char32_t second, bool hasSecond) {
+  using namespace first_characters;
+  if (hasSecond && bitSet(w.pairFilter, pairBit(first, second))) return true;
+  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
+}
+
+// The node under `node` by character c of the trie; 0 for none.
+inline uint32_t childOf(const UnicodeWords& w, uint32_t node, char32_t c) {
+  if (node == 0 && c < UnicodeWords::kRootTable) return w.rootBelow800[c];
+  const auto begin = w.edges.begin() + w.edgeStart[node], end = w.edges.begin() + w.edgeStart[node + 1];
+  if (end - begin <= 8) {
+    for (auto e = begin; e != end; ++e)
+      if (e->character == c) return e->node;
+    return 0;
+  }
+  const auto e = std::lower_bound(begin, end, c, [](const UnicodeWords::Edge& x, char32_t y) { return x.character < y; });
+  return e != end && e->character == c ? e->node : 0;
+}
 
 // `words`: UTF-8 text, in list order. `sameBytes`, when given, is the byte matcher
 // over the same words: when they are all ASCII it is taken rather than built again.
@@ -60,6 +97,22 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words,
 // `out`, ordered by column and, at equal columns, by word.
 void findUnicodeWordsInLine(const UnicodeWords& compiled, std::string_view cells, std::u32string_view originals,
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out);
+
+// The hits in `text`, UTF-8 bytes, as findUnicodeWordsInLine finds them in its decoded
+// lines: the same words at the same characters, but columns are byte offsets into
+// `text`. A character is decoded only where a word may begin or be ended. False (and
+// `out` holding some of them) where the text is not validUtf8Text.
+bool findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text, bool upperCaseCheck,
+                            std::vector<LineHit>& out);
+
+// Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.
+bool validUtf8Text(std::string_view text);
+
+// How many bytes the two above take in a vector step: the most the machine can unless
+// set otherwise (so that each width is held to the same results).
+enum class Utf8Width : uint8_t { scalar, bytes16, bytes32 };
+Utf8Width widestUtf8Width();
+void setUtf8Width(Utf8Width width);
 
 // The hits of slot lines first to last in line and column order, appended to the
 // slot's hits; returns how many were found. A long line is searched a piece at a time,

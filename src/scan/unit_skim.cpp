@@ -7,20 +7,49 @@
 // Ctrl-Z bytes, an overflow, a marker where a line is repaired) goes back to the
 // line-by-line path, which reads the unit again from where it began.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "scan/reader_steps.h"
+#include "scan/unicode_words.h"
 
 namespace ms::reading {
 namespace {
 
 // A unit that is shown whatever it holds, or that continues an overflowed one, takes
 // the line-by-line path.
+// In UTF-8 the marker is sought in the bytes: only a marker of plain ASCII is its
+// own cells there.
 bool mayBeSkimmed(const ReadingContext& ctx) {
   return ctx.unitReading == UnitReading::inBlock && ctx.settings.displayMode != DisplayMode::all &&
-         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty();
+         ctx.buffer.fillLineCount == 1 && ctx.words.searchableAcrossLines && !ctx.reader.endMarker.empty() &&
+         (!decodes(ctx.reader.encoding) || plainAscii(ctx.reader.endMarker));
+}
+
+#if defined(__SSE2__)
+// The bytes of s[0, 16) that begin a character, summed: no popcount needed.
+inline size_t characterStartsOf16(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i starts = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xBF))), _mm_set1_epi8(1));
+  const __m128i sums = _mm_sad_epu8(starts, _mm_setzero_si128());
+  return size_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#endif
+
+// The characters of UTF-8 bytes: those that continue none.
+size_t charactersOf(std::string_view utf8) {
+  size_t i = 0, count = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= utf8.size(); i += 16) count += characterStartsOf16(utf8.data() + i);
+#endif
+  for (; i < utf8.size(); ++i) count += (uint8_t(utf8[i]) & 0xC0) != 0x80;
+  return count;
 }
 
 // Where the text of each slot line of the walk lies in the span searched, and
@@ -41,6 +70,35 @@ struct PlacedLines {
     length[n] = uint32_t(first ? size - (kTabBlanks - 1) : size);
     tab[n] = first;
   }
+
+};
+
+// Characters of UTF-8 for the wrapping: a piece's width is counted in them. Valid
+// text; the wrapping asks from left to right.
+struct Utf8Measure {
+  size_t total;
+  mutable size_t counted = 0, before = 0;  // the characters before byte `counted`
+
+  explicit Utf8Measure(std::string_view text) : total(charactersOf(text)) {}
+  size_t bytes(std::string_view text, size_t at, size_t k) const {
+    size_t i = at;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while the character sought lies beyond them.
+    for (; i + 16 <= text.size(); i += 16) {
+      const size_t starts = characterStartsOf16(text.data() + i);
+      if (starts > k) break;
+      k -= starts;
+    }
+#endif
+    for (; i < text.size(); ++i)
+      if ((uint8_t(text[i]) & 0xC0) != 0x80 && k-- == 0) break;
+    return i - at;
+  }
+  size_t left(std::string_view text, size_t at) const {
+    before += charactersOf(text.substr(counted, at - counted));
+    counted = at;
+    return total - before;
+  }
 };
 
 // Whether a line that begins with a TAB begins with the marker once the TAB is five
@@ -59,6 +117,7 @@ struct Walk {
   const std::string& marker;
   bool wrapOn;
   bool unixLineEnds;
+  bool utf8;  // lines are as wide as their characters, not their bytes
 
   // Places the line read, at `lineAt` in the span, as the wrapping places it, from
   // slot line n on; n ends at its last piece.
@@ -67,12 +126,16 @@ struct Walk {
     if (wrapOn && leadingLineEnd(line, unixLineEnds) > 0) return Placed::giveUp;
     const bool tab = wrapOn && leadingTab(line);
     const size_t size = line.size() + (tab ? kTabBlanks - 1 : 0);
-    if (!wrapOn || !wrapsLine(size)) {
+    const size_t width = utf8 ? size - (line.size() - charactersOf(line)) : size;
+    if (!wrapOn || !wrapsLine(width)) {
       placed.piece(n, lineAt, 0, size, tab);
       if (!tab) return beginsWith(line, marker) ? Placed::marker : Placed::line;
       // A marker line the repair changed is left to the line-by-line path.
       return expandedBeginsWith(line, marker) ? Placed::giveUp : Placed::line;
     }
+    // A long line beyond ASCII is cut in characters.
+    const bool inCharacters = width != size;
+    if (inCharacters && !validUtf8Text(line)) return Placed::giveUp;
     std::string_view text = line;
     if (tab) {
       placed.expanded.assign(kTabBlanks, ' ');
@@ -82,11 +145,13 @@ struct Walk {
     // A cut inside a word would change what the pieces hold: left to the line-by-line
     // path, as a line that reaches line 239 is.
     size_t at = 0;
-    const Wrapped how = wrapLine(text, at, marker, n, [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
+    auto put = [&](int k, size_t from, size_t pieceSize, bool cutInWord) {
       if (cutInWord) return false;
       placed.piece(k, lineAt, from, pieceSize, tab);
       return true;
-    });
+    };
+    const Wrapped how = inCharacters ? wrapLine(text, at, marker, n, put, Utf8Measure(text))
+                                     : wrapLine(text, at, marker, n, put);
     // The marker line is the line as read only when it begins the line: it then ends
     // the unit as a short one does.
     if (how == Wrapped::endsUnit) return at == 0 && !tab ? Placed::marker : Placed::giveUp;
@@ -98,15 +163,19 @@ struct Walk {
 // The hits found in the span as the slot's lines 2 on hold them. A hit that runs over
 // a cut of the wrapping (a name whose blank the cut took) is in no line: the line-by-
 // line path, which searches each piece, does not find it either.
+// In UTF-8 the found columns are bytes, the hits' characters.
 void placeHits(const std::vector<LineHit>& found, const PlacedLines& placed, const SearchWords& words,
-               const CellAlphabet& alphabet, HitTable& out) {
+               const CellAlphabet& alphabet, std::string_view span, HitTable& out) {
   const std::vector<int>& lengths = hitLengths(words, alphabet);
+  const bool utf8 = decodes(alphabet.encoding);
   int k = 2;
   for (const LineHit& h : found) {
     while (h.column >= placed.start[k] + placed.length[k]) ++k;
     const int length = lengths[h.word];
-    if (h.column + uint32_t(length) > placed.start[k] + placed.length[k]) continue;
-    const int column = int(h.column - placed.start[k]) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
+    const size_t bytes = utf8 ? bytesOfChars(span.substr(h.column), size_t(length), alphabet.encoding) : size_t(length);
+    if (h.column + bytes > placed.start[k] + placed.length[k]) continue;
+    const std::string_view before = span.substr(placed.start[k], h.column - placed.start[k]);
+    const int column = int(utf8 ? charactersOf(before) : before.size()) + 1 + (placed.tab[k] ? kTabBlanks - 1 : 0);
     out.push_back({k, column, length});
   }
 }
@@ -123,7 +192,7 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
     } else {
       line.assign(text);
     }
-    if (decodes(ctx.reader.encoding)) slot.originals[k].clear();
+    if (decodes(ctx.reader.encoding)) decodeLine(line, ctx.reader.encoding, &slot.originals[k]);
   }
 }
 
@@ -149,7 +218,7 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   restHits.clear();
   const bool upperCaseCheck = ctx.settings.upperCaseCheck;
   if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found)) return false;
-  placeHits(found, placed, ctx.words, *b.alphabet, restHits);
+  placeHits(found, placed, ctx.words, *b.alphabet, rest, restHits);
   // The line-by-line path polls once after the lines and once a line searched; a unit
   // is read so only where every one of those polls would have found no key.
   if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return false;
@@ -189,7 +258,7 @@ bool skimUnit(ReadingContext& ctx) {
     return false;
   };
   thread_local PlacedLines placed;
-  Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds()};
+  Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds(), decodes(ctx.reader.encoding)};
   // Most lines are short and begin with neither a TAB, a line end nor the marker's
   // first character: the wrapping leaves them as they are and none is the marker.
   // They are walked without a look at each; the others are placed one by one.

@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/vector_width.h"
 #include "scan/word_matcher_parts.h"
 
 namespace ms {
@@ -22,8 +23,8 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::filterBit;
-using matcher::filterHas;
+using matcher::followKey;
+using matcher::leadKey;
 
 constexpr uint64_t kFoldMask = 0xDFDFDFDFDFDFDFDFull;  // letters only: clears the lower-case bit
 
@@ -103,6 +104,12 @@ __attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineByte
     const CompiledWords::Anchor& slot = c.anchors[i & c.anchorMask];
     if (slot.length == 0) return;
     if (slot.prefix != prefix || slot.length != length) continue;
+    if (slot.followed) {
+      const size_t after = p + length;
+      if (after + 2 > b.n) return;
+      const uint32_t two = uint32_t(foldUpper(b.s[after])) | uint32_t(foldUpper(b.s[after + 1])) << 8;
+      if (!c.follows.has(followKey(prefix, uint32_t(length), two))) return;
+    }
     uint32_t node = slot.node;
     for (size_t k = 8; k < length && node != 0; ++k) node = childOf(c, node, foldUpper(b.s[p + k]));
     if (node != 0) walkFrom(c, b, p, p + length, node, out);
@@ -110,12 +117,15 @@ __attribute__((noinline)) void tryAnchors(const CompiledWords& c, const LineByte
   }
 }
 
-// The filter's bit of a run of `length` letters at p (its first two letters as they
-// stand).
-inline unsigned runFilterBit(const LineBytes& b, size_t p, size_t length) {
-  const size_t second = p + 1 < b.n ? p + 1 : p;
-  const uint64_t secondByte = uint64_t(b.s[second]) & (uint64_t(0) - uint64_t(length > 1));
-  return filterBit(uint64_t(b.s[p]) | secondByte << 8, length);
+// The lead filter's bit of a run of `length` letters whose bytes are at q, of which
+// four can be read.
+inline uint32_t runLeadBit(const CompiledWords& c, const unsigned char* q, size_t length) {
+  uint32_t four;
+  std::memcpy(&four, q, 4);
+  return c.leads.bitOf(leadKey(four, length));
+}
+inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, size_t length) {
+  return c.leads.has(leadKey(uint32_t(b.load8(p)), length));
 }
 
 #if defined(__SSE2__)
@@ -208,35 +218,29 @@ inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t lett
   return end - (o + at);
 }
 
-// The starts among `starts` (bits of a window of 64 bytes at o) whose run passes the
-// filter, written to `kept` in order with their lengths; returns how many. There is
-// no branch on the filter: each start is written and the count moves on by its bit,
-// as a branch per word of text, taken at random, costs more than the test. A run
-// that reaches the window's end is kept whatever its bit, with a length of 0: it is
-// measured and tested once found.
-struct KeptRun {
-  uint8_t at;
-  uint8_t length;
-};
-inline unsigned filteredStarts(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
-                               uint64_t starts, KeptRun* kept) {
-  unsigned count = 0;
-  while (starts) {
+// Tests take the narrow path as well (useWideWindowBits).
+matcher::WideLeadFilter gWideLeadFilter = matcher::wideLeadFilterOfMachine();
+
+// The starts among `starts` (bits of a window of 64 bytes whose bytes are at w)
+// whose run may pass the filter. There is no branch on the filter, as a branch per
+// word of text, taken at random, costs more than the test, and the bits are or-ed
+// in, so that no test waits for the one before. A run that reaches the window's end
+// is kept whatever its bit: it is measured and tested once found.
+inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
+  uint64_t kept = 0;
+  for (; starts; starts &= starts - 1) {
     const unsigned at = unsigned(std::countr_zero(starts));
-    starts &= starts - 1;
     const uint64_t rest = ~letters >> at;
     const size_t length = size_t(std::countr_zero(rest));  // 64 when the run reaches the end
-    const unsigned bit = runFilterBit(b, o + at, length);
-    kept[count] = {uint8_t(at), uint8_t(length & 63)};
-    count += unsigned(filterHas(c, bit)) | unsigned(rest == 0);
+    kept |= uint64_t(c.leads.hasBit(runLeadBit(c, w + at, length)) | (rest == 0)) << at;
   }
-  return count;
+  return kept;
 }
 
-// s[o, o + 66) of the line: in place where the line holds them, else copied to
+// s[o, o + 68) of the line: in place where the line holds them, else copied to
 // `padded` with zeros (no letter) past the line's end.
 inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned char (&padded)[80]) {
-  if (o + 66 <= b.n) return b.s + o;
+  if (o + 68 <= b.n) return b.s + o;
   std::memset(padded, 0, sizeof padded);
   const size_t m = b.n - o;
   if (m >= 16) {
@@ -255,37 +259,36 @@ inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned c
 }
 
 // Each run of letters in a window of 64 bytes at o (only those that begin in upper
-// case when asked) that passes the filter to the anchors. Without the check nearly
-// every word of the text begins a run: they are sieved first, or where the sieve
-// would let most through (many names), so would the filter, and its branch would go
-// either way at random: they are then all filtered at once, with no branch on it.
-// Inlined, as a call per window costs about what the few runs of a line do.
+// case when asked) that passes the lead filter to the anchors. Without the check
+// nearly every word of the text begins a run: they are sieved first where the sieve
+// lets through little, then all filtered at once, with no branch on the filter,
+// which would go either way at random. Inlined, as a call per window costs about
+// what the few runs of a line do.
 __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o,
                                                         uint64_t letters, uint64_t upper, uint64_t carry,
                                                         bool upperOnly, std::vector<LineHit>& out) {
   uint64_t starts = letters & ~((letters << 1) | carry);
   if (upperOnly) {
-    starts &= upper;
-  } else if (c.firstLetters.width != FirstLettersSieve::Width::off) {
-    unsigned char padded[80];
-    if (starts) starts &= firstLettersMayMatch(c.firstLetters, windowBytes(b, o, padded));
-  } else {
-    KeptRun kept[64];
-    const unsigned count = filteredStarts(c, b, o, letters, starts, kept);
-    for (unsigned i = 0; i < count; ++i) {
-      size_t length = kept[i].length;
-      if (length == 0) {
-        length = runLength(b, o, kept[i].at, letters);
-        if (!filterHas(c, runFilterBit(b, o + kept[i].at, length))) continue;
-      }
-      tryAnchors(c, b, o + kept[i].at, length, out);
+    for (starts &= upper; starts; starts &= starts - 1) {
+      const auto at = unsigned(std::countr_zero(starts));
+      const size_t length = runLength(b, o, at, letters);
+      if (runMayLead(c, b, o + at, length)) tryAnchors(c, b, o + at, length, out);
     }
     return;
   }
-  for (; starts; starts &= starts - 1) {
-    const auto at = unsigned(std::countr_zero(starts));
+  if (!starts) return;
+  unsigned char padded[80];
+  const unsigned char* w = windowBytes(b, o, padded);
+  // With the sieve the few starts left are as quick one by one.
+  const bool sieved = c.firstLetters.width != FirstLettersSieve::Width::off;
+  if (sieved) starts &= firstLettersMayMatch(c.firstLetters, w);
+  const matcher::WideLeadFilter wide = sieved ? nullptr : gWideLeadFilter;
+  for (uint64_t kept = wide ? wide(c, w, letters, carry, starts) : filteredStarts(c, w, letters, starts); kept;
+       kept &= kept - 1) {
+    const auto at = unsigned(std::countr_zero(kept));
     const size_t length = runLength(b, o, at, letters);
-    if (filterHas(c, runFilterBit(b, o + at, length))) tryAnchors(c, b, o + at, length, out);
+    if ((~letters >> at) != 0 || runMayLead(c, b, o + at, length))
+      tryAnchors(c, b, o + at, length, out);
   }
 }
 
@@ -324,8 +327,8 @@ __attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* 
 }
 
 WideWindowBits wideWindowBitsOfMachine() {
-  if (__builtin_cpu_supports("avx512bw")) return &windowBitsBy64;
-  if (__builtin_cpu_supports("avx2")) return &windowBitsBy32;
+  if (vectorWidthAllowed(VectorWidth::bits512) && __builtin_cpu_supports("avx512bw")) return &windowBitsBy64;
+  if (vectorWidthAllowed(VectorWidth::bits256) && __builtin_cpu_supports("avx2")) return &windowBitsBy32;
   return nullptr;
 }
 #else
@@ -335,16 +338,18 @@ WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
 // Tests take the narrow path as well (useWideWindowBits).
 WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
 
-__attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std::string_view line, bool upperOnly,
-                                                    std::vector<LineHit>& out) {
-  const LineBytes b(line);
+// window(o, letters, upper, carry) for each window of 64 bytes of the line at o, with
+// the bits of its letters and upper-case letters and whether the byte before it is
+// a letter.
+template <class Window>
+__attribute__((always_inline)) inline void forEachWindow(const LineBytes& b, Window window) {
   uint64_t upper;
   if (b.n <= 64) {
     const uint64_t letters = shortLineBits(b, upper);
-    runsOfWindow(c, b, 0, letters, upper, 0, upperOnly, out);
+    window(0, letters, upper, 0);
     return;
   }
-  uint64_t carry = 0;  // the byte before the window is a letter
+  uint64_t carry = 0;
   const WideWindowBits wide = gWideWindowBits;
   for (size_t o = 0; o < b.n; o += 64) {
     uint64_t letters;
@@ -355,33 +360,78 @@ __attribute__((always_inline)) inline void scanRuns(const CompiledWords& c, std:
     } else {
       letters = windowBits(b.s, b.n, o, upper);
     }
-    runsOfWindow(c, b, o, letters, upper, carry, upperOnly, out);
+    window(o, letters, upper, carry);
     carry = letters >> 63;
   }
 }
 
-void scanOtherStarts(const CompiledWords& c, std::string_view line, std::vector<LineHit>& out) {
-  const LineBytes b(line);
-  for (size_t p = 0; p < b.n; ++p)
-    if (c.otherStart[b.s[p]] && (p == 0 || !isAsciiLetter(b.s[p - 1]))) walkFrom(c, b, p, p, 0, out);
+// Bit i: w[i] is one of the first characters of the words that begin with a
+// non-letter, for i < 64, when there are at most 8 of them; w[0, 64) is read.
+inline uint64_t otherFirstsOf(const CompiledWords& c, const unsigned char* w) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int q = 0; q < 64; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + q));
+    __m128i same = _mm_setzero_si128();
+    for (unsigned k = 0; k < c.otherFirstCount; ++k)
+      same = _mm_or_si128(same, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c.otherFirsts[k]))));
+    bits |= uint64_t(uint32_t(_mm_movemask_epi8(same))) << q;
+  }
+#else
+  for (int i = 0; i < 64; ++i) bits |= uint64_t(c.otherStart[w[i]]) << i;
+#endif
+  return bits;
+}
+
+// The words that begin with a non-letter, tried where their first character follows
+// a non-letter. Returns whether any was found.
+inline bool otherStartsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
+                                uint64_t carry, std::vector<LineHit>& out) {
+  const size_t inWindow = b.n - o;
+  const uint64_t inLine = inWindow >= 64 ? ~uint64_t(0) : (uint64_t(1) << inWindow) - 1;
+  uint64_t tried = ~letters & ~((letters << 1) | carry) & inLine;
+  if (!tried) return false;
+  // A few are as quick one by one as the window copied to be compared.
+  if (c.otherFirstCount <= c.otherFirsts.size() && (o + 68 <= b.n || std::popcount(tried) > 8)) {
+    unsigned char padded[80];
+    tried &= otherFirstsOf(c, windowBytes(b, o, padded));
+  }
+  const size_t before = out.size();
+  for (; tried; tried &= tried - 1) {
+    const size_t p = o + size_t(std::countr_zero(tried));
+    if (c.otherStart[b.s[p]]) walkFrom(c, b, p, p, 0, out);
+  }
+  return out.size() != before;
 }
 
 inline void findInLine(const CompiledWords& c, std::string_view line, bool upperCaseCheck,
                        std::vector<LineHit>& out) {
+  const LineBytes b(line);
   const size_t first = out.size();
-  if (!c.anchors.empty()) scanRuns(c, line, upperCaseCheck, out);
-  if (!c.anyOtherStart) return;
-  const size_t fromRuns = out.size();
-  scanOtherStarts(c, line, out);
-  if (fromRuns != first && out.size() != fromRuns)
+  if (!c.anyOtherStart) {
+    if (c.anchors.empty()) return;
+    forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+      runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
+    });
+    return;
+  }
+  bool others = false;
+  const bool runs = !c.anchors.empty();
+  forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+    if (runs) runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
+    others |= otherStartsOfWindow(c, b, o, letters, carry, out);
+  });
+  // Each kind comes in column order a window at a time, never both at one column.
+  if (others)
     std::stable_sort(out.begin() + first, out.end(),
-                     [](const LineHit& a, const LineHit& b) { return a.column < b.column; });
+                     [](const LineHit& x, const LineHit& y) { return x.column < y.column; });
 }
 
 }  // namespace
 
 bool useWideWindowBits(bool wide) {
   gWideWindowBits = wide ? wideWindowBitsOfMachine() : nullptr;
+  gWideLeadFilter = wide ? matcher::wideLeadFilterOfMachine() : nullptr;
   return gWideWindowBits != nullptr;
 }
 

@@ -5,12 +5,13 @@
 // A word whose first character is a letter can only match where a run of letters
 // begins, and that run must be exactly the word's leading letters (the character
 // before is no letter, and the word goes on with a non-letter or ends). So each run
-// is first tested against a small bit filter and a hash of those leading runs; only
-// a run that passes walks the trie of the words. Without the upper case check,
-// when nearly every word of the text begins a run, the runs of 64 bytes are first
-// sieved at once by their first three letters. Words that begin with another
-// character are tried at every such character that follows a non-letter. The work
-// a line is linear in its length, whatever the number of words.
+// is first tested against a hashed bit filter of those leading runs (first four
+// letters and length) and a hash of them; only a run that passes walks the trie of
+// the words. Without the upper case check, when nearly every word of the text
+// begins a run, the runs of 64 bytes are first sieved at once by their first three
+// letters where that lets through little. Words that begin with another character
+// are tried at every such character that follows a non-letter, found a window at a
+// time. The work a line is linear in its length, whatever the number of words.
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "scan/first_letters_sieve.h"
+#include "scan/hashed_bit_set.h"
 #include "scan/message_buffer.h"
 
 namespace ms {
@@ -58,19 +60,29 @@ struct CompiledWords {
   struct Anchor {
     uint64_t prefix = 0;  // folded letters, the first in the low byte
     uint32_t length = 0;  // 0: a free slot
-    uint32_t node = 0;
+    uint32_t node : 31 = 0;
+    // Every word of this run goes on for two bytes or more past it: the two that
+    // follow the run are in `follows` (followKey) for the trie to be walked.
+    uint32_t followed : 1 = 0;
   };
   std::vector<Anchor> anchors;
   uint64_t anchorMask = 0;
-  // Bit (min(length, 15), first letter, second letter) of every leading run.
-  std::array<uint64_t, 256> runFilter{};
+  // The leading runs by their first four letters and length (leadKey), so that few
+  // runs of ordinary text go on to the anchors, however many the words.
+  HashedBitSet leads;
+  // The leading runs with the two bytes that follow them in the words, so that a
+  // run that is a word's first word but not followed as in it walks no trie.
+  HashedBitSet follows;
   // Where a leading run may begin, 64 bytes at once, before the filter, when the
   // upper case check leaves every word of the text to try.
   FirstLettersSieve firstLetters;
 
-  // First characters of the words that begin with a non-letter.
+  // First characters of the words that begin with a non-letter; when there are at
+  // most 8 of them, each once in otherFirsts, for a window to be compared with.
   std::array<bool, 256> otherStart{};
   bool anyOtherStart = false;
+  std::array<uint8_t, 8> otherFirsts{};
+  unsigned otherFirstCount = 0;  // how many there are, past 8 too
 };
 
 CompiledWords compileWords(const std::vector<std::string>& upperWords);

@@ -1,5 +1,5 @@
 // Building the compiled search words: the trie with its chains, the anchors of the
-// leading letter runs, and their bit filter.
+// leading letter runs, and their lead filter.
 
 #include <algorithm>
 #include <string_view>
@@ -13,7 +13,8 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
-using matcher::filterBit;
+using matcher::followKey;
+using matcher::leadKey;
 
 // Every array is sized exactly before it is filled: the words are walked once to
 // count the nodes, once to count each node's edges and outputs, once to fill them.
@@ -51,14 +52,22 @@ uint64_t packPrefix(std::string_view letters) {
   return prefix;
 }
 
-void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node) {
+// A word whose leading run is `length` bytes and which goes on for two bytes past
+// it (`followed`) or not.
+void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node, bool followed) {
   for (uint64_t i = anchorHash(prefix, length);; ++i) {
     CompiledWords::Anchor& slot = c.anchors[i & c.anchorMask];
     if (slot.length == 0) {
-      slot = {prefix, length, node};
+      slot.prefix = prefix;
+      slot.length = length;
+      slot.node = node;
+      slot.followed = followed;
       return;
     }
-    if (slot.prefix == prefix && slot.length == length) return;
+    if (slot.prefix == prefix && slot.length == length) {
+      slot.followed = slot.followed && followed;
+      return;
+    }
   }
 }
 
@@ -87,7 +96,10 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
       while (run < word.size() && isAsciiLetter(uint8_t(word[run]))) ++run;
       leadingRuns.push_back({index, uint32_t(run)});
     } else {
-      c.otherStart[uint8_t(word[0])] = true;
+      bool& known = c.otherStart[uint8_t(word[0])];
+      if (!known && c.otherFirstCount < c.otherFirsts.size()) c.otherFirsts[c.otherFirstCount] = uint8_t(word[0]);
+      c.otherFirstCount += !known;
+      known = true;
       c.anyOtherStart = true;
     }
   }
@@ -97,6 +109,8 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
+  c.leads.sizeFor(leadingRuns.size());
+  c.follows.sizeFor(leadingRuns.size());
   std::vector<std::string_view> runs;
   for (const LeadingRun& leading : leadingRuns) {
     const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
@@ -104,9 +118,13 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
     uint32_t node = 0;
     for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
     const uint64_t prefix = packPrefix(run);
-    addAnchor(c, prefix, uint32_t(run.size()), node);
-    const unsigned bit = filterBit(prefix, run.size());
-    c.runFilter[bit >> 6] |= uint64_t(1) << (bit & 63);
+    const std::string& word = c.words[leading.word];
+    const bool followed = word.size() >= run.size() + 2;
+    addAnchor(c, prefix, uint32_t(run.size()), node, followed);
+    c.leads.add(leadKey(uint32_t(prefix), run.size()));
+    if (followed)
+      c.follows.add(followKey(prefix, uint32_t(run.size()),
+                              uint32_t(uint8_t(word[run.size()])) | uint32_t(uint8_t(word[run.size() + 1])) << 8));
   }
   c.firstLetters = buildFirstLettersSieve(runs);
   return c;

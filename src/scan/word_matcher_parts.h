@@ -1,6 +1,6 @@
 #pragma once
 // What the building and the matching of the search words share: the hash of a
-// leading letter run, the bit filter, and a step down the trie.
+// leading letter run, the lead filter, and a step down the trie.
 
 #include <cstdint>
 #include <cstddef>
@@ -13,14 +13,30 @@ inline uint64_t anchorHash(uint64_t prefix, uint32_t length) {
   return ((prefix ^ (uint64_t(length) << 56)) * 0x9E3779B97F4A7C15ull) >> 24;
 }
 
-// Bit (min(length, 15), first letter, second letter); `twoBytes` holds the first two
-// bytes of the run, the first in the low byte, in either case.
-inline unsigned filterBit(uint64_t twoBytes, size_t length) {
-  const size_t capped = length < 15 ? length : 15;
-  return unsigned(capped << 10) | unsigned((twoBytes & 31) << 5) | unsigned((twoBytes >> 8) & 31);
+// The lead filter's key of a run of `length` letters (at least one) whose first four
+// bytes, the first in the low byte, are `fourBytes` as they stand: the run's first
+// four letters folded, nothing past its end, and its length.
+constexpr uint32_t kLeadLengthMultiplier = 0x9E3779B1u;
+inline uint32_t leadKey(uint32_t fourBytes, size_t length) {
+  const size_t held = length < 4 ? length : 4;
+  const uint32_t kept = ~uint32_t(0) >> (32 - 8 * held);
+  const auto capped = uint32_t(length < 63 ? length : 63);
+  return (fourBytes & kept & 0xDFDFDFDFu) ^ capped * kLeadLengthMultiplier;
 }
 
-inline bool filterHas(const CompiledWords& c, unsigned bit) { return (c.runFilter[bit >> 6] >> (bit & 63)) & 1; }
+// The follows' key of a leading run: its first 8 letters and length as an anchor
+// holds them, and the two bytes after it (folded, the first in the low byte).
+inline uint32_t followKey(uint64_t prefix, uint32_t length, uint32_t twoBytes) {
+  return uint32_t((prefix * 0xC2B2AE3D27D4EB4Full) >> 32) ^ (length << 16 | twoBytes);
+}
+
+// The starts among `starts` (bits of a window of 64 bytes whose bytes are at w, 68
+// readable) whose run may pass the lead filter, a run that reaches the window's end
+// whatever its bit; `carry`: the byte before the window is a letter. Null where the
+// machine has no vectors for it.
+using WideLeadFilter = uint64_t (*)(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t carry,
+                                    uint64_t starts);
+WideLeadFilter wideLeadFilterOfMachine();
 
 inline uint32_t childOf(const CompiledWords& c, uint32_t node, uint8_t byte) {
   for (uint32_t e = c.edgeStart[node], end = c.edgeStart[node + 1]; e < end; ++e)

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "batch/piece_scan.h"
+#include "batch/scan_cli_run.h"
 #include "batch/scan_output.h"
 #include "config/configuration.h"
 #include "scan/scan_fixture.h"
@@ -20,21 +21,6 @@ namespace ms {
 namespace {
 
 const std::string kExamples = std::string(MAILSIFT_SOURCE_DIR) + "/examples/";
-
-struct CliRun {
-  int status = 0;
-  std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args, ScanTerminal terminal = {}) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  CliRun r;
-  r.status = runScanCli(args, out, err, terminal, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
 
 // The figures of an interactive pass: the reading loop with hooks that ask for each
 // next message at once.

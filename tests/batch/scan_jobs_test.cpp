@@ -25,21 +25,35 @@
 #include "batch/scan_output.h"
 #include "config/configuration.h"
 #include "state/encoding_choice.h"
+#include "platform/code_page.h"
+#include "platform/utf8.h"
 #include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
 
+const char* const kEnglishWords[] = {"the",   "board", "Marla", "quince", "modem",        "Tobias", "tobias",
+                                     "MarlaX", "reply", "Quince", "sysop", "at", "Marla Quince", "file",
+                                     "J\xC3\xBCrgen"};
+// Words beyond ASCII in UTF-8: accents composed and decomposed, Cyrillic in three
+// cases, a mark inside a word, ß and ẞ, the Kelvin sign, signs that end a word, and
+// sequences of three and four bytes.
+const char* const kWorldWords[] = {
+    "J\xC3\xBCrgen", "J\xC3\x9CRGEN", "j\xC3\xBCrgen", "Ju\xCC\x88rgen", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+    "\xD0\x98\xD0\x92\xD0\x90\xD0\x9D", "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD",
+    "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\xA1\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xB2",
+    "\xD0\x98\xD0\xB2\xD0\xB0\xCC\x81\xD0\xBD", "\xC2\xAB\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xC2\xBB",
+    "Stra\xC3\x9F" "e", "STRA\xE1\xBA\x9E" "E", "\xE2\x84\xAA" "elvin", "Kelvin", "\xE2\x80\x94Tobias",
+    "\xE7\x8E\x8B", "\xF0\x9F\x98\x80", "Tobias", "the", "board", "caf\xC3\xA9", "\xD0\xBF\xD0\xBE\xD1\x87\xD1\x82\xD0\xB0"};
+
 class Capture {
  public:
   explicit Capture(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
-  std::string make(size_t bytes) {
+  template <size_t N = std::size(kEnglishWords)>
+  std::string make(size_t bytes, const char* const (&kWords)[N] = kEnglishWords) {
     std::string out;
-    static const char* const kWords[] = {"the", "board", "Marla", "quince", "modem", "Tobias", "tobias", "MarlaX",
-                                         "reply", "Quince", "sysop", "at", "Marla Quince", "file",
-                                         "J\xC3\xBCrgen"};
     for (int m = 1; out.size() < bytes; ++m) {
       out += "Msg #" + std::to_string(m) + "\r\nFrom: someone\r\n";
       const int lines = below(50) == 0 ? 240 + below(300) : 2 + below(30);  // some overflow
@@ -578,6 +592,19 @@ std::string edgesOfTheWrapping() {
   return edges;
 }
 
+// UTF-8 text in code page 866: its Cyrillic in the page's bytes, what the page lacks
+// as a question mark.
+std::string inCodePage866(const std::string& utf8) {
+  const auto page = codePageNamed("cp866");
+  std::string out;
+  for (const char32_t c : utf8Characters(utf8)) {
+    size_t b = 0;
+    while (b < 256 && (c < 0x80 ? b != c : page->characters[b] != c)) ++b;
+    out += b < 256 ? char(b) : '?';
+  }
+  return out;
+}
+
 // Units read where they lie in the reading block, lines uncopied unless shown, write
 // what the line-by-line path writes: every output mode, in code page 437, UTF-8 and
 // code page 866, with CR LF and LF line ends, both NoEcho modes, with and without the
@@ -588,6 +615,11 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
   dir.write("MAILSIFT.DAT",
             "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nMarla Quince\r\nTobias\r\nboard\r\nJ\xC3\xBCrgen\r\n");
   dir.write("BLANKS.DAT", "MSG\r\nMsg #\r\n\r\n      - end\r\n~~\r\nMarla Quince\r\nTobias\r\n");
+  // Names beyond ASCII, one of them written decomposed.
+  dir.write("WORLD.DAT",
+            "MSG\r\nMsg #\r\n\r\n * Origin:\r\n~~\r\nTobias\r\nJu\xCC\x88rgen\r\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+            "\xD0\xA1\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xB2\r\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\n"
+            "Stra\xC3\x9F" "e\r\nKelvin\r\n\xD0\xBF\xD0\xBE\xD1\x87\xD1\x82\xD0\xB0\r\n");
   std::vector<std::string> files;
   for (int i = 0; i < 4; ++i) {
     std::string bytes = Capture(uint64_t(40 + i)).make(size_t(80000 + 30000 * i));
@@ -595,12 +627,15 @@ TEST(ScanJobs, UnitsReadInTheBlockWriteWhatTheLineByLinePathWrites) {
     files.push_back(dir.write("S" + std::to_string(i) + ".MSG", bytes));
   }
   files.push_back(dir.write("EDGES.MSG", edgesOfTheWrapping()));
+  const std::string world = Capture(44).make(60000, kWorldWords);
+  files.push_back(dir.write("WORLD.MSG", world));
+  files.push_back(dir.write("WORLD866.MSG", inCodePage866(world)));
   const std::vector<std::vector<std::string>> flagSets = {{}, {"--no-upper-case-check"}, {"--no-line-wrap"}};
   const std::vector<std::vector<std::string>> modes = {
       {"--text", "bytes"}, {"--text", "glyphs"}, {"--color=always", "--text", "glyphs"},
       {"--json"},          {"--count"},          {"--count", "--json"},
       {"--mbox"}};
-  for (const char* config : {"MAILSIFT.DAT", "BLANKS.DAT"}) {
+  for (const char* config : {"MAILSIFT.DAT", "BLANKS.DAT", "WORLD.DAT"}) {
     for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
       for (const char* noEcho : {"off", "on"}) {
         for (const std::vector<std::string>& flags : flagSets) {

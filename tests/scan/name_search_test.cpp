@@ -319,8 +319,12 @@ TEST(NameSearch, MatcherAgreesWithThePlainRuleAtEveryVectorWidth) {
 }
 
 // The same with many names besides, of letters the text never holds, that leave the
-// matcher without its first letters sieve: the runs are then filtered all at once.
-TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
+// matcher without its first letters sieve (and with it, where the machine has it,
+// which lets through more then), without the upper case check and with it, at every
+// vector width: the runs are then filtered all at once by the lead filter, which
+// many names fill. Words that begin with a non-letter are among the few, of up to
+// 8 first characters (compared a window at a time) and of more.
+TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNamesAtEveryWidth) {
   RandomText random{std::mt19937(8)};
   std::vector<std::string> many;
   for (int k = 0; k < 3000; ++k) {
@@ -328,20 +332,44 @@ TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNames) {
     for (size_t i = 0, n = 1 + random.rng() % 8; i < n; ++i) w += char('C' + random.rng() % 24);
     many.push_back(w);
   }
-  for (int round = 0; round < 100; ++round) {
-    const std::vector<std::string> words = random.words();
-    std::vector<std::string> all = many;
-    all.insert(all.end(), words.begin(), words.end());
-    const CompiledWords compiled = compileWords(all);
-    ASSERT_EQ(compiled.firstLetters.width, FirstLettersSieve::Width::off);
-    for (int l = 0; l < 20; ++l) {
-      const std::string line = random.text(random.rng() % 150);
-      std::vector<LineHit> got, want = plainRule(words, line, false);
-      for (LineHit& h : want) h.word += uint32_t(many.size());
-      findWordsInLine(compiled, line, false, got);
-      ASSERT_EQ(got, want) << "round " << round << " line [" << line << "]";
+  const FirstLettersSieve::Width machineSieve = compileWords({"A"}).firstLetters.width;
+  const bool wideThere = useWideWindowBits(true);
+  static const std::string kOtherFirsts = " -.'\t\x9a@[`{\x80\xff";
+  for (bool wide : {false, true}) {
+    if (wide && !wideThere) continue;
+    useWideWindowBits(wide);
+    for (int round = 0; round < 100; ++round) {
+      std::vector<std::string> words = random.words();
+      // Half the rounds with words of a few non-letter first characters, a few with
+      // more than 8 of them.
+      const size_t otherFirsts = round % 2 ? 0 : round % 10 == 0 ? kOtherFirsts.size() : 1 + random.rng() % 3;
+      for (size_t k = 0; k < otherFirsts; ++k) {
+        std::string w = std::string(1, kOtherFirsts[k]) + random.text(random.rng() % 4);
+        for (char& ch : w) ch = char(foldUpper(uint8_t(ch)));
+        words.push_back(w);
+      }
+      std::vector<std::string> all = many;
+      all.insert(all.end(), words.begin(), words.end());
+      CompiledWords compiled = compileWords(all);
+      ASSERT_EQ(compiled.firstLetters.width, FirstLettersSieve::Width::off);
+      for (int l = 0; l < 10; ++l) {
+        std::string line = random.text(random.rng() % 400);
+        for (char& ch : line)
+          if (random.rng() % 16 == 0) ch = kOtherFirsts[random.rng() % kOtherFirsts.size()];
+        for (FirstLettersSieve::Width sieve : {FirstLettersSieve::Width::off, machineSieve}) {
+          compiled.firstLetters.width = sieve;
+          for (bool check : {true, false}) {
+            std::vector<LineHit> got, want = plainRule(words, line, check);
+            for (LineHit& h : want) h.word += uint32_t(many.size());
+            findWordsInLine(compiled, line, check, got);
+            ASSERT_EQ(got, want) << "wide " << wide << " round " << round << " check " << check << " line [" << line
+                                 << "]";
+          }
+        }
+      }
     }
   }
+  useWideWindowBits(true);
 }
 
 }  // namespace

@@ -109,6 +109,21 @@ std::string decodedCharByChar(const std::string& bytes, std::u32string& original
   return cells;
 }
 
+TEST(TextDecoding, PlainAsciiIsPrintableTabCrAndLfWhereverTheOtherByteLies) {
+  // Lengths around the 16 and 64 bytes a step takes, the odd byte at each place.
+  for (const size_t length : {1, 15, 16, 17, 63, 64, 65, 130}) {
+    const std::string plain = std::string(length - 1, 'a') + "\t";
+    EXPECT_TRUE(plainAscii(plain + "\r\n ~"));
+    for (const char odd : {'\0', '\x01', '\x1f', '\x7f', '\x80', '\xc3', '\xff'})
+      for (size_t at = 0; at < length; ++at) {
+        std::string text = plain;
+        text[at] = odd;
+        ASSERT_FALSE(plainAscii(text)) << length << " " << at << " " << int(uint8_t(odd));
+      }
+  }
+  EXPECT_TRUE(plainAscii(""));
+}
+
 TEST(TextDecoding, TheSameCellsAndOriginalsAsOneCharacterAtATime) {
   // Runs of plain ASCII of every length around the eight a step takes, broken by
   // what stops a run: controls that keep an original and those that do not, DEL,

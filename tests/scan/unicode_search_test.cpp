@@ -354,6 +354,96 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
   }
 }
 
+// UTF-8 searched in its bytes finds what its decoded lines find, at the same
+// characters: sequences of one to four bytes around the sixteen taken at a time,
+// signs beyond ASCII that end a word, marks that glue, the Kelvin and Ohm signs, line
+// ends and TABs between lines; the words in ASCII and beyond it.
+// At each width the machine has.
+void searchUtf8InItsBytes() {
+  const std::u32string chars = U"abkAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωK";
+  std::mt19937 rng(31);
+  auto text = [&](size_t n) {
+    std::u32string t;
+    for (size_t i = 0; i < n; ++i) t += chars[rng() % chars.size()];
+    return t;
+  };
+  auto bytesOf = [](std::u32string_view t) {
+    std::string out;
+    for (const char32_t c : t) out += utf8Of(c);
+    return out;
+  };
+  const auto utf8 = alphabetFor(TextEncoding::utf8, nullptr);
+  size_t hits = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> names;
+    for (int k = 0, n = 1 + int(rng() % 5); k < n; ++k) {
+      std::u32string w = text(1 + rng() % 5);
+      std::erase_if(w, [](char32_t c) { return c == '\r' || c == '\n' || c == '\t'; });
+      names.push_back(bytesOf(w));
+    }
+    const UnicodeWords compiled = compileUnicodeWords(names);
+    const std::string bytes = bytesOf(text(rng() % 300));
+    ASSERT_TRUE(validUtf8Text(bytes));
+    for (const bool check : {true, false}) {
+      // Line by line, decoded; the columns in characters from the first line's start.
+      std::vector<LineHit> expected;
+      size_t lineStart = 0, charsBefore = 0;
+      while (lineStart <= bytes.size()) {
+        const size_t end = std::min(bytes.find('\n', lineStart), bytes.size());
+        std::string line = bytes.substr(lineStart, end - lineStart);
+        const size_t lineChars = utf8Characters(line).size();
+        std::u32string originals;
+        decodeLine(line, TextEncoding::utf8, &originals);
+        std::vector<LineHit> hits;
+        findUnicodeWordsInLine(compiled, line, originals, *utf8, check, hits);
+        for (LineHit h : hits) expected.push_back({uint32_t(charsBefore + h.column), compiled.listIndex[h.word]});
+        charsBefore += lineChars + 1;
+        lineStart = end + 1;
+      }
+      std::vector<LineHit> got;
+      ASSERT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
+      for (LineHit& h : got) {
+        h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
+        h.word = compiled.listIndex[h.word];
+      }
+      ASSERT_EQ(got, expected) << "round " << round << (check ? " check on" : " check off");
+      hits += got.size();
+    }
+  }
+  EXPECT_GT(hits, 200u);
+  // What the bytes are not taken for: controls, DEL, stray and cut sequences, and a
+  // sequence of two cut by the end of a 64-byte step.
+  const UnicodeWords words = compileUnicodeWords({"\xD0\x96", "ab"});
+  for (const size_t size : {64, 128}) {
+    const std::string cut = std::string(size - 1, 'a') + "\xD0";
+    std::vector<LineHit> hits;
+    EXPECT_FALSE(validUtf8Text(cut)) << size;
+    EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
+  }
+  for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xc0\xaf", "\xed\xa0\x80",
+                                "\xff", std::string(1, '\0')})
+    for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
+      std::u32string text;
+      for (int k = 0; k < 4; ++k) text += U"Жж ab éé Жжжж ёё abc ЖЖЖЖЖЖ ab";
+      std::string bytes = bytesOf(text + U"王");
+      bytes.insert(std::min(at, bytes.size()), odd);
+      EXPECT_FALSE(validUtf8Text(bytes)) << ::testing::PrintToString(bytes);
+      std::vector<LineHit> hits;
+      EXPECT_FALSE(findUnicodeWordsInUtf8(words, bytes, true, hits)) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
+  const Utf8Width widest = widestUtf8Width();
+  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32}) {
+    if (width > widest) continue;
+    SCOPED_TRACE(int(width));
+    setUtf8Width(width);
+    searchUtf8InItsBytes();
+  }
+  setUtf8Width(widest);
+}
+
 // A long line is searched a piece at a time, with a poll between two, and finds what
 // the line searched whole finds: hits across the pieces' edges, and characters code
 // page 437 lacks (which take originals) on either side of them.

@@ -1,0 +1,34 @@
+#pragma once
+// A set of 32-bit keys held as one bit each at a hash of the key: a key that was
+// added is always found, another now and then. Sized to what a first level cache
+// holds, a test is a multiply and a load, in 32-bit vector lanes as well.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ms {
+
+struct HashedBitSet {
+  std::vector<uint64_t> words;
+  unsigned shift = 32;  // the bit is the top bits of the hash, below this
+
+  // Room for `keys` keys at 32 bits a key (one in 32 other keys is found), from 8 KB
+  // to 32 KB; empty when there are none.
+  void sizeFor(size_t keys) {
+    unsigned bits = 16;
+    while (bits < 18 && (size_t(1) << bits) < keys * 32) ++bits;
+    words.assign(keys == 0 ? 0 : (size_t(1) << bits) / 64, 0);
+    shift = 32 - bits;
+  }
+  static constexpr uint32_t kMultiplier = 0x85EBCA77u;
+  uint32_t bitOf(uint32_t key) const { return (key * kMultiplier) >> shift; }
+  bool hasBit(uint32_t bit) const { return (words[bit >> 6] >> (bit & 63)) & 1; }
+  bool has(uint32_t key) const { return hasBit(bitOf(key)); }
+  void add(uint32_t key) {
+    const uint32_t bit = bitOf(key);
+    words[bit >> 6] |= uint64_t(1) << (bit & 63);
+  }
+};
+
+}  // namespace ms
