@@ -11,6 +11,7 @@
 #include "batch/batch_scan.h"
 #include "batch/mbox_output.h"
 #include "config/text_file.h"
+#include "platform/compressed_file.h"
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/utf8.h"
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settleSearchWords(names, settings, words);
   const Profile cells = profileForPass(marked->profile, settings);
 
+  // A capture that opens as a compressed file or an archive is the compressed-text
+  // target's: here the bytes are read as they are.
+  if (compressionOf(std::string_view(in).substr(0, kCompressionProbeBytes)) != Compression::none) return 0;
   fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
   TextFile file;
   file.openHost(input.path());

@@ -11,6 +11,7 @@
 
 #include "batch/batch_scan.h"
 #include "config/text_file.h"
+#include "platform/compressed_file.h"
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
@@ -98,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Profile profile =
       settings.textEncoding == TextEncoding::detect ? markedProfile : profileForPass(markedProfile, settings);
 
+  // A capture that opens as a compressed file or an archive is the compressed-text
+  // target's: here the bytes are read as they are.
+  if (compressionOf(std::string_view(in).substr(0, kCompressionProbeBytes)) != Compression::none) return 0;
   fuzz::MemoryFile input(reinterpret_cast<const uint8_t*>(in.data()), in.size());
   // Small blocks put block ends everywhere; the full block lets whole units lie in one.
   TextFile file((flags >> 5) == 7 ? TextFile::kBlockBytes : size_t(flags >> 5) * 37 + 1);

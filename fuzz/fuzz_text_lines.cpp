@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/text_file.h"
+#include "platform/compressed_file.h"
 #include "fuzz_file.h"
 
 using namespace ms;
@@ -104,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t block = size_t(data[0] % 64) + 1;
   const size_t piece = data[1] < 128 ? SIZE_MAX : size_t(data[1] % 32) + 1;
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+  // Bytes that open as a compressed file or an archive are not text for this rule: the
+  // compressed-text target holds them.
+  if (compressionOf(std::string_view(bytes).substr(0, kCompressionProbeBytes)) != Compression::none) return 0;
   fuzz::MemoryFile input(data + 2, size - 2);
   const std::vector<Line> expected = modelLines(bytes);
   const std::vector<Line> got = readerLines(input.path(), block, piece);
