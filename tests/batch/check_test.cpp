@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "batch/scan_cli_run.h"
 #include "batch/scan_cli.h"
 #include "scan/scan_fixture.h"
 #include "support/scratch_dir.h"
@@ -15,19 +16,11 @@
 namespace ms {
 namespace {
 
-struct CheckRun {
-  int status = 0;
-  std::string out, err;
-};
+using CheckRun = CliRun;
 
 CheckRun runCheck(std::vector<std::string> args) {
-  args.insert(args.begin(), {"mailsift-scan", "--check"});
-  std::ostringstream out, err;
-  CheckRun r;
-  r.status = runScanCli(args, out, err, ScanTerminal{}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  args.insert(args.begin(), "--check");
+  return runCli(std::move(args));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

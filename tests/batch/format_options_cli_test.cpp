@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "batch/scan_cli_run.h"
 #include "batch/scan_cli.h"
 #include "scan/scan_fixture.h"
 #include "support/scratch_dir.h"
@@ -12,20 +13,9 @@
 namespace ms {
 namespace {
 
-struct ScanRun {
-  int status = 0;
-  std::string out, err;
-};
+using ScanRun = CliRun;
 
-ScanRun scan(std::vector<std::string> args) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  ScanRun r;
-  r.status = runScanCli(args, out, err, ScanTerminal{}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+ScanRun scan(std::vector<std::string> args) { return runCli(std::move(args)); }
 
 // A session log whose messages begin and end at a line "Msg ...": with NoEcho off each
 // first line after the first ends the message before, and the next is lost.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/scan_cli_run.h"
 #include "batch/hit_colors.h"
 #include "batch/scan_cli.h"
 #include "scan/scan_fixture.h"
@@ -18,20 +19,9 @@ const std::string kStart = "\x1b[01;31m\x1b[K", kEnd = "\x1b[m\x1b[K";
 
 std::string marked(const std::string& hit) { return kStart + hit + kEnd; }
 
-struct ScanRun {
-  int status = 0;
-  std::string out, err;
-};
+using ScanRun = CliRun;
 
-ScanRun scan(std::vector<std::string> args, const ScanTerminal& terminal) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  ScanRun r;
-  r.status = runScanCli(args, out, err, terminal, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+ScanRun scan(std::vector<std::string> args, const ScanTerminal& terminal) { return runCli(std::move(args), terminal); }
 
 // Standard output a terminal or not, in an environment where colour is welcome.
 ScanTerminal colourTerminal(bool stdoutIsTerminal, const char* noColor = nullptr, const char* colors = nullptr,

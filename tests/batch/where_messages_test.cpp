@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "batch/scan_cli_run.h"
 #include "batch/scan_cli.h"
 #include "config/configuration.h"
 #include "scan/scan_fixture.h"
@@ -13,20 +14,9 @@
 namespace ms {
 namespace {
 
-struct Said {
-  int status = 0;
-  std::string out, err;
-};
+using Said = CliRun;
 
-Said scanWith(std::vector<std::string> args) {
-  args.insert(args.begin(), "mailsift-scan");
-  std::ostringstream out, err;
-  Said r;
-  r.status = runScanCli(args, out, err, ScanTerminal{}, "9.9");
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+Said scanWith(std::vector<std::string> args) { return runCli(std::move(args)); }
 
 TEST(WhereMessages, AConfigurationEndingEarlySaysTheLineAndTheSectionAsMailsiftDoes) {
   testing::ScratchDir dir("where");
