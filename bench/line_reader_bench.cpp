@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/text_file.h"
 #include "line_file.h"
+#include "text/text_file.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "config/text_file.h"
 #include "fuzz_file.h"
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
+#include "text/text_file.h"
 
 using namespace ms;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "config/text_file.h"
-#include "platform/compressed_file.h"
 #include "fuzz_file.h"
+#include "platform/compressed_file.h"
+#include "text/text_file.h"
 
 using namespace ms;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "config/text_file.h"
 #include "platform/dos_error.h"
 #include "scan/text_decoding.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

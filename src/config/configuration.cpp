@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/printer.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

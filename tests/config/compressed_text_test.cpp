@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "config/format_choice.h"
-#include "config/text_file.h"
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "support/compressed_bytes.h"
 #include "support/scratch_dir.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/text_file.h"
 #include "support/scratch_dir.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

@@ -1,7 +1,7 @@
 // 64-bit file offsets on every target, so files over 2 GiB read to their end.
 #define _FILE_OFFSET_BITS 64
 
-#include "config/text_file.h"
+#include "text/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
