@@ -81,7 +81,7 @@ std::vector<Line> readerLines(const std::string& path, size_t block, size_t piec
   std::vector<Line> lines;
   std::string part;
   for (;;) {
-    if (!file.readLine(part, piece)) {
+    if (readLine(file, part, piece) == LineRead::none) {
       if (file.position() >= file.length()) return lines;
       file.seek(file.position() + 1);
       continue;
@@ -89,7 +89,7 @@ std::vector<Line> readerLines(const std::string& path, size_t block, size_t piec
     Line line{part, file.lineStart(), 0};
     while (file.truncated()) {
       fuzz::require(part.size() == piece, "a cut piece shorter than asked");
-      if (!file.readLine(part, piece)) break;
+      if (readLine(file, part, piece) == LineRead::none) break;
       line.text += part;
     }
     line.next = file.position();

@@ -37,7 +37,7 @@ SampleLines linesOf(const std::string& hostPath, TextEncoding encoding) {
   SampleLines lines;
   std::string line;
   for (;;) {
-    if (!file.readLine(line)) {
+    if (readLine(file, line) == LineRead::none) {
       if (file.position() > file.length()) break;
       file.seek(file.position() + 1);  // a Ctrl-Z inside the file
       continue;

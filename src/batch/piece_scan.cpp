@@ -130,7 +130,7 @@ int64_t firstCandidate(TextFile& file, int64_t from, int64_t to, const std::stri
   bool first = from > 1;
   try {
     for (;;) {
-      if (!file.readLineView(line, size_t(1) << 16)) {
+      if (file.read(line, size_t(1) << 16) == LineRead::none) {
         if (file.position() >= file.length()) return 0;
         file.seek(file.position() + 1);  // a Ctrl-Z
         continue;

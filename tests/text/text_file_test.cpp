@@ -22,6 +22,13 @@ using testing::ScratchDir;
 
 constexpr int64_t kBlock = int64_t(TextFile::kBlockBytes);
 
+// The next line, error 62 when there is none.
+std::string lineOf(TextFile& file) {
+  std::string line;
+  if (readLine(file, line) == LineRead::none) throw file.readPastEnd();
+  return line;
+}
+
 std::string visible(const std::string& line) {
   std::string out;
   for (char c : line) {
@@ -42,7 +49,7 @@ std::vector<std::string> readAll(TextFile& file) {
   std::vector<std::string> seen;
   std::string line;
   for (;;) {
-    if (file.readLine(line)) {
+    if (readLine(file, line) != LineRead::none) {
       seen.push_back(describe(line, file.lineStart(), file.position()));
     } else if (file.position() < file.length()) {
       seen.push_back("^Z@" + std::to_string(file.position()));
@@ -164,7 +171,7 @@ std::vector<std::string> readInPieces(TextFile& file, size_t maxKeep) {
   std::string piece;
   file.seek(1);
   for (int lineNumber = 0;;) {
-    if (!file.readLine(piece, maxKeep)) {
+    if (readLine(file, piece, maxKeep) == LineRead::none) {
       if (file.position() >= file.length()) return seen;
       file.seek(file.position() + 1);
       continue;
@@ -174,7 +181,7 @@ std::vector<std::string> readInPieces(TextFile& file, size_t maxKeep) {
     if (lineNumber++ % 2 == 0) {
       while (file.truncated()) {
         if (piece.size() != maxKeep) line += "(short piece)";
-        if (!file.readLine(piece, maxKeep)) line += "(lost)";
+        if (readLine(file, piece, maxKeep) == LineRead::none) line += "(lost)";
         line += piece;
       }
     } else if (file.truncated()) {
@@ -246,20 +253,20 @@ TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
   ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f.txt", "x\x1ay"));
-  EXPECT_EQ(file.readLine(), "x");
+  EXPECT_EQ(lineOf(file), "x");
   EXPECT_TRUE(file.atEndOrCtrlZ());
   try {
-    file.readLine();
+    lineOf(file);
     FAIL() << "no error";
   } catch (const DosError& e) {
     EXPECT_EQ(e.number, err::readPastEnd);
   }
   EXPECT_EQ(file.position(), 2);
   file.seek(3);
-  EXPECT_EQ(file.readLine(), "y");
+  EXPECT_EQ(lineOf(file), "y");
   EXPECT_TRUE(file.atEndOrCtrlZ());
   std::string line = "old";
-  EXPECT_FALSE(file.readLine(line));
+  EXPECT_EQ(readLine(file, line), LineRead::none);
   EXPECT_EQ(line, "");
 }
 
@@ -273,19 +280,19 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   TextFile file;
 
   file.openHost(dir.write("a", crLf));
-  EXPECT_EQ(file.readLine().size(), size_t(kBlock - 1));
+  EXPECT_EQ(lineOf(file).size(), size_t(kBlock - 1));
   EXPECT_EQ(file.position(), kBlock + 2);
-  EXPECT_EQ(file.readLine(), "z");
+  EXPECT_EQ(lineOf(file), "z");
   EXPECT_EQ(file.lineStart(), kBlock + 2);
 
   file.openHost(dir.write("b", lfCr));
-  EXPECT_EQ(file.readLine(), std::string(kBlock - 1, 'x') + "\n\rq");
+  EXPECT_EQ(lineOf(file), std::string(kBlock - 1, 'x') + "\n\rq");
   EXPECT_TRUE(file.atEndOrCtrlZ());
 
   file.openHost(dir.write("c", longLine));
-  EXPECT_EQ(file.readLine(), "ab");
-  EXPECT_EQ(file.readLine(), std::string(2 * kBlock + 7, 'y'));
-  EXPECT_EQ(file.readLine(), "end");
+  EXPECT_EQ(lineOf(file), "ab");
+  EXPECT_EQ(lineOf(file), std::string(2 * kBlock + 7, 'y'));
+  EXPECT_EQ(lineOf(file), "end");
   EXPECT_EQ(file.lineStart(), 4 + 2 * kBlock + 7 + 2 + 1);
 }
 
@@ -299,9 +306,9 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   // A CR after the first 64 KiB does not change the decision.
   file.openHost(dir.write("late-cr", "x\n" + std::string(70000, 'x') + "\nA\rB\n"));
   EXPECT_TRUE(file.unixLineEnds());
-  file.readLine();
-  file.readLine();
-  EXPECT_EQ(file.readLine(), "A\rB");
+  lineOf(file);
+  lineOf(file);
+  EXPECT_EQ(lineOf(file), "A\rB");
 
   // As many CR as lone LF in the first 64 KiB, or no line end there at all: the rule
   // as it stands.
@@ -320,7 +327,7 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   EXPECT_FALSE(file.unixLineEnds());
   file.openHost(dir.write("late-lf", std::string(70000, 'x') + "\ny"));
   EXPECT_FALSE(file.unixLineEnds());
-  EXPECT_EQ(file.readLine(), std::string(70000, 'x') + "\ny");
+  EXPECT_EQ(lineOf(file), std::string(70000, 'x') + "\ny");
 }
 
 TEST(TextFile, SeekMovesTheReadPosition) {
@@ -336,19 +343,19 @@ TEST(TextFile, SeekMovesTheReadPosition) {
     }
   }
   file.seek(7);
-  EXPECT_EQ(file.readLine(), "wo");
+  EXPECT_EQ(lineOf(file), "wo");
   EXPECT_EQ(file.lineStart(), 7);
   file.seek(1);
-  EXPECT_EQ(file.readLine(), "one");
+  EXPECT_EQ(lineOf(file), "one");
   // A CR at the seek target begins the line: no LF before it belongs to the line.
   file.seek(13);
-  EXPECT_EQ(file.readLine(), "");
-  EXPECT_EQ(file.readLine(), "b");
+  EXPECT_EQ(lineOf(file), "");
+  EXPECT_EQ(lineOf(file), "b");
   // Past the end: the next read fails as at the end, and the position stays.
   file.seek(100);
   EXPECT_TRUE(file.atEndOrCtrlZ());
   std::string line;
-  EXPECT_FALSE(file.readLine(line));
+  EXPECT_EQ(readLine(file, line), LineRead::none);
   EXPECT_EQ(file.position(), 100);
   EXPECT_EQ(file.length(), 15);
 }
@@ -359,7 +366,7 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
   file.openHost(dir.write("f", "abcdefgh\r\nxyz\r\nab\n\rc\r"));
   std::string line;
 
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::cut);
   EXPECT_EQ(line, "abc");
   EXPECT_TRUE(file.truncated());
   EXPECT_EQ(file.position(), 4);
@@ -369,15 +376,15 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
   EXPECT_EQ(file.lineStart(), 1);
 
   // Exactly maxKeep bytes is a whole line.
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::whole);
   EXPECT_EQ(line, "xyz");
   EXPECT_FALSE(file.truncated());
 
   // Reading on from a cut: the kept LF still keeps the CR that follows it.
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::cut);
   EXPECT_EQ(line, "ab\n");
   EXPECT_TRUE(file.truncated());
-  ASSERT_TRUE(file.readLine(line));
+  ASSERT_EQ(readLine(file, line), LineRead::whole);
   EXPECT_EQ(line, "\rc");
   EXPECT_EQ(file.lineStart(), 19);
   EXPECT_FALSE(file.truncated());
@@ -388,10 +395,10 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
   TextFile file;
   file.openHost(dir.write("f", std::string(3 * kBlock, 'q') + "\r\nnext\r\n"));
   std::string line;
-  ASSERT_TRUE(file.readLine(line, 100));
+  ASSERT_EQ(readLine(file, line, 100), LineRead::cut);
   EXPECT_EQ(line, std::string(100, 'q'));
   file.skipRestOfLine();
-  EXPECT_EQ(file.readLine(), "next");
+  EXPECT_EQ(lineOf(file), "next");
   EXPECT_EQ(file.lineStart(), 3 * kBlock + 3);
 }
 
@@ -406,8 +413,8 @@ TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   file.openHost(path);
   std::vector<int64_t> calls;
   file.setLongLineHook([&] { calls.push_back(file.position()); });
-  EXPECT_EQ(file.readLine(), "abcd");
-  EXPECT_EQ(file.readLine(), "next");
+  EXPECT_EQ(lineOf(file), "abcd");
+  EXPECT_EQ(lineOf(file), "next");
   // Once the line has taken a whole block, at every block end after.
   EXPECT_EQ(calls, (std::vector<int64_t>{int64_t(2 * kBlock) + 1, int64_t(3 * kBlock) + 1,
                                          int64_t(4 * kBlock) + 1, int64_t(5 * kBlock) + 1}));
@@ -416,13 +423,13 @@ TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   file.setLongLineHook([] { throw GiveUp{}; });
   file.seek(1);
   std::string line;
-  EXPECT_THROW(file.readLine(line), GiveUp);
+  EXPECT_THROW(readLine(file, line), GiveUp);
   EXPECT_TRUE(file.truncated());
   EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
   file.setLongLineHook({});
-  ASSERT_TRUE(file.readLine(line));
+  ASSERT_TRUE(readLine(file, line) != LineRead::none);
   EXPECT_EQ(line, "cd");
-  EXPECT_EQ(file.readLine(), "next");
+  EXPECT_EQ(lineOf(file), "next");
 }
 
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
@@ -438,12 +445,12 @@ TEST(TextFile, ReadsPastFourGiBInASparseFile) {
   file.openHost(path);
   EXPECT_EQ(file.length(), at + 5);
   file.seek(at + 1);
-  EXPECT_EQ(file.readLine(), "abc");
+  EXPECT_EQ(lineOf(file), "abc");
   EXPECT_EQ(file.lineStart(), at + 1);
   EXPECT_EQ(file.position(), at + 6);
   // NULs before it are dropped, the start stays exact.
   file.seek(at - 9);
-  EXPECT_EQ(file.readLine(), "abc");
+  EXPECT_EQ(lineOf(file), "abc");
   EXPECT_EQ(file.lineStart(), at - 9);
 }
 
@@ -474,7 +481,7 @@ TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
   file.open(dir.path() + "\\MAIL\\MAILSIFT.DAT");
   TextFile moved = std::move(file);
   EXPECT_TRUE(moved.isOpen());
-  EXPECT_EQ(moved.readLine(), "x");
+  EXPECT_EQ(lineOf(moved), "x");
   moved.close();
   EXPECT_FALSE(moved.isOpen());
 }
@@ -507,7 +514,7 @@ TEST(TextFile, AFileTruncatedWhileReadEndsWhereItNowEnds) {
     const std::string path = dir.write("shrinks.txt", bytes);
     TextFile file(64);
     file.openHost(path);
-    for (int i = 0; i < 10; ++i) file.readLine();
+    for (int i = 0; i < 10; ++i) lineOf(file);
     ASSERT_EQ(::truncate(path.c_str(), k.newSize), 0);
     // No Ctrl-Z is taken for the bytes that are gone ("^Z@..."): the reading ends at once.
     EXPECT_THAT(readAll(file), ElementsAreArray(k.rest)) << k.name;
@@ -537,9 +544,9 @@ TEST(TextFileMemory, ALongLineIsHeldOnce) {
     TextFile file;
     file.openHost(path);
     std::string line;
-    file.readLine(line);
+    readLine(file, line);
     const int64_t before = testing::peakResident();
-    file.readLine(line);
+    readLine(file, line);
     if (line.size() != kLine) return 255;
     return int((testing::peakResident() - before) * 10 / int64_t(kLine));
   });
