@@ -154,6 +154,7 @@ class LongLinePolls {
     file_.setLongLineHook([&hooks = ctx.hooks] {
       const PassRequest asked = hooks.poll();
       if (abandonsUnit(asked)) throw LeftInLine{asked};
+      return true;
     });
   }
   ~LongLinePolls() { file_.setLongLineHook({}); }

@@ -50,7 +50,7 @@ struct TextFile::Impl : ReadingBlock {
   StopList quick;
   int64_t lastLineStart = 0;  // 1-based
   bool truncated = false;
-  std::function<void()> longLineHook;
+  std::function<bool()> longLineHook;
   std::function<void(int64_t)> endHook;
   int64_t lateLfAt = -1;  // see takeLateLf
 
@@ -194,12 +194,13 @@ struct TextFile::Impl : ReadingBlock {
   }
 
   // The file stands as after a cut read while the hook runs, so that a hook that
-  // throws leaves it so.
-  void callLongLineHook() {
+  // gives the read up, or throws, leaves it so.
+  bool readOnInLongLine() {
     truncated = true;
     atLineStart = false;
-    longLineHook();
+    if (!longLineHook()) return false;
     truncated = false;
+    return true;
   }
 
   // A line that runs past a block gets room for the rest of the file at once, rather
@@ -218,15 +219,16 @@ struct TextFile::Impl : ReadingBlock {
   }
 
   // Reads on to the line end, keeping at most maxKeep bytes in *out (none when null).
-  bool scanLine(std::string* out, size_t maxKeep) {
+  LineRead scanLine(std::string* out, size_t maxKeep) {
     // The quick path leaves textLineBegin behind; at a line start it is the position.
     if (atLineStart) textLineBegin = offset();
-    if (atEndOrCtrlZ()) return false;
+    if (atEndOrCtrlZ()) return LineRead::none;
     size_t kept = 0;
     for (;;) {
       if (cur == bufLen) {
-        if (longLineHook && offset() - textLineBegin > int64_t(block)) [[unlikely]]
-          callLongLineHook();
+        if (longLineHook && offset() - textLineBegin > int64_t(block)) [[unlikely]] {
+          if (!readOnInLongLine()) return LineRead::givenUp;
+        }
         if (out && out->size() >= block) [[unlikely]]
           roomForRestOfLine(*out, maxKeep);
         if (!refill()) break;
@@ -239,7 +241,7 @@ struct TextFile::Impl : ReadingBlock {
         cur += room;
         truncated = true;
         atLineStart = false;
-        return true;
+        return LineRead::cut;
       }
       if (out) out->append(p, stop);
       kept += stop;
@@ -255,7 +257,7 @@ struct TextFile::Impl : ReadingBlock {
         if (kept == maxKeep) {
           truncated = true;
           atLineStart = false;
-          return true;
+          return LineRead::cut;
         }
         if (out) out->push_back(kCr);
         ++kept;
@@ -274,7 +276,7 @@ struct TextFile::Impl : ReadingBlock {
       break;
     }
     endLine();
-    return true;
+    return LineRead::whole;
   }
 };
 
@@ -372,10 +374,11 @@ __attribute__((noinline)) LineRead TextFile::readSlowly(std::string_view& line, 
   f.takeLateLf();
   const int64_t start = f.offset() + 1;
   into.clear();
-  if (!f.scanLine(&into, maxKeep)) return LineRead::none;
+  const LineRead got = f.scanLine(&into, maxKeep);
+  if (got == LineRead::none) return got;
   f.lastLineStart = start;
   line = into;
-  return f.truncated ? LineRead::cut : LineRead::whole;
+  return got;
 }
 
 DosError TextFile::readPastEnd() const {
@@ -396,18 +399,18 @@ void TextFile::passWalk(const BlockWalk& walk) {
   f.lastLineStart = walk.lineStart_;
 }
 
-void TextFile::setLongLineHook(std::function<void()> hook) {
+void TextFile::setLongLineHook(std::function<bool()> hook) {
   if (!impl_) impl_ = std::make_unique<Impl>();
   impl_->longLineHook = std::move(hook);
 }
 
 bool TextFile::truncated() const { return impl_ && impl_->truncated; }
 
-void TextFile::skipRestOfLine() {
+bool TextFile::skipRestOfLine() {
   requireOpen(*this);
-  if (!impl_->truncated) return;
+  if (!impl_->truncated) return true;
   impl_->truncated = false;
-  impl_->scanLine(nullptr, SIZE_MAX);
+  return impl_->scanLine(nullptr, SIZE_MAX) != LineRead::givenUp;
 }
 
 int64_t TextFile::position() const { return impl_ ? impl_->offset() + 1 : 1; }

@@ -38,6 +38,9 @@ enum class LineRead : uint8_t {
   none,   // no byte before the end of the file or a Ctrl-Z (error 62 to a caller that wants one)
   whole,  // a whole line; its line end is not part of it
   cut,    // the first maxKeep bytes of a longer line (truncated())
+  // The long-line hook gave the read up: the file stands as after a cut read, with
+  // the bytes kept so far in the line.
+  givenUp,
 };
 
 class TextFile {
@@ -89,25 +92,26 @@ class TextFile {
   // been read.
   void passWalk(const BlockWalk& walk);
   bool truncated() const;
-  void skipRestOfLine();
+  // Reads past the rest of a cut line; false when the long-line hook gave it up.
+  bool skipRestOfLine();
 
-  // The two hooks below may throw to give a read up: the reader that gives up (a
-  // key, a followed file changed) is caught several steps above the read, by steps
-  // that have no status to pass it up in.
   // Called at each block end a line runs past once it has taken a whole block (a run
-  // of NULs, text without a line end), so that its reader can answer keys inside it.
-  // The hook may throw to give the read up: the file then stands as after a read cut
-  // by maxKeep (truncated(), the position after the bytes read), unless the hook moved
-  // it; a hook that moves the file must throw. An empty hook is never called.
-  void setLongLineHook(std::function<void()> hook);
+  // of NULs, text without a line end), so that its reader can answer keys inside it
+  // or stop at a place: true reads on, false gives the read up (LineRead::givenUp).
+  // The hook may instead throw, for a reader whose give-up is caught several steps
+  // above the read, in steps that have no status to pass it up in: the file then
+  // stands as with false, unless the hook moved it; a hook that moves the file must
+  // throw. An empty hook is never called.
+  void setLongLineHook(std::function<bool()> hook);
 
   // For a file still being written: called where a read meets the end of the file,
   // with the bytes read so far, instead of ending there. The hook returns once the
   // file may hold more (the read is tried again, the length looked at anew) or throws
-  // to give the read up, which leaves the file as it stood. Meanwhile a line is not
-  // ended by the end of the file: a last line without its line end waits for it, and
-  // a LF that comes after the CR that ended a line goes with that line end. An empty
-  // hook lets the end end the file.
+  // to give the read up, which leaves the file as it stood: whatever ends a follow
+  // (the file changed, a stop, a key) is caught where the file is opened again, well
+  // above the read. Meanwhile a line is not ended by the end of the file: a last line
+  // without its line end waits for it, and a LF that comes after the CR that ended a
+  // line goes with that line end. An empty hook lets the end end the file.
   void setEndHook(std::function<void(int64_t bytesRead)> hook);
   // At a Ctrl-Z with an end hook: waits until the file holds a byte past it (it is
   // then inside the file) and says true; false at once otherwise.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -403,8 +404,8 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
 }
 
 // A run of NULs inside a line is dropped whole, however long; the hook of long lines
-// is called inside it at block ends, and a hook that throws leaves the line cut where
-// it stood, its rest read as the next piece.
+// is called inside it at block ends, and a hook that gives the read up (by its answer
+// or by a throw) leaves the line cut where it stood, its rest read as the next piece.
 TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   ScratchDir dir;
   const size_t run = size_t(5) * TextFile::kBlockBytes + 77;
@@ -412,7 +413,10 @@ TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   TextFile file;
   file.openHost(path);
   std::vector<int64_t> calls;
-  file.setLongLineHook([&] { calls.push_back(file.position()); });
+  file.setLongLineHook([&] {
+    calls.push_back(file.position());
+    return true;
+  });
   EXPECT_EQ(lineOf(file), "abcd");
   EXPECT_EQ(lineOf(file), "next");
   // Once the line has taken a whole block, at every block end after.
@@ -420,16 +424,34 @@ TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
                                          int64_t(4 * kBlock) + 1, int64_t(5 * kBlock) + 1}));
 
   struct GiveUp {};
-  file.setLongLineHook([] { throw GiveUp{}; });
-  file.seek(1);
   std::string line;
-  EXPECT_THROW(readLine(file, line), GiveUp);
+  const std::function<bool()> givingUp[] = {[] { return false; }, []() -> bool { throw GiveUp{}; }};
+  for (const auto& hook : givingUp) {
+    file.setLongLineHook(hook);
+    file.seek(1);
+    bool thrown = false;
+    try {
+      EXPECT_EQ(readLine(file, line), LineRead::givenUp);
+      EXPECT_EQ(line, "ab");
+    } catch (const GiveUp&) {
+      thrown = true;
+    }
+    EXPECT_EQ(thrown, &hook == &givingUp[1]);
+    EXPECT_TRUE(file.truncated());
+    EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
+    file.setLongLineHook({});
+    ASSERT_EQ(readLine(file, line), LineRead::whole);
+    EXPECT_EQ(line, "cd");
+    EXPECT_EQ(lineOf(file), "next");
+  }
+
+  // Skipping the rest of a cut line is given up the same way.
+  file.setLongLineHook([] { return false; });
+  file.seek(1);
+  ASSERT_EQ(readLine(file, line, 1), LineRead::cut);
+  EXPECT_FALSE(file.skipRestOfLine());
   EXPECT_TRUE(file.truncated());
   EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
-  file.setLongLineHook({});
-  ASSERT_TRUE(readLine(file, line) != LineRead::none);
-  EXPECT_EQ(line, "cd");
-  EXPECT_EQ(lineOf(file), "next");
 }
 
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
