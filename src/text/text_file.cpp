@@ -19,6 +19,7 @@
 #include "platform/dos_error.h"
 #include "platform/files.h"
 #include "platform/unique_fd.h"
+#include "text/follow_wait.h"
 #include "text/reading_block.h"
 
 namespace ms {
@@ -51,7 +52,7 @@ struct TextFile::Impl : ReadingBlock {
   int64_t lastLineStart = 0;  // 1-based
   bool truncated = false;
   std::function<bool()> longLineHook;
-  std::function<void(int64_t)> endHook;
+  FollowWait follow;  // the end hook
   int64_t lateLfAt = -1;  // see takeLateLf
 
   Impl() { fileList = &quick; }
@@ -96,14 +97,6 @@ struct TextFile::Impl : ReadingBlock {
     return got;
   }
 
-  // A read short of the length seen so far: the file has shrunk. It now ends where
-  // it ends, so the bytes that are gone are not walked one by one as Ctrl-Z stops.
-  void lookAtLengthAgain() {
-    if (unpacked) return;  // its text has the length it decodes to
-    struct stat st;
-    if (::fstat(fd.get(), &st) == 0) length = st.st_size;
-  }
-
   // Moves the block on; false at the end of the file (the block is kept then). At
   // the end of a file still written (an end hook), waits for more when `mayWait`.
   bool refill(bool mayWait = true) {
@@ -113,12 +106,11 @@ struct TextFile::Impl : ReadingBlock {
     for (;;) {
       n = readAt(buf, block, next);
       // A compressed file is read as it stands: its end is no place to wait.
-      if (n > 0 || !mayWait || !endHook || unpacked) break;
-      waitAtEnd(next);
+      if (n > 0 || !mayWait || !follow.on() || unpacked) break;
+      follow.wait(fd.get(), next, length);
     }
-    if (next + n < length && size_t(n) < block) lookAtLengthAgain();
-    // A file still written has grown past the length last seen.
-    if (endHook && !unpacked && next + n > length) length = next + n;
+    // A compressed file's text has the length it decodes to.
+    if (!unpacked) follow.lookAtLength(fd.get(), next, n, block, length);
     if (n == 0) return false;
     byteBeforeBuf = lastByte;
     bufStart = next;
@@ -153,11 +145,6 @@ struct TextFile::Impl : ReadingBlock {
   int64_t textLength() {
     if (length < 0) length = unpacked->length();
     return length;
-  }
-
-  void waitAtEnd(int64_t bytesRead) {
-    endHook(bytesRead);
-    lookAtLengthAgain();
   }
 
   bool haveByte() { return cur < bufLen || refill(); }
@@ -449,14 +436,14 @@ bool TextFile::atEndOrCtrlZ() {
 
 void TextFile::setEndHook(std::function<void(int64_t)> hook) {
   if (!impl_) impl_ = std::make_unique<Impl>();
-  impl_->endHook = std::move(hook);
+  impl_->follow.hook = std::move(hook);
 }
 
 bool TextFile::awaitBytesAfterPosition() {
   requireOpen(*this);
   Impl& f = *impl_;
-  if (!f.endHook || f.unpacked || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
-  while (f.textLength() <= f.offset() + 1) f.waitAtEnd(f.offset() + 1);
+  if (!f.follow.on() || f.unpacked || f.cur >= f.bufLen || f.buf[f.cur] != kCtrlZ) return false;
+  while (f.length <= f.offset() + 1) f.follow.wait(f.fd.get(), f.offset() + 1, f.length);
   return true;
 }
 
