@@ -206,6 +206,47 @@ std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t max
   return want;
 }
 
+// readAll with block walks between the reads: each walk takes a few lines, plain
+// lines in a batch by a random rule and single ones, and is passed or dropped at
+// random; what it passed is described as readAll would have read it.
+std::vector<std::string> readAllWalking(TextFile& file, std::mt19937& random) {
+  std::vector<std::string> seen;
+  std::string line;
+  for (;;) {
+    const int64_t from = file.position();
+    BlockWalk walk = file.walk();
+    std::vector<std::pair<std::string, int64_t>> walked;  // text, start
+    const char* base = nullptr;
+    for (int round = 0; round < 3; ++round) {
+      PlainLineRule rule;
+      rule.maxLength = random() % 4 == 0 ? SIZE_MAX : random() % 8;
+      for (int k = 0; k < 2; ++k) rule.looked[static_cast<unsigned char>("ab\r\n"[random() % 4])] = true;
+      uint32_t start[4], length[4];
+      const size_t got = walk.plainLines(rule, base, start, length, 1 + random() % 4);
+      for (size_t i = 0; i < got; ++i) walked.emplace_back(std::string(base + start[i], length[i]), from + start[i]);
+      std::string_view one;
+      if (!walk.line(one, random() % 3 == 0 ? random() % 4 : SIZE_MAX)) break;
+      if (!base) base = one.data();
+      walked.emplace_back(std::string(one), walk.lineStart());
+    }
+    if (!walked.empty() && random() % 3 != 0) {
+      file.passWalk(walk);
+      if (file.lineStart() != walked.back().second) seen.push_back("(walk passed with another line start)");
+      for (size_t i = 0; i < walked.size(); ++i)
+        seen.push_back(describe(walked[i].first, walked[i].second,
+                                i + 1 < walked.size() ? walked[i + 1].second : file.position()));
+    }
+    if (readLine(file, line) != LineRead::none) {
+      seen.push_back(describe(line, file.lineStart(), file.position()));
+    } else if (file.position() < file.length()) {
+      seen.push_back("^Z@" + std::to_string(file.position()));
+      file.seek(file.position() + 1);
+    } else {
+      return seen;
+    }
+  }
+}
+
 struct ScanCase {
   const char* name;
   StopScan scan;
@@ -213,8 +254,9 @@ struct ScanCase {
 
 class EveryStopScan : public ::testing::TestWithParam<ScanCase> {};
 
-// Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
-// in cut pieces, at block sizes that put block edges everywhere; with each way of
+// Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions, in
+// cut pieces and with block walks between the reads, at block sizes that put block
+// edges everywhere; with each way of
 // scanning a block, not only the one this machine would pick.
 TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
   const StopScan scan = GetParam().scan;
@@ -241,6 +283,9 @@ TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
       size_t maxKeep = 1 + random() % 4;
       std::vector<std::string> want = cutLines(ruleLines(bytes, 0, unixEnds), maxKeep);
       EXPECT_EQ(firstDifference(readInPieces(file, maxKeep), want), "") << "maxKeep " << maxKeep;
+
+      file.seek(1);
+      EXPECT_EQ(firstDifference(readAllWalking(file, random), described(ruleLines(bytes, 0, unixEnds))), "");
     }
   }
 }
@@ -249,6 +294,39 @@ INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
                          ::testing::Values(ScanCase{"Avx2", StopScan::avx2}, ScanCase{"Sse2", StopScan::sse2},
                                            ScanCase{"Bytes", StopScan::bytes}),
                          testing::ByName());
+
+// A walk that goes past the stops the file had listed lists more in the same room:
+// dropped, it leaves the file reading from where it stood; passed, from where it
+// ended. The stops of a block are listed 16 KiB at a time.
+TEST(TextFile, AWalkPastTheListedStopsLeavesTheFileReadingRight) {
+  ScratchDir dir;
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6000; ++i) {
+    lines.push_back("line " + std::to_string(i));
+    text += lines.back() + "\r\n";
+  }
+  const std::string path = dir.write("f", text);
+  for (const bool pass : {false, true}) {
+    TextFile file;
+    file.openHost(path);
+    EXPECT_EQ(lineOf(file), lines[0]);
+    BlockWalk walk = file.walk();
+    std::string_view line;
+    size_t walked = 0;
+    while (walked < 4000 && walk.line(line)) {
+      EXPECT_EQ(line, lines[1 + walked]);
+      ++walked;
+    }
+    ASSERT_EQ(walked, size_t(4000));
+    size_t next = 1;
+    if (pass) {
+      file.passWalk(walk);
+      next += walked;
+    }
+    for (; next < 4100; ++next) ASSERT_EQ(lineOf(file), lines[next]) << "pass " << pass;
+  }
+}
 
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
   ScratchDir dir;
