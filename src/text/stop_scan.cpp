@@ -129,11 +129,18 @@ MarkStops markStopsFor(StopScan scan) {
   return nullptr;
 }
 
+StopScan fastestStopScan(VectorWidth widest) {
+  for (StopScan scan : {StopScan::avx2, StopScan::sse2}) {
+    if (scan == StopScan::avx2 && int(widest) < 256) continue;
+    if (markStopsFor(scan)) return scan;
+  }
+  return StopScan::bytes;
+}
+
 MarkStops bestMarkStops() {
   static const MarkStops best = [] {
-    for (StopScan scan : {StopScan::avx2, StopScan::sse2})
-      if (MarkStops found = markStopsFor(scan)) return found;
-    return markStopsBytes;
+    const VectorWidth widest = vectorWidthAllowed(VectorWidth::bits256) ? VectorWidth::bits256 : VectorWidth::bits128;
+    return markStopsFor(fastestStopScan(widest));
   }();
   return best;
 }

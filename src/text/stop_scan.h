@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/vector_width.h"
+
 namespace ms {
 
-// How a block is scanned for its stops. `best` is the fastest this machine has (and
-// the vector width allows); the others exist so that tests can hold each one against
+// How a block is scanned for its stops. `best` is the fastest this machine has
+// within the vector width allowed; the others exist so that tests can hold each one against
 // the line rule whatever machine they run on.
 enum class StopScan { best, avx2, sse2, bytes };
 
@@ -21,7 +23,10 @@ using MarkStops = void (*)(const char* p, size_t n, char lineEnd, uint64_t* stop
 
 // The scan asked for, or null when this build or machine lacks it (`best` is null).
 MarkStops markStopsFor(StopScan scan);
-// The fastest scan this machine has, chosen once.
+// The fastest scan this machine has in vectors no wider than `widest`.
+StopScan fastestStopScan(VectorWidth widest);
+// The fastest scan within the vector width allowed (MAILSIFT_VECTOR_WIDTH), chosen
+// once.
 MarkStops bestMarkStops();
 
 // The positions of the stops in words [from / 64, last] of `stops`, from bit `from`

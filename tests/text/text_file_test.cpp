@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "platform/vector_width.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -325,6 +326,32 @@ TEST(TextFile, AWalkPastTheListedStopsLeavesTheFileReadingRight) {
       next += walked;
     }
     for (; next < 4100; ++next) ASSERT_EQ(lineOf(file), lines[next]) << "pass " << pass;
+  }
+}
+
+// A cap on the vector width (MAILSIFT_VECTOR_WIDTH) caps the stop scan too, and the
+// scan of each width reads the same lines.
+TEST(TextFile, EachVectorWidthHasAStopScanThatReadsTheSameLines) {
+  ScratchDir dir;
+  std::mt19937 random(31);
+  std::string bytes(200000, ' ');
+  for (char& c : bytes) c = "aaaab\r\n\0\x1a"[random() % 9];
+  const std::string path = dir.write("f", bytes);
+  TextFile plain(TextFile::kBlockBytes, StopScan::bytes);
+  plain.openHost(path);
+  const std::vector<std::string> want = readAll(plain);
+  for (const VectorWidth width : {VectorWidth::bits512, VectorWidth::bits256, VectorWidth::bits128}) {
+    const StopScan scan = fastestStopScan(width);
+    if (width == VectorWidth::bits128) {
+      EXPECT_NE(scan, StopScan::avx2);
+    }
+    ASSERT_TRUE(TextFile::hasStopScan(scan));
+    TextFile file(TextFile::kBlockBytes, scan);
+    file.openHost(path);
+    EXPECT_EQ(firstDifference(readAll(file), want), "") << int(width) << " bits";
+  }
+  if (TextFile::hasStopScan(StopScan::avx2)) {
+    EXPECT_EQ(fastestStopScan(VectorWidth::bits256), StopScan::avx2);
   }
 }
 
