@@ -130,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   // Small blocks and pieces put their edges everywhere in a small input.
   const size_t block = size_t(data[0] % 64) + 1;
-  constexpr StopScan kScans[] = {StopScan::best, StopScan::avx2, StopScan::sse2, StopScan::bytes};
-  const StopScan scan = kScans[data[0] / 64];
+  constexpr StopScan kScans[] = {StopScan::best, StopScan::avx512, StopScan::avx2, StopScan::sse2, StopScan::bytes};
+  const StopScan scan = kScans[data[0] / 64 + (data[1] & 1)];
   const size_t piece = data[1] < 128 ? SIZE_MAX : size_t(data[1] % 32) + 1;
   const size_t walked = data[1] < 64 ? size_t(data[1] % 8) : 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -72,6 +72,19 @@ __attribute__((target("avx2"))) void markStopsAvx2(const char* p, size_t n, char
 }
 #endif
 
+#if defined(__x86_64__)
+// One mask of 64 bytes a compare: no movemask, no shifts.
+__attribute__((target("avx512bw"))) void markStopsAvx512(const char* p, size_t n, char lineEnd, uint64_t* stops) {
+  const __m512i end = _mm512_set1_epi8(lineEnd);
+  const __m512i ctrlZ = _mm512_set1_epi8(kCtrlZ);
+  for (size_t w = 0; w <= n / 64; ++w) {
+    const __m512i v = _mm512_loadu_si512(p + w * 64);
+    stops[w] = _mm512_cmpeq_epi8_mask(v, end) | _mm512_testn_epi8_mask(v, v) | _mm512_cmpeq_epi8_mask(v, ctrlZ);
+  }
+  finishStops(n, stops);
+}
+#endif
+
 uint32_t* listStopsPlain(const uint64_t* stops, size_t from, size_t last, uint32_t* out) {
   uint64_t bits = stops[from / 64] & (~uint64_t(0) << (from % 64));
   for (size_t w = from / 64;;) {
@@ -111,12 +124,15 @@ MarkStops markStopsFor(StopScan scan) {
   switch (scan) {
     case StopScan::best:
       return nullptr;
+    case StopScan::avx512:
     case StopScan::avx2:
 #if defined(__x86_64__)
       __builtin_cpu_init();
-      if (__builtin_cpu_supports("avx2")) return markStopsAvx2;
-#endif
+      if (scan == StopScan::avx512) return __builtin_cpu_supports("avx512bw") ? markStopsAvx512 : nullptr;
+      return __builtin_cpu_supports("avx2") ? markStopsAvx2 : nullptr;
+#else
       return nullptr;
+#endif
     case StopScan::sse2:
 #if defined(__SSE2__)
       return markStopsSse2;
@@ -130,16 +146,20 @@ MarkStops markStopsFor(StopScan scan) {
 }
 
 StopScan fastestStopScan(VectorWidth widest) {
-  for (StopScan scan : {StopScan::avx2, StopScan::sse2}) {
-    if (scan == StopScan::avx2 && int(widest) < 256) continue;
-    if (markStopsFor(scan)) return scan;
-  }
-  return StopScan::bytes;
+  if (widest >= VectorWidth::bits512 && markStopsFor(StopScan::avx512)) return StopScan::avx512;
+  if (widest >= VectorWidth::bits256 && markStopsFor(StopScan::avx2)) return StopScan::avx2;
+  return markStopsFor(StopScan::sse2) ? StopScan::sse2 : StopScan::bytes;
 }
 
 MarkStops bestMarkStops() {
   static const MarkStops best = [] {
-    const VectorWidth widest = vectorWidthAllowed(VectorWidth::bits256) ? VectorWidth::bits256 : VectorWidth::bits128;
+    VectorWidth widest = VectorWidth::bits128;
+    for (const VectorWidth width : {VectorWidth::bits512, VectorWidth::bits256}) {
+      if (vectorWidthAllowed(width)) {
+        widest = width;
+        break;
+      }
+    }
     return markStopsFor(fastestStopScan(widest));
   }();
   return best;

@@ -14,7 +14,7 @@ namespace ms {
 // How a block is scanned for its stops. `best` is the fastest this machine has
 // within the vector width allowed; the others exist so that tests can hold each one against
 // the line rule whatever machine they run on.
-enum class StopScan { best, avx2, sse2, bytes };
+enum class StopScan { best, avx512, avx2, sse2, bytes };
 
 // Bit k of stops[k / 64] is set when p[k] stops a stretch of line bytes: `lineEnd`,
 // a NUL or a Ctrl-Z. Bit n is set as a sentinel; later bits are clear. Reads whole

@@ -292,7 +292,8 @@ TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
-                         ::testing::Values(ScanCase{"Avx2", StopScan::avx2}, ScanCase{"Sse2", StopScan::sse2},
+                         ::testing::Values(ScanCase{"Avx512", StopScan::avx512}, ScanCase{"Avx2", StopScan::avx2},
+                                           ScanCase{"Sse2", StopScan::sse2},
                                            ScanCase{"Bytes", StopScan::bytes}),
                          testing::ByName());
 
@@ -342,6 +343,9 @@ TEST(TextFile, EachVectorWidthHasAStopScanThatReadsTheSameLines) {
   const std::vector<std::string> want = readAll(plain);
   for (const VectorWidth width : {VectorWidth::bits512, VectorWidth::bits256, VectorWidth::bits128}) {
     const StopScan scan = fastestStopScan(width);
+    if (width != VectorWidth::bits512) {
+      EXPECT_NE(scan, StopScan::avx512);
+    }
     if (width == VectorWidth::bits128) {
       EXPECT_NE(scan, StopScan::avx2);
     }
@@ -352,6 +356,9 @@ TEST(TextFile, EachVectorWidthHasAStopScanThatReadsTheSameLines) {
   }
   if (TextFile::hasStopScan(StopScan::avx2)) {
     EXPECT_EQ(fastestStopScan(VectorWidth::bits256), StopScan::avx2);
+  }
+  if (TextFile::hasStopScan(StopScan::avx512)) {
+    EXPECT_EQ(fastestStopScan(VectorWidth::bits512), StopScan::avx512);
   }
 }
 
