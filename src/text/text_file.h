@@ -15,7 +15,10 @@
 // stray CR in a LF file stays in its line). Otherwise, a few lone LF in a CR LF file
 // included, the rule above holds. Positions are 1-based byte positions, 64-bit.
 // Reading goes through large page-aligned blocks scanned a vector at a time, never a
-// system call a byte.
+// system call a byte. The parts it is built from: the stop scan of a block
+// (stop_scan.h), the block and its listed stops (reading_block.h), the walk over the
+// lines whole in it (block_walk.h), and the wait at the end of a file still written
+// (follow_wait.h).
 
 #include <cstddef>
 #include <cstdint>
