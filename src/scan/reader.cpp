@@ -98,10 +98,8 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
     bool found = holdsMarker(view, marker);
     if ((found || ctx.file.truncated()) && view.data() != line.data()) line.assign(view);
     if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
-    if (ctx.hooks.hasKeyboard()) {
-      asked = ctx.hooks.poll();
-      if (abandonsUnit(asked)) return UnitStart::abandoned;
-    }
+    asked = ctx.hooks.keysMayBeLookedAt({}).asked;
+    if (abandonsUnit(asked)) return UnitStart::abandoned;
     if (found) break;
   }
   size_t lead = 0;
@@ -145,20 +143,19 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   return result;
 }
 
-// Polls inside a line that runs on over many blocks, as between lines, for the
-// loop's lifetime; a pass without a keyboard has none.
-class LongLinePolls {
+// Places where keys may be looked at inside a line that runs on over many blocks, as
+// between lines, for the loop's lifetime.
+class LongLinePlaces {
  public:
-  explicit LongLinePolls(ReadingContext& ctx) : file_(ctx.file) {
-    if (!ctx.hooks.hasKeyboard()) return;
+  explicit LongLinePlaces(ReadingContext& ctx) : file_(ctx.file) {
     file_.setLongLineHook([&hooks = ctx.hooks] {
-      const PassRequest asked = hooks.poll();
+      const PassRequest asked = hooks.keysMayBeLookedAt({}).asked;
       if (abandonsUnit(asked)) throw LeftInLine{asked};
     });
   }
-  ~LongLinePolls() { file_.setLongLineHook({}); }
-  LongLinePolls(const LongLinePolls&) = delete;
-  LongLinePolls& operator=(const LongLinePolls&) = delete;
+  ~LongLinePlaces() { file_.setLongLineHook({}); }
+  LongLinePlaces(const LongLinePlaces&) = delete;
+  LongLinePlaces& operator=(const LongLinePlaces&) = delete;
 
  private:
   TextFile& file_;
@@ -180,7 +177,7 @@ Prepared prepareUnit(ReadingContext& ctx, PassRequest& asked) {
       return fill(b).slotHasNames ? Prepared::ready : Prepared::passedOver;
     }
     reading::readUnitLines(ctx);
-    asked = hooks.poll();
+    asked = hooks.keysMayBeLookedAt({}).asked;
     if (!abandonsUnit(asked)) {
       asked = searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
       // A search given up half-way still counts the unit as processed.
@@ -201,7 +198,7 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   ReadingHooks& hooks = ctx.hooks;
-  const LongLinePolls polls(ctx);
+  const LongLinePlaces places(ctx);
   r.atEnd = false;
   for (;;) {
     hooks.unitTop(r.unitHitCount > 0);
