@@ -97,15 +97,18 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
     reader.unitHitCount += int64_t(found);
     counters.namesFound += int64_t(found);
   };
-  // Inside a long line, a place a piece: keys act while it is searched.
-  PassRequest askedInLine = PassRequest::stay;
-  const std::function<bool()> placeInLine = [&] {
-    askedInLine = hooks.keysMayBeLookedAt({}).asked;
-    return abandonsUnit(askedInLine);
-  };
   // A place a line: the hot keys may change the upper case check between two lines.
   // The lines an answer lets go by in one step are searched together.
   KeysAnswer at = hooks.keysMayBeLookedAt({.lines = 0});
+  // Inside a long line, a place a piece, so that keys act while it is searched; none
+  // where any number of lines may go by in one step.
+  PassRequest askedInLine = PassRequest::stay;
+  std::function<bool()> placeInLine;
+  if (at.linesInOneStep != kAnyLines)
+    placeInLine = [&] {
+      askedInLine = hooks.keysMayBeLookedAt({}).asked;
+      return abandonsUnit(askedInLine);
+    };
   for (int i = 1; i <= buffer.searchLineCount;) {
     const int run = std::min(buffer.searchLineCount - i + 1, at.linesInOneStep);
     record(findInLines(words, settings.upperCaseCheck, buffer, i, i + run - 1, placeInLine));

@@ -143,19 +143,20 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   return result;
 }
 
-// Places where keys may be looked at inside a line that runs on over many blocks, as
-// between lines, for the loop's lifetime.
-class LongLinePlaces {
+// Places for keys inside a line that runs on over many blocks, as between lines, for
+// the loop's lifetime; none where any number of lines may go by in one step.
+class LongLinePolls {
  public:
-  explicit LongLinePlaces(ReadingContext& ctx) : file_(ctx.file) {
+  explicit LongLinePolls(ReadingContext& ctx) : file_(ctx.file) {
+    if (ctx.hooks.keysMayBeLookedAt({.lines = 0}).linesInOneStep == kAnyLines) return;
     file_.setLongLineHook([&hooks = ctx.hooks] {
       const PassRequest asked = hooks.keysMayBeLookedAt({}).asked;
       if (abandonsUnit(asked)) throw LeftInLine{asked};
     });
   }
-  ~LongLinePlaces() { file_.setLongLineHook({}); }
-  LongLinePlaces(const LongLinePlaces&) = delete;
-  LongLinePlaces& operator=(const LongLinePlaces&) = delete;
+  ~LongLinePolls() { file_.setLongLineHook({}); }
+  LongLinePolls(const LongLinePolls&) = delete;
+  LongLinePolls& operator=(const LongLinePolls&) = delete;
 
  private:
   TextFile& file_;
@@ -198,7 +199,7 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   ReadingHooks& hooks = ctx.hooks;
-  const LongLinePlaces places(ctx);
+  const LongLinePolls polls(ctx);
   r.atEnd = false;
   for (;;) {
     hooks.unitTop(r.unitHitCount > 0);
