@@ -21,7 +21,7 @@ struct PlainLineRule {
   std::array<bool, 256> looked{};
 };
 
-// Valid until the file is next read, moved or walked; views of its lines stay valid
+// Valid until the file is next read or moved; views of its lines stay valid
 // together as long, and lie one after another in the block, each line end between
 // them.
 class BlockWalk {
@@ -39,14 +39,12 @@ class BlockWalk {
 
  private:
   friend class TextFile;
-  // From buf[cur], with the stops `list` lists; a walk from inside a line (`open`
-  // false) walks nothing.
-  BlockWalk(ReadingBlock& block, size_t cur, const StopList& list, int64_t lineStart, bool open)
-      : block_(&block), cur_(cur), list_(list), lineStart_(lineStart), open_(open) {}
+  // From buf[cur]; a walk from inside a line (`open` false) walks nothing.
+  BlockWalk(const ReadingBlock& block, size_t cur, int64_t lineStart, bool open)
+      : block_(&block), cur_(cur), lineStart_(lineStart), open_(open) {}
 
-  ReadingBlock* block_;
+  const ReadingBlock* block_;
   size_t cur_;
-  StopList list_;
   int64_t lineStart_;
   bool open_;
 };

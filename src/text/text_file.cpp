@@ -55,10 +55,6 @@ struct TextFile::Impl : ReadingBlock {
   FollowWait follow;  // the end hook
   int64_t lateLfAt = -1;  // see takeLateLf
 
-  Impl() { fileList = &quick; }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
   void allocate() {
     if (buf) return;
     size_t bytes = (block + kSlack + 4095) / 4096 * 4096;
@@ -375,14 +371,14 @@ DosError TextFile::readPastEnd() const {
 BlockWalk TextFile::walk() {
   if (!impl_) impl_ = std::make_unique<Impl>();
   Impl& f = *impl_;
-  return BlockWalk(f, f.cur, f.quick, f.lastLineStart, f.atLineStart);
+  return BlockWalk(f, f.cur, f.lastLineStart, f.atLineStart);
 }
 
 void TextFile::passWalk(const BlockWalk& walk) {
   Impl& f = *impl_;
   if (walk.cur_ == f.cur) return;  // no line walked
+  f.quick.at = StopList::kAfterWalk;
   f.cur = walk.cur_;
-  f.quick = walk.list_;
   f.lastLineStart = walk.lineStart_;
 }
 

@@ -89,10 +89,10 @@ class TextFile {
 
   // A walk over the lines ahead that lie whole in the block (see BlockWalk), from
   // the position; the file does not move. The walk is valid until the file is next
-  // read, moved or walked.
+  // read or moved.
   BlockWalk walk();
-  // The file moves to where `walk`, its latest walk, stands: as if its lines had
-  // been read.
+  // The file moves to where `walk`, taken since the file was last read or moved,
+  // stands: as if its lines had been read.
   void passWalk(const BlockWalk& walk);
   bool truncated() const;
   // Reads past the rest of a cut line; false when the long-line hook gave it up.

@@ -297,9 +297,9 @@ INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
                                            ScanCase{"Bytes", StopScan::bytes}),
                          testing::ByName());
 
-// A walk that goes past the stops the file had listed lists more in the same room:
-// dropped, it leaves the file reading from where it stood; passed, from where it
-// ended. The stops of a block are listed 16 KiB at a time.
+// A walk that goes far past the stops the file had listed for its own reads (16 KiB
+// of them at a time): dropped, it leaves the file reading from where it stood;
+// passed, from where it ended.
 TEST(TextFile, AWalkPastTheListedStopsLeavesTheFileReadingRight) {
   ScratchDir dir;
   std::string text;
