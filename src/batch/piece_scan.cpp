@@ -81,7 +81,8 @@ class PieceOutput final : public UnbufferedOutput {
   }
 
  private:
-  static constexpr size_t kHeld = size_t(1) << 20;
+  // Small enough that the pieces of all the jobs together hold little: a few a job.
+  static constexpr size_t kHeld = size_t(1) << 18;
   std::string head_;  // written before the last unit top marked
   std::vector<size_t> marks_;  // where in head_ each unit top marked falls
   bool headDone_ = false;
