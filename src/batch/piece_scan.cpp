@@ -20,9 +20,10 @@
 namespace ms {
 namespace {
 
-constexpr size_t kCheckpoints = 32;
-// More pieces than jobs, so that the jobs end close together.
-constexpr int64_t kPiecesPerJob = 4, kBlocksAPiece = 4;  // unit tops of a piece kept for the piece before it to meet
+constexpr size_t kCheckpoints = 32;  // unit tops of a piece kept for the piece before it to meet
+// The smallest piece, in blocks of the file; a piece's share of what is left, one in
+// this many a job.
+constexpr int64_t kBlocksAPiece = 4, kSharesOfWhatIsLeft = 2;
 
 // What decides the rest of a pass at the top of a unit.
 struct ReaderState {
@@ -82,7 +83,7 @@ class PieceOutput final : public UnbufferedOutput {
 
  private:
   // Small enough that the pieces of all the jobs together hold little: a few a job.
-  static constexpr size_t kHeld = size_t(1) << 18;
+  static constexpr size_t kHeld = size_t(1) << 17;
   std::string head_;  // written before the last unit top marked
   std::vector<size_t> marks_;  // where in head_ each unit top marked falls
   bool headDone_ = false;
@@ -275,6 +276,28 @@ void readPiece(TextFile& file, const std::string& path, std::vector<std::unique_
     piece.end = {pass.counters, pass.reader.overflowCount, 0, 0, settings};
 }
 
+// Where the pieces of a file of `length` bytes begin (0-based); one: it is read whole.
+// Where each can still hold a few blocks (a piece's search for its first line reads a
+// block of its own), each piece takes a share of what is left after the pieces before
+// it, so that the last are small and the jobs end close together, whatever the
+// machine's other work has slowed. A smaller file: a piece a job, of leastPiece at least.
+std::vector<int64_t> pieceStarts(int64_t length, unsigned jobs, int64_t leastPiece) {
+  std::vector<int64_t> starts;
+  const int64_t least = std::max<int64_t>(kBlocksAPiece * int64_t(TextFile::kBlockBytes), leastPiece / 4);
+  if (length / least >= 2) {
+    for (int64_t at = 0; at < length;) {
+      starts.push_back(at);
+      const int64_t left = length - at;
+      const int64_t size = std::max(least, left / (kSharesOfWhatIsLeft * int64_t(jobs)));
+      at = left - size < least ? length : at + size;
+    }
+    return starts;
+  }
+  const int64_t count = std::max<int64_t>(1, std::min<int64_t>(jobs, length / std::max<int64_t>(1, leastPiece)));
+  for (int64_t k = 0; k < count; ++k) starts.push_back(length * k / count);
+  return starts;
+}
+
 }  // namespace
 
 BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
@@ -288,19 +311,14 @@ BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Sett
   TextFile file;
   file.openHost(hostPath);
   const int64_t length = file.length();
-  // A piece a job; then more, up to kPiecesPerJob a job, while each still holds a few
-  // blocks: a piece's search for its first line reads a block of its own.
-  const int64_t count =
-      std::max(std::min<int64_t>(jobs, length / std::max<int64_t>(1, leastPiece)),
-               std::min<int64_t>(int64_t(jobs) * kPiecesPerJob,
-                                 length / std::max<int64_t>(leastPiece, kBlocksAPiece * int64_t(TextFile::kBlockBytes))));
-  if (count <= 1)
+  const std::vector<int64_t> starts = pieceStarts(length, jobs, leastPiece);
+  if (starts.size() <= 1)
     return scanDownloadFile(file, profile, settings, words, shownOn ? shownOn(*out) : ShownUnitSink{}, {}, unitReading);
   std::vector<std::unique_ptr<Piece>> pieces;
-  for (int64_t k = 0; k < count; ++k) {
+  for (size_t k = 0; k < starts.size(); ++k) {
     pieces.push_back(std::make_unique<Piece>());
-    pieces.back()->from = 1 + length * k / count;
-    pieces.back()->to = 1 + length * (k + 1) / count;
+    pieces.back()->from = 1 + starts[k];
+    pieces.back()->to = 1 + (k + 1 < starts.size() ? starts[k + 1] : length);
   }
   file.close();
   std::exception_ptr failure;

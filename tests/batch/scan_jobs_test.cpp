@@ -430,7 +430,9 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
     }
   }
   // Output that fails while the pieces are read: told, exit status 1, and the pieces
-  // stop without reading the rest of the file.
+  // stop without reading the rest of the file: each job within the first blocks of the
+  // piece it began (its first block, that of its first line, one more), beside the
+  // run's own look at the file's first block.
   FailingOutput full(1000);
   std::ostream cutOff(&full);
   std::ostringstream scanErr;
@@ -438,7 +440,7 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
   EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
                        "9.9"),
             1);
-  EXPECT_LT(bytesReadSoFar() - before, int64_t(kLeastPiece));
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(2 + 8 * 3) * int64_t(TextFile::kBlockBytes));
   EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 
