@@ -18,11 +18,14 @@
 
 namespace ms {
 
-// Pieces smaller than this cost more than they save.
+// A file is read in pieces where it holds two of these: a smaller one is read whole in
+// about the time the jobs take to start.
 inline constexpr int64_t kLeastPiece = int64_t(16) << 20;
 
-// The figures of a pass over the file at `hostPath` on up to `jobs` threads, in pieces
-// of at least `leastPiece` bytes, a few a job. `settings` ends as a single pass would leave it. Throws
+// The figures of a pass over the file at `hostPath` on up to `jobs` threads. A file of
+// a few blocks of reading or more is cut into pieces that shrink toward its end, down
+// to a quarter of `leastPiece` or four blocks; a smaller one into a piece a job, of
+// `leastPiece` at least. `settings` ends as a single pass would leave it. Throws
 // DosError as TextFile does.
 BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
                         const SearchWords& words, unsigned jobs, int64_t leastPiece = kLeastPiece);
