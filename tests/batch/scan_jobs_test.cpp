@@ -437,10 +437,10 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
   std::ostream cutOff(&full);
   std::ostringstream scanErr;
   const int64_t before = bytesReadSoFar();
-  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
+  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "2", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
                        "9.9"),
             1);
-  EXPECT_LT(bytesReadSoFar() - before, int64_t(2 + 8 * 3) * int64_t(TextFile::kBlockBytes));
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(2 + 2 * 3) * int64_t(TextFile::kBlockBytes));
   EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 
