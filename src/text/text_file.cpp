@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
@@ -136,10 +138,11 @@ struct TextFile::Impl : ReadingBlock {
   std::string_view readStart(std::string& apart) {
     char* to = buf;
     if (block < kUnixProbe) {
-      apart.resize(kUnixProbe);
+      apart.resize(kUnixProbe + kSlack);
       to = apart.data();
     }
     const auto got = size_t(readAt(to, kUnixProbe, 0));
+    std::memset(to + got, 0, kSlack);  // loaded by the stop scan
     if (to == buf) {
       ahead = got;
       aheadIsAll = got < kUnixProbe;
@@ -148,12 +151,21 @@ struct TextFile::Impl : ReadingBlock {
   }
 
   // More LF that follow no CR than CR in the first 64 KiB: the evidence, not one
-  // stray byte, decides.
-  static bool writtenOnUnix(std::string_view probe) {
+  // stray byte, decides. Counted in the stop bits of the bytes scanned for CR and
+  // for LF: a NUL or Ctrl-Z stops both scans and so drops out.
+  bool writtenOnUnix(std::string_view probe) const {
+    const size_t words = probe.size() / 64 + 1;
+    std::vector<uint64_t> atCr(words + 1), atLf(words + 1);
+    markStops(probe.data(), probe.size(), kCr, atCr.data());
+    markStops(probe.data(), probe.size(), kLf, atLf.data());
     size_t crs = 0, loneLfs = 0;
-    for (size_t i = 0; i < probe.size(); ++i) {
-      crs += probe[i] == kCr;
-      loneLfs += probe[i] == kLf && (i == 0 || probe[i - 1] != kCr);
+    uint64_t crBefore = 0;  // the byte before the word is a CR
+    for (size_t w = 0; w < words; ++w) {
+      const uint64_t cr = atCr[w] & ~atLf[w];
+      const uint64_t lf = atLf[w] & ~atCr[w];
+      crs += size_t(std::popcount(cr));
+      loneLfs += size_t(std::popcount(lf & ~(cr << 1 | crBefore)));
+      crBefore = cr >> 63;
     }
     return loneLfs > crs;
   }
@@ -334,7 +346,7 @@ void TextFile::openDescriptor(UniqueFd fd, const std::string& shownPath) {
     // read of the whole block first meets the damage.
     f.ahead = 0;
   }
-  f.unixLineEnds = Impl::writtenOnUnix(start);
+  f.unixLineEnds = f.writtenOnUnix(start);
   f.quick.drop();
 }
 
