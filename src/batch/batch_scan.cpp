@@ -11,9 +11,9 @@ namespace {
 class BatchHooks final : public ReadingHooks {
  public:
   BatchHooks(MessageBuffer& buffer, const Reader& reader, const PassCounters& counters, const Settings& settings,
-             TextFile& file, const ShownUnitSink& shown, const ProgressSink& progress)
+             TextFile& file, const ShownUnitSink& shown, const ProgressSink& progress, ShownLines shownLines)
       : buffer_(buffer), reader_(reader), counters_(counters), settings_(settings), file_(file), shown_(shown),
-        progress_(progress) {}
+        progress_(progress), shownLines_(shownLines) {}
 
   void unitTop(bool) override {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
@@ -21,6 +21,7 @@ class BatchHooks final : public ReadingHooks {
   PassRequest poll() override { return PassRequest::stay; }
   bool hasKeyboard() override { return false; }
   bool showsLines() override { return static_cast<bool>(shown_); }
+  bool readsLinesInPlace() override { return shownLines_ == ShownLines::inPlace; }
   void continuationStarted() override {}
   void unitSearched() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }
@@ -42,6 +43,7 @@ class BatchHooks final : public ReadingHooks {
   TextFile& file_;
   const ShownUnitSink& shown_;
   const ProgressSink& progress_;
+  ShownLines shownLines_;
   uint64_t units_ = 0;
 };
 
@@ -64,9 +66,9 @@ FreshPass::FreshPass(const Profile& profile, const Settings& settings) {
 
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress, UnitReading unitReading) {
+                           const ProgressSink& progress, UnitReading unitReading, ShownLines shownLines) {
   FreshPass pass(profile, settings);
-  BatchHooks hooks(*pass.buffer, pass.reader, pass.counters, settings, file, shown, progress);
+  BatchHooks hooks(*pass.buffer, pass.reader, pass.counters, settings, file, shown, progress, shownLines);
   ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   readingLoop(ctx);
   if (progress) progress(file.length(), file.length());

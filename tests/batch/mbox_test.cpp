@@ -101,6 +101,10 @@ TEST(BoardDate, WritesMailDatesAndFromLineDates) {
   EXPECT_EQ(fromLineDate(t), "Mon Apr  2 09:05:07 1990");
   EXPECT_EQ(fromLineDate({2000, 2, 29, 23, 59, 59}), "Tue Feb 29 23:59:59 2000");
   EXPECT_EQ(mailDate(civilTimeOfUtc(0), "+0000"), "Thu, 01 Jan 1970 00:00:00 +0000");
+  // A file's time may lie outside four digits of years: the year is written whole.
+  EXPECT_EQ(mailDate(civilTimeOfUtc(253402300800), "+0000"), "Sat, 01 Jan 10000 00:00:00 +0000");
+  EXPECT_EQ(fromLineDate(civilTimeOfUtc(253402300800)), "Sat Jan  1 00:00:00 10000");
+  EXPECT_EQ(fromLineDate({999, 12, 31, 23, 59, 59}), "Tue Dec 31 23:59:59 0999");
 }
 
 struct HeaderCase {
