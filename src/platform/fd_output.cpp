@@ -8,7 +8,8 @@
 
 namespace ms {
 namespace {
-constexpr size_t kBufferBytes = 64 * 1024;
+// A megabyte: a large output goes out in few writes, each of which wakes a reader.
+constexpr size_t kBufferBytes = 1024 * 1024;
 }
 
 FdOutput::FdOutput(int fd) : fd_(::fcntl(fd, F_GETFD) != -1 ? fd : -1) {
