@@ -97,20 +97,37 @@ std::string quoted(std::string_view name) {
 // digits (a letter's accents dropped, "ß" as "ss"), each run of anything else one dot,
 // at most the 64 characters an address allows; "unknown" where no such letter is left
 // (a name in Cyrillic).
+bool addressCharacter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
 void appendLocalPart(std::string& out, std::string_view utf8, bool ascii) {
-  thread_local std::u32string decomposed;  // the accents apart from their letters; ASCII is read as it is
-  if (!ascii) {
-    decomposed.clear();
-    for (const char32_t c : utf8Characters(utf8)) decomposed += c;
-    decomposed = canonicalForm(decomposed, false);
+  if (ascii) {
+    char part[64];
+    size_t n = 0;
+    bool gap = false;
+    for (const char c : utf8) {
+      if (!addressCharacter(c)) {
+        gap = true;
+        continue;
+      }
+      const size_t dot = gap && n > 0 ? 1 : 0;
+      if (n + dot + 1 > sizeof part) break;
+      if (dot) part[n++] = '.';
+      gap = false;
+      part[n++] = c;
+    }
+    out.append(n == 0 ? std::string_view("unknown") : std::string_view(part, n));
+    return;
   }
+  thread_local std::u32string decomposed;  // the accents apart from their letters
+  decomposed.clear();
+  for (const char32_t c : utf8Characters(utf8)) decomposed += c;
+  decomposed = canonicalForm(decomposed, false);
   const size_t start = out.size();
   bool gap = false;
-  const size_t count = ascii ? utf8.size() : decomposed.size();
-  for (size_t i = 0; i < count; ++i) {
-    const char32_t c = ascii ? char32_t(utf8[i]) : decomposed[i];
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_' || c == U'\u00DF';
+  for (const char32_t c : decomposed) {
+    const bool kept = addressCharacter(c) || c == U'\u00DF';
     if (!kept) {
       gap = gap || c < 0x300 || !isCombiningMark(c);  // the marks begin at U+0300
       continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <string_view>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "scan/text_decoding.h"
@@ -52,8 +53,10 @@ std::optional<Found> labelAt(std::string_view line, size_t at) {
   const bool bracketed = line[at] == '[';
   const size_t word = at + (bracketed ? 1 : 0);
   if (word >= line.size() || !kLabelStarts[uint8_t(upperAscii(line[word]))]) return std::nullopt;
+  const char first = upperAscii(line[word]);
   for (const Label& l : kLabels) {
-    if (line.size() - word < l.word.size() || !equalIgnoringAsciiCase(line.substr(word, l.word.size()), l.word))
+    if (upperAscii(l.word[0]) != first || line.size() - word < l.word.size() ||
+        !equalIgnoringAsciiCase(line.substr(word, l.word.size()), l.word))
       continue;
     size_t i = word + l.word.size();
     if (bracketed) {
@@ -142,7 +145,7 @@ MessageHeaders headersOfFirstLines(std::span<const std::string_view> lines, Date
       anyLabel = true;
       const Found& f = found[k];
       const size_t end = k + 1 < found.size() ? found[k + 1].start : line.size();
-      const std::string value = trimmed(std::string_view(line).substr(f.value, end - f.value));
+      std::string value = trimmed(std::string_view(line).substr(f.value, end - f.value));
       const auto field = size_t(f.label->field);
       if (value.empty()) continue;
       if (f.label->field == Field::date) {
@@ -158,7 +161,7 @@ MessageHeaders headersOfFirstLines(std::span<const std::string_view> lines, Date
         labelledDate = date;
       } else {
         if (f.label->rank >= ranks[field]) continue;
-        (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = value;
+        (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = std::move(value);
         (f.label->field == Field::from ? h.fromAt : f.label->field == Field::to ? h.toAt : h.subjectAt) =
             HeaderAt{headerLines, f.value};
       }
