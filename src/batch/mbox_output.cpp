@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <span>
@@ -174,6 +175,10 @@ void appendQuoted(std::string& out, std::string_view line) {
 // The line written at [line, end) mboxrd-quoted in place (the room holds a byte more),
 // with its LF; returns its new end.
 char* quotedInPlace(char* line, char* end) {
+  if (line == end || (*line != '>' && *line != 'F')) {
+    *end = '\n';
+    return end + 1;
+  }
   const char* text = line;
   while (text < end && *text == '>') ++text;
   if (end - text >= 5 && std::memcmp(text, "From ", 5) == 0) {
@@ -206,10 +211,10 @@ std::string mailboxOfName(std::string_view utf8, std::string_view domain) {
 }
 
 MboxWriter::MboxWriter(std::ostream& out, std::string_view source, const CivilTime& fallback, DateOrder order)
-    : out_(out), sourceText_(headerText(source)), fallback_(fallback), order_(order) {}
+    : out_(out), sourceText_(headerText(source)), fallback_(fallback), order_(order), put_(cp437Writer()) {}
 
 MboxWriter::MboxWriter(std::ostream& out, const MboxWriter& like)
-    : out_(out), sourceText_(like.sourceText_), fallback_(like.fallback_), order_(like.order_) {}
+    : out_(out), sourceText_(like.sourceText_), fallback_(like.fallback_), order_(like.order_), put_(like.put_) {}
 
 void MboxWriter::writeHead(const ShownUnit& unit, std::span<const std::string_view> first, std::string_view text) {
   // A continuation's lines begin with the notice, not with header lines.
@@ -256,7 +261,8 @@ void MboxWriter::writeHead(const ShownUnit& unit, const MessageHeaders& headers)
   startHeader(text, "X-Mailsift-Source");
   text += sourceText_;
   text += " at byte ";
-  text += std::to_string(continuation ? -unit.messageStart : unit.firstLineStart);
+  char byte[24];
+  text.append(byte, size_t(std::to_chars(byte, byte + sizeof byte, continuation ? -unit.messageStart : unit.firstLineStart).ptr - byte));
   if (continuation) text += ", continued";
   text += "\nMIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n";
 }
@@ -268,8 +274,14 @@ void MboxWriter::write(const ShownUnit& unit) {
   // for the most each can take (a quote, a TAB's blanks, its LF) is made at once.
   const bool cp437 = unit.alphabet.encoding == TextEncoding::cp437;
   size_t most = kCp437WriteSlack + 1;
-  if (cp437)
+  if (cp437 && unit.slot.linesInPlace && count >= 2) {
+    // The lines left in the block lie in order in one stretch of it.
+    const std::string_view first = unit.slot.inPlace[2].text, last = unit.slot.inPlace[count].text;
+    most += 3 * (unit.slot.lines[1].size() + size_t(last.data() + last.size() - first.data())) +
+            count * (reading::kTabBlanks + 2);
+  } else if (cp437) {
     for (size_t i = 1; i <= count; ++i) most += 3 * shownLine(unit, int(i)).text.size() + reading::kTabBlanks + 2;
+  }
   if (room_.size() < most) room_.resize(std::max(most, 2 * room_.size()));
   const size_t headerCount = std::min(count, kHeaderLinesAtMost);
   std::array<size_t, kHeaderLinesAtMost> headerStart{}, headerEnd{};
@@ -279,7 +291,8 @@ void MboxWriter::write(const ShownUnit& unit) {
     if (cp437) {
       const LineInPlace cells = shownLine(unit, int(i));
       if (cells.tab) at = std::fill_n(at, reading::kTabBlanks, ' ');
-      at = writeCp437AsUtf8(cells.text.substr(cells.tab ? 1 : 0), at);
+      const size_t from = cells.tab ? 1 : 0;
+      at = put_(cells.text.data() + from, cells.text.size() - from, at);
     } else {
       line_.clear();
       appendLineGlyphs(line_, unit, int(i), GlyphReader::mail);

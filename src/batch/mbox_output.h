@@ -14,6 +14,7 @@
 #include "batch/board_date.h"
 #include "batch/message_headers.h"
 #include "config/text_file.h"
+#include "platform/cp437.h"
 
 namespace ms {
 
@@ -53,6 +54,7 @@ class MboxWriter {
   std::string sourceText_;  // the source's name as a header's text
   CivilTime fallback_;
   DateOrder order_;
+  Cp437Writer put_;  // code page 437 as UTF-8
   // Kept from one message to the next, with their room.
   std::string line_;                // scratch: one line as glyphs
   std::string head_;                // the From line and the headers

@@ -22,6 +22,9 @@ inline constexpr size_t kCp437WriteSlack = 64;
 // kCp437WriteSlack more; returns the end of what it wrote. Printable ASCII goes
 // through 32 or 16 bytes at a time, as the processor allows.
 char* writeCp437AsUtf8(std::string_view bytes, char* out);
+// What writeCp437AsUtf8 calls, for a caller that writes many short texts.
+using Cp437Writer = char* (*)(const char* bytes, size_t size, char* out);
+Cp437Writer cp437Writer();
 // Text of code page 437 bytes as UTF-8 text: ASCII as it is, control codes too, the
 // codes from 128 up as their characters.
 std::string cp437TextAsUtf8(std::string_view bytes);

@@ -187,9 +187,7 @@ __attribute__((target("avx512f,avx512bw,bmi2"))) char* writeBy64(const char* s, 
   }
 }
 
-using Writer = char* (*)(const char*, size_t, char*);
-
-Writer writer() {
+Cp437Writer writer() {
   __builtin_cpu_init();
   if (vectorWidthAllowed(VectorWidth::bits512) && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("bmi2"))
@@ -197,20 +195,20 @@ Writer writer() {
   if (vectorWidthAllowed(VectorWidth::bits256) && __builtin_cpu_supports("avx2")) return &writeBy32;
   return &writeBy16;
 }
-
-
 #endif
 
 }  // namespace
 
-char* writeCp437AsUtf8(std::string_view bytes, char* out) {
+Cp437Writer cp437Writer() {
 #if defined(__x86_64__)
-  static const Writer write = writer();
-  return write(bytes.data(), bytes.size(), out);
+  static const Cp437Writer chosen = writer();
+  return chosen;
 #else
-  return writeTail(bytes.data(), 0, bytes.size(), out);
+  return [](const char* s, size_t n, char* out) { return writeTail(s, 0, n, out); };
 #endif
 }
+
+char* writeCp437AsUtf8(std::string_view bytes, char* out) { return cp437Writer()(bytes.data(), bytes.size(), out); }
 
 void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
   const size_t at = out.size();
