@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -92,6 +93,14 @@ size_t nextAfterTwoBlanks(std::string_view line, size_t i) {
     const char* s = line.data() + i;
     const auto both = uint32_t(_mm_movemask_epi8(_mm_and_si128(blanksOf16(s - 2), blanksOf16(s - 1))));
     if (both != 0) return i + size_t(std::countr_zero(both));
+  }
+  // The last places, fewer than sixteen, from a copy padded with bytes that are no blank.
+  if (i < line.size()) {
+    char rest[32] = {};
+    std::memcpy(rest, line.data() + i - 2, line.size() - i + 2);
+    const uint32_t places = (uint32_t(1) << (line.size() - i)) - 1;
+    const auto both = uint32_t(_mm_movemask_epi8(_mm_and_si128(blanksOf16(rest), blanksOf16(rest + 1)))) & places;
+    return both != 0 ? i + size_t(std::countr_zero(both)) : line.size();
   }
 #endif
   for (; i < line.size(); ++i)

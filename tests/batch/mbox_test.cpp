@@ -130,6 +130,21 @@ TEST(MessageHeaders, OfTwoLabelsOfOneRankTheFirstHolds) {
   }
 }
 
+// A label after two blanks is found wherever the two stand in a line, and only there:
+// sixteen places at a time, and the last few on their own.
+TEST(MessageHeaders, FindsALabelAfterTwoBlanksAnywhereInALine) {
+  for (size_t before = 1; before < 40; ++before) {
+    const std::string lead(before, 'x');
+    for (const std::string& blanks : {std::string("  "), std::string("\t "), std::string(" \t")}) {
+      const MessageHeaders h = findMessageHeaders({{lead + blanks + "To: Ottis" + std::string(before % 7, 'y')}},
+                                                  DateOrder::monthFirst);
+      EXPECT_EQ(h.to, "Ottis" + std::string(before % 7, 'y')) << before;
+    }
+    EXPECT_EQ(findMessageHeaders({{lead + " To: Ottis"}}, DateOrder::monthFirst).to, "") << before;
+    EXPECT_EQ(findMessageHeaders({{lead + "  x To: Ottis"}}, DateOrder::monthFirst).to, "") << before;
+  }
+}
+
 TEST(MessageHeaders, FindsTheLabelsOfTheFirstLines) {
   const HeaderCase cases[] = {
       {{"Msg #1 of 240  Date: 04-02-90 12:26", "From: Hank Ostrow", "To: Arlo Penrose", "Subj: Modem troubles", "",
