@@ -104,7 +104,7 @@ size_t nextAfterTwoBlanks(std::string_view line, size_t i) {
   }
 #endif
   for (; i < line.size(); ++i)
-    if (isBlank(line[i - 1]) & isBlank(line[i - 2])) return i;
+    if (isBlank(line[i - 1]) && isBlank(line[i - 2])) return i;
   return line.size();
 }
 
