@@ -39,11 +39,11 @@ struct Slot {
   // such cells may keep stale ones, never read.
   std::array<std::u32string, kSlotLines + 1> originals;
   bool slotHasNames = false;
-  HitTable hits;
-  // Lines 2 on as they lie in the block, in place of `lines`, while linesInPlace: for
-  // hooks that read a unit shown before the file is read on (readsLinesInPlace).
-  std::array<LineInPlace, kSlotLines + 1> inPlace;
+  // Lines 2 on as they lie in the block (inPlace), in place of `lines`: for hooks that
+  // read a unit shown before the file is read on (readsLinesInPlace).
   bool linesInPlace = false;
+  HitTable hits;
+  std::array<LineInPlace, kSlotLines + 1> inPlace;
 };
 
 // Whether line i of the slot is empty, wherever it lies.
