@@ -23,6 +23,7 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
+using matcher::foldEight;
 using matcher::followKey;
 using matcher::leadKey;
 
@@ -127,6 +128,37 @@ inline uint32_t runLeadBit(const CompiledWords& c, const unsigned char* q, size_
 inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, size_t length) {
   return c.leads.has(leadKey(uint32_t(b.load8(p)), length));
 }
+// The beginning of the bytes at p (folded, as long as the long words' beginnings).
+inline uint64_t beginningAt(const CompiledWords& c, uint64_t eight) { return foldEight(eight) & c.beginningBytesMask; }
+inline uint32_t beginningBit(const CompiledWords& c, const unsigned char* q) {
+  uint64_t eight;
+  std::memcpy(&eight, q, 8);
+  return c.beginnings.bitOfWide(eight & c.caseBlindMask);
+}
+
+// A start at p whose bytes passed the filter of the long words' beginnings: the long
+// words found there, walked from the node after their beginning. Only long words can
+// begin there when no short word's leading run is the text's.
+__attribute__((noinline)) void tryBeginning(const CompiledWords& c, const LineBytes& b, size_t p,
+                                            std::vector<LineHit>& out) {
+  // Past the line's end the load reads zeros, which no word holds: a beginning found
+  // lies inside the line.
+  const uint64_t prefix = beginningAt(c, b.load8(p));
+  const size_t mask = c.beginningNodes.size() - 1;
+  for (uint64_t i = matcher::beginningSlot(c, prefix);; ++i) {
+    const CompiledWords::Beginning& slot = c.beginningNodes[i & mask];
+    if (slot.node == 0) return;
+    if (slot.prefix != prefix) continue;
+    size_t at = p + c.beginningBytes;
+    if (slot.tailLength == CompiledWords::Beginning::kWalked) return walkFrom(c, b, p, at, slot.node, out);
+    if (const unsigned length = slot.tailLength) {
+      if (at >= b.n || (foldEight(b.load8(at)) & (~uint64_t(0) >> (64 - 8 * length))) != slot.tail) return;
+      at += length;
+    }
+    if (at == b.n || !isAsciiLetter(b.s[at])) out.push_back({uint32_t(p), slot.word});
+    return;
+  }
+}
 
 #if defined(__SSE2__)
 // Bits of the letters (and of the upper-case letters) among 16 bytes.
@@ -220,13 +252,23 @@ inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t lett
 
 // Tests take the narrow path as well (useWideWindowBits).
 matcher::WideLeadFilter gWideLeadFilter = matcher::wideLeadFilterOfMachine();
+matcher::WideBeginningFilter gWideBeginningFilter = matcher::wideBeginningFilterOfMachine();
 
 // The starts among `starts` (bits of a window of 64 bytes whose bytes are at w)
-// whose run may pass the filter. There is no branch on the filter, as a branch per
-// word of text, taken at random, costs more than the test, and the bits are or-ed
-// in, so that no test waits for the one before. A run that reaches the window's end
-// is kept whatever its bit: it is measured and tested once found.
-inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
+// whose bytes may be among the long words' beginnings. There is no branch on the
+// filter, as a branch per word of text, taken at random, costs more than the test,
+// and the bits are or-ed in, so that no test waits for the one before.
+inline uint64_t longStarts(const CompiledWords& c, const unsigned char* w, uint64_t starts) {
+  uint64_t kept = 0;
+  for (; starts; starts &= starts - 1) {
+    const unsigned at = unsigned(std::countr_zero(starts));
+    kept |= uint64_t(c.beginnings.hasBit(beginningBit(c, w + at))) << at;
+  }
+  return kept;
+}
+// The same for the short words' leading runs; a run that reaches the window's end is
+// kept whatever its bit: it is measured and tested once found.
+inline uint64_t shortStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
   uint64_t kept = 0;
   for (; starts; starts &= starts - 1) {
     const unsigned at = unsigned(std::countr_zero(starts));
@@ -237,10 +279,10 @@ inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, u
   return kept;
 }
 
-// s[o, o + 68) of the line: in place where the line holds them, else copied to
+// s[o, o + 72) of the line: in place where the line holds them, else copied to
 // `padded` with zeros (no letter) past the line's end.
 inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned char (&padded)[80]) {
-  if (o + 68 <= b.n) return b.s + o;
+  if (o + 72 <= b.n) return b.s + o;
   std::memset(padded, 0, sizeof padded);
   const size_t m = b.n - o;
   if (m >= 16) {
@@ -271,8 +313,14 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   if (upperOnly) {
     for (starts &= upper; starts; starts &= starts - 1) {
       const auto at = unsigned(std::countr_zero(starts));
-      const size_t length = runLength(b, o, at, letters);
-      if (runMayLead(c, b, o + at, length)) tryAnchors(c, b, o + at, length, out);
+      if (c.anyShortWord) {
+        const size_t length = runLength(b, o, at, letters);
+        if (runMayLead(c, b, o + at, length)) {
+          tryAnchors(c, b, o + at, length, out);
+          continue;
+        }
+      }
+      if (c.beginnings.hasWide(b.load8(o + at) & c.caseBlindMask)) tryBeginning(c, b, o + at, out);
     }
     return;
   }
@@ -282,13 +330,25 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   // With the sieve the few starts left are as quick one by one.
   const bool sieved = c.firstLetters.width != FirstLettersSieve::Width::off;
   if (sieved) starts &= firstLettersMayMatch(c.firstLetters, w);
-  const matcher::WideLeadFilter wide = sieved ? nullptr : gWideLeadFilter;
-  for (uint64_t kept = wide ? wide(c, w, letters, carry, starts) : filteredStarts(c, w, letters, starts); kept;
-       kept &= kept - 1) {
+  const uint64_t mayBeShort =
+      !c.anyShortWord ? 0 : sieved ? starts : starts & firstLettersMayMatch(c.shortLetters, w);
+  const bool wide = gWideBeginningFilter && !sieved;
+  const uint64_t keptLong = wide ? gWideBeginningFilter(c, w, starts) : longStarts(c, w, starts);
+  const uint64_t keptShort = !mayBeShort ? 0
+                             : wide      ? gWideLeadFilter(c, w, letters, carry, mayBeShort)
+                                         : shortStarts(c, w, letters, mayBeShort);
+  // A start that may begin a short word is taken by its anchor, which finds the long
+  // words there as well.
+  for (uint64_t kept = keptLong | keptShort; kept; kept &= kept - 1) {
     const auto at = unsigned(std::countr_zero(kept));
-    const size_t length = runLength(b, o, at, letters);
-    if ((~letters >> at) != 0 || runMayLead(c, b, o + at, length))
-      tryAnchors(c, b, o + at, length, out);
+    if ((keptShort >> at) & 1) {
+      const size_t length = runLength(b, o, at, letters);
+      if (runMayLead(c, b, o + at, length)) {
+        tryAnchors(c, b, o + at, length, out);
+        continue;
+      }
+    }
+    if ((keptLong >> at) & 1) tryBeginning(c, b, o + at, out);
   }
 }
 
@@ -432,6 +492,7 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
 bool useWideWindowBits(bool wide) {
   gWideWindowBits = wide ? wideWindowBitsOfMachine() : nullptr;
   gWideLeadFilter = wide ? matcher::wideLeadFilterOfMachine() : nullptr;
+  gWideBeginningFilter = wide ? matcher::wideBeginningFilterOfMachine() : nullptr;
   return gWideWindowBits != nullptr;
 }
 
