@@ -354,20 +354,31 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
 
 // The letters and upper-case letters of 64 whole bytes, where the machine has wider
 // vectors than the two that every x86-64 has: one compare of all 64 (AVX-512), or two
-// of 32 (AVX2), for the four loads of letterBits16.
+// of 32 (AVX2), for the four loads of letterBits16; and, from the same load, the
+// first characters of the words that begin with a non-letter (otherFirstsOf) where
+// there are 1 to 8 of them.
 struct WindowMasks {
   uint64_t letters;
   uint64_t upper;
+  uint64_t others;
 };
-using WideWindowBits = WindowMasks (*)(const unsigned char* q);
+using WideWindowBits = WindowMasks (*)(const unsigned char* q, const CompiledWords& c);
+
+inline bool othersByWindow(const CompiledWords& c) {
+  return c.otherFirstCount - 1 < c.otherFirsts.size();
+}
 
 #if defined(__x86_64__)
-__attribute__((target("avx512bw"))) WindowMasks windowBitsBy64(const unsigned char* q) {
+__attribute__((target("avx512bw"))) WindowMasks windowBitsBy64(const unsigned char* q, const CompiledWords& c) {
   const __m512i v = _mm512_loadu_si512(q);
   const __m512i letterCount = _mm512_set1_epi8(26);
   const __m512i folded = _mm512_or_si512(v, _mm512_set1_epi8(0x20));
+  uint64_t others = 0;
+  if (othersByWindow(c))
+    for (unsigned k = 0; k < c.otherFirstCount; ++k)
+      others |= _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(c.otherFirsts[k])));
   return {_mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')), letterCount),
-          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('A')), letterCount)};
+          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('A')), letterCount), others};
 }
 
 __attribute__((target("avx2"))) inline uint64_t bitsOf32(__m256i v, uint64_t& upper) {
@@ -379,11 +390,24 @@ __attribute__((target("avx2"))) inline uint64_t bitsOf32(__m256i v, uint64_t& up
   return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, last), a)));
 }
 
-__attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* q) {
+__attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* q, const CompiledWords& c) {
   uint64_t upperLow, upperHigh;
-  const uint64_t low = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), upperLow);
-  const uint64_t high = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), upperHigh);
-  return {low | high << 32, upperLow | upperHigh << 32};
+  const __m256i vLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  const __m256i vHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+  const uint64_t low = bitsOf32(vLow, upperLow);
+  const uint64_t high = bitsOf32(vHigh, upperHigh);
+  uint64_t others = 0;
+  if (othersByWindow(c)) {
+    __m256i sameLow = _mm256_setzero_si256(), sameHigh = _mm256_setzero_si256();
+    for (unsigned k = 0; k < c.otherFirstCount; ++k) {
+      const __m256i first = _mm256_set1_epi8(char(c.otherFirsts[k]));
+      sameLow = _mm256_or_si256(sameLow, _mm256_cmpeq_epi8(vLow, first));
+      sameHigh = _mm256_or_si256(sameHigh, _mm256_cmpeq_epi8(vHigh, first));
+    }
+    others = uint64_t(uint32_t(_mm256_movemask_epi8(sameLow))) |
+             uint64_t(uint32_t(_mm256_movemask_epi8(sameHigh))) << 32;
+  }
+  return {low | high << 32, upperLow | upperHigh << 32, others};
 }
 
 WideWindowBits wideWindowBitsOfMachine() {
@@ -398,30 +422,29 @@ WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
 // Tests take the narrow path as well (useWideWindowBits).
 WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
 
-// window(o, letters, upper, carry) for each window of 64 bytes of the line at o, with
-// the bits of its letters and upper-case letters and whether the byte before it is
-// a letter.
+// window(o, letters, upper, carry, others) for each window of 64 bytes of the line at
+// o, with the bits of its letters and upper-case letters, whether the byte before it
+// is a letter, and, when not null, the bits of otherFirstsOf.
 template <class Window>
-__attribute__((always_inline)) inline void forEachWindow(const LineBytes& b, Window window) {
+__attribute__((always_inline)) inline void forEachWindow(const CompiledWords& c, const LineBytes& b, Window window) {
   uint64_t upper;
   if (b.n <= 64) {
     const uint64_t letters = shortLineBits(b, upper);
-    window(0, letters, upper, 0);
+    window(0, letters, upper, 0, nullptr);
     return;
   }
   uint64_t carry = 0;
   const WideWindowBits wide = gWideWindowBits;
   for (size_t o = 0; o < b.n; o += 64) {
-    uint64_t letters;
     if (wide && o + 64 <= b.n) {
-      const WindowMasks masks = wide(b.s + o);
-      letters = masks.letters;
-      upper = masks.upper;
+      const WindowMasks masks = wide(b.s + o, c);
+      window(o, masks.letters, masks.upper, carry, othersByWindow(c) ? &masks.others : nullptr);
+      carry = masks.letters >> 63;
     } else {
-      letters = windowBits(b.s, b.n, o, upper);
+      const uint64_t letters = windowBits(b.s, b.n, o, upper);
+      window(o, letters, upper, carry, nullptr);
+      carry = letters >> 63;
     }
-    window(o, letters, upper, carry);
-    carry = letters >> 63;
   }
 }
 
@@ -446,16 +469,19 @@ inline uint64_t otherFirstsOf(const CompiledWords& c, const unsigned char* w) {
 // The words that begin with a non-letter, tried where their first character follows
 // a non-letter. Returns whether any was found.
 inline bool otherStartsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
-                                uint64_t carry, std::vector<LineHit>& out) {
+                                uint64_t carry, const uint64_t* others, std::vector<LineHit>& out) {
   const size_t inWindow = b.n - o;
   const uint64_t inLine = inWindow >= 64 ? ~uint64_t(0) : (uint64_t(1) << inWindow) - 1;
-  uint64_t tried = ~letters & ~((letters << 1) | carry) & inLine;
-  if (!tried) return false;
-  // A few are as quick one by one as the window copied to be compared.
-  if (c.otherFirstCount <= c.otherFirsts.size() && (o + 68 <= b.n || std::popcount(tried) > 8)) {
+  uint64_t tried = inLine;
+  // The first characters are looked for before anything else: they are rare.
+  if (others) {
+    tried &= *others;
+  } else if (othersByWindow(c)) {
     unsigned char padded[80];
-    tried &= otherFirstsOf(c, windowBytes(b, o, padded));
+    tried &= otherFirstsOf(c, o + 64 <= b.n ? b.s + o : windowBytes(b, o, padded));
   }
+  if (!tried) return false;
+  tried &= ~letters & ~((letters << 1) | carry);
   const size_t before = out.size();
   for (; tried; tried &= tried - 1) {
     const size_t p = o + size_t(std::countr_zero(tried));
@@ -470,16 +496,16 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
   const size_t first = out.size();
   if (!c.anyOtherStart) {
     if (c.anchors.empty()) return;
-    forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+    forEachWindow(c, b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry, const uint64_t*) {
       runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
     });
     return;
   }
   bool others = false;
   const bool runs = !c.anchors.empty();
-  forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+  forEachWindow(c, b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry, const uint64_t* firsts) {
     if (runs) runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
-    others |= otherStartsOfWindow(c, b, o, letters, carry, out);
+    others |= otherStartsOfWindow(c, b, o, letters, carry, firsts, out);
   });
   // Each kind comes in column order a window at a time, never both at one column.
   if (others)
