@@ -30,11 +30,23 @@ struct HashedBitSet {
   bool has(uint32_t key) const { return hasBit(bitOf(key)); }
   void add(uint32_t key) { addBit(bitOf(key)); }
 
+  // A 64-bit key is two bits of one word, both from its hash: the word and the first
+  // bit from the top bits, the second bit from the 6 below them. One word is loaded,
+  // and another key is found about as often as the square of the share of bits set.
   static constexpr uint64_t kWideMultiplier = 0x9E3779B97F4A7C15ull;
   unsigned wideShift() const { return shift + 32; }
-  uint32_t bitOfWide(uint64_t key) const { return uint32_t((key * kWideMultiplier) >> wideShift()); }
-  bool hasWide(uint64_t key) const { return hasBit(bitOfWide(key)); }
-  void addWide(uint64_t key) { addBit(bitOfWide(key)); }
+  bool hasWide(uint64_t key) const {
+    const uint64_t hash = key * kWideMultiplier;
+    const auto bit = uint32_t(hash >> wideShift());
+    const uint64_t word = words[bit >> 6];
+    return (word >> (bit & 63)) & (word >> ((hash >> (wideShift() - 6)) & 63)) & 1;
+  }
+  void addWide(uint64_t key) {
+    const uint64_t hash = key * kWideMultiplier;
+    const auto bit = uint32_t(hash >> wideShift());
+    addBit(bit);
+    addBit((bit & ~63u) | uint32_t((hash >> (wideShift() - 6)) & 63));
+  }
 
   void addBit(uint32_t bit) { words[bit >> 6] |= uint64_t(1) << (bit & 63); }
 };

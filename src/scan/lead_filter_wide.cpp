@@ -85,7 +85,7 @@ MS_WIDE_TARGET uint64_t leadStartsBy16(const CompiledWords& c, const unsigned ch
 }
 
 // Eight starts a step, each in a lane of 64 bits: its 8 bytes picked from the window,
-// made case-blind, hashed, and its bit gathered. The lanes' bits are put back at their starts
+// made case-blind, hashed, and the word of its two bits gathered. The lanes' bits are put back at their starts
 // at the end, by their order.
 MS_WIDE_TARGET uint64_t beginningStartsBy8(const CompiledWords& c, const unsigned char* w, uint64_t starts) {
   if (!starts) return 0;
@@ -103,6 +103,7 @@ MS_WIDE_TARGET uint64_t beginningStartsBy8(const CompiledWords& c, const unsigne
   const __m512i step = _mm512_set1_epi64(0x0706050403020100);
   const __m512i multiplier = _mm512_set1_epi64(int64_t(HashedBitSet::kWideMultiplier));
   const __m128i shift = _mm_cvtsi32_si128(int(c.beginnings.wideShift()));
+  const __m128i shiftOfSecond = _mm_cvtsi32_si128(int(c.beginnings.wideShift() - 6));
   const __m512i caseBlind = _mm512_set1_epi64(int64_t(c.caseBlindMask));
   const __m512i bitInWord = _mm512_set1_epi64(63);
   const __m512i one = _mm512_set1_epi64(1);
@@ -113,9 +114,13 @@ MS_WIDE_TARGET uint64_t beginningStartsBy8(const CompiledWords& c, const unsigne
     const __m512i from = _mm512_add_epi8(laneOfByte, _mm512_set1_epi8(char(k)));
     const __m512i picks = _mm512_add_epi8(_mm512_permutexvar_epi8(from, at), step);
     const __m512i bytes = _mm512_and_si512(_mm512_permutex2var_epi8(low, picks, high), caseBlind);
-    const __m512i bit = _mm512_srl_epi64(_mm512_mullo_epi64(bytes, multiplier), shift);
+    const __m512i hash = _mm512_mullo_epi64(bytes, multiplier);
+    const __m512i bit = _mm512_srl_epi64(hash, shift);
+    const __m512i second = _mm512_and_si512(_mm512_srl_epi64(hash, shiftOfSecond), bitInWord);
     const __m512i word = _mm512_i64gather_epi64(_mm512_srli_epi64(bit, 6), words, 8);
-    const __mmask8 held = _mm512_test_epi64_mask(_mm512_srlv_epi64(word, _mm512_and_si512(bit, bitInWord)), one);
+    const __m512i both = _mm512_and_si512(_mm512_srlv_epi64(word, _mm512_and_si512(bit, bitInWord)),
+                                          _mm512_srlv_epi64(word, second));
+    const __mmask8 held = _mm512_test_epi64_mask(both, one);
     passed |= uint64_t(held) << k;
   }
   return _pdep_u64(passed, starts);

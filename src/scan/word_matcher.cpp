@@ -130,10 +130,10 @@ inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, siz
 }
 // The beginning of the bytes at p (folded, as long as the long words' beginnings).
 inline uint64_t beginningAt(const CompiledWords& c, uint64_t eight) { return foldEight(eight) & c.beginningBytesMask; }
-inline uint32_t beginningBit(const CompiledWords& c, const unsigned char* q) {
+inline bool beginningMayBeAt(const CompiledWords& c, const unsigned char* q) {
   uint64_t eight;
   std::memcpy(&eight, q, 8);
-  return c.beginnings.bitOfWide(eight & c.caseBlindMask);
+  return c.beginnings.hasWide(eight & c.caseBlindMask);
 }
 
 // A start at p whose bytes passed the filter of the long words' beginnings: the long
@@ -262,7 +262,7 @@ inline uint64_t longStarts(const CompiledWords& c, const unsigned char* w, uint6
   uint64_t kept = 0;
   for (; starts; starts &= starts - 1) {
     const unsigned at = unsigned(std::countr_zero(starts));
-    kept |= uint64_t(c.beginnings.hasBit(beginningBit(c, w + at))) << at;
+    kept |= uint64_t(beginningMayBeAt(c, w + at)) << at;
   }
   return kept;
 }
