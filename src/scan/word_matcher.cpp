@@ -332,11 +332,11 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   if (sieved) starts &= firstLettersMayMatch(c.firstLetters, w);
   const uint64_t mayBeShort =
       !c.anyShortWord ? 0 : sieved ? starts : starts & firstLettersMayMatch(c.shortLetters, w);
-  const bool wide = gWideBeginningFilter && !sieved;
-  const uint64_t keptLong = wide ? gWideBeginningFilter(c, w, starts) : longStarts(c, w, starts);
-  const uint64_t keptShort = !mayBeShort ? 0
-                             : wide      ? gWideLeadFilter(c, w, letters, carry, mayBeShort)
-                                         : shortStarts(c, w, letters, mayBeShort);
+  const uint64_t keptLong =
+      gWideBeginningFilter && !sieved ? gWideBeginningFilter(c, w, starts) : longStarts(c, w, starts);
+  const uint64_t keptShort = !mayBeShort                  ? 0
+                             : gWideLeadFilter && !sieved ? gWideLeadFilter(c, w, letters, carry, mayBeShort)
+                                                          : shortStarts(c, w, letters, mayBeShort);
   // A start that may begin a short word is taken by its anchor, which finds the long
   // words there as well.
   for (uint64_t kept = keptLong | keptShort; kept; kept &= kept - 1) {
