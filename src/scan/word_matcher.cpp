@@ -422,6 +422,29 @@ WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
 // Tests take the narrow path as well (useWideWindowBits).
 WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
 
+// The masks of 64 whole bytes by the vectors of every x86-64, where the words that
+// begin with a non-letter have 1 to 8 first characters: each load compared for both.
+inline WindowMasks narrowWindowBits(const unsigned char* q, const CompiledWords& c) {
+  WindowMasks masks{0, 0, 0};
+  for (int k = 0; k < 64; k += 16) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+    uint32_t upper;
+    masks.letters |= uint64_t(letterBits16(v, upper)) << k;
+    __m128i same = _mm_setzero_si128();
+    for (unsigned f = 0; f < c.otherFirstCount; ++f)
+      same = _mm_or_si128(same, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c.otherFirsts[f]))));
+    masks.others |= uint64_t(uint32_t(_mm_movemask_epi8(same))) << k;
+#else
+    uint32_t upper;
+    masks.letters |= uint64_t(letterBits16(q + k, upper)) << k;
+    for (int i = 0; i < 16; ++i) masks.others |= uint64_t(c.otherStart[q[k + i]]) << (k + i);
+#endif
+    masks.upper |= uint64_t(upper) << k;
+  }
+  return masks;
+}
+
 // window(o, letters, upper, carry, others) for each window of 64 bytes of the line at
 // o, with the bits of its letters and upper-case letters, whether the byte before it
 // is a letter, and, when not null, the bits of otherFirstsOf.
@@ -439,6 +462,10 @@ __attribute__((always_inline)) inline void forEachWindow(const CompiledWords& c,
     if (wide && o + 64 <= b.n) {
       const WindowMasks masks = wide(b.s + o, c);
       window(o, masks.letters, masks.upper, carry, othersByWindow(c) ? &masks.others : nullptr);
+      carry = masks.letters >> 63;
+    } else if (o + 64 <= b.n && othersByWindow(c)) {
+      const WindowMasks masks = narrowWindowBits(b.s + o, c);
+      window(o, masks.letters, masks.upper, carry, &masks.others);
       carry = masks.letters >> 63;
     } else {
       const uint64_t letters = windowBits(b.s, b.n, o, upper);
