@@ -1,8 +1,11 @@
-// The lead filter of a window's run starts 16 at a time, where the machine has
-// AVX-512 with byte compress and byte permutes: the starts and the ends of their
-// runs packed into lanes, four bytes of each start picked from the window and
-// hashed, and the bits looked up one by one (a gather waits longer than the loads
-// of them, which do not wait for each other).
+// The filters of a window's run starts, where the machine has AVX-512 with byte
+// compress and byte permutes. The beginnings: 8 starts at a time, the bytes of each
+// picked from the window, hashed, and the words of their bits gathered (which here,
+// two bits a word of a set that outgrows the first level cache, beats the loads one
+// by one). The leads: 16 at a time, the starts and the ends of their runs packed
+// into lanes, four bytes of each start picked and hashed, and the bits looked up one
+// by one (a gather waits longer than the loads of them, which do not wait for each
+// other).
 
 #include <bit>
 #include <cstring>

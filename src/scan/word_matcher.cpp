@@ -1,6 +1,7 @@
 // Matching: letter runs found with vector compares, sieved by their first letters
-// when every run is to be tried, the filter taken for all of a window's runs before
-// any goes on to the anchors, and the trie walked from an anchor that holds.
+// when every run is to be tried, the filters taken for all of a window's runs before
+// any goes on, and the trie walked from the node after a beginning or an anchor that
+// holds (or the one word of a beginning compared at once).
 
 #include "scan/word_matcher.h"
 

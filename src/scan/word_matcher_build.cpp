@@ -1,5 +1,5 @@
 // Building the compiled search words: the trie with its chains, the anchors of the
-// leading letter runs, and their lead filter.
+// leading letter runs, the beginnings of the long words and the filters of both.
 
 #include <algorithm>
 #include <string_view>

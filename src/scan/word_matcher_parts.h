@@ -1,6 +1,7 @@
 #pragma once
 // What the building and the matching of the search words share: the hash of a
-// leading letter run, the lead filter, and a step down the trie.
+// leading letter run, the keys of the filters, the wide filters, and a step down
+// the trie.
 
 #include <cstdint>
 #include <cstddef>
