@@ -224,6 +224,8 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
 // The trie of the words, laid out from their sorted order; the filters of their
 // first characters.
 void layOutTrie(UnicodeWords& w) {
+  w.pairFilter.assign(kPairBits / 64, 0);
+  w.singleFilter.assign(kSingleBits / 64, 0);
   std::vector<uint32_t> sorted;
   for (uint32_t k = 0; k < w.words.size(); ++k) {
     const std::u32string& word = w.words[k];
@@ -236,6 +238,9 @@ void layOutTrie(UnicodeWords& w) {
   w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);
   sorted_trie::layOut(w.words, sorted, w.edgeStart, w.outputStart, w.outputs,
                       [&](uint32_t e, char32_t c, uint32_t node) { w.edges[e] = {c, node}; });
+  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
+  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
+    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
 }
 
 }  // namespace
@@ -271,12 +276,15 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::sha
     if (!isAscii(words[w.listIndex[k]]) && !w.words[k].empty() &&
         std::all_of(w.words[k].begin(), w.words[k].end(), [](char32_t c) { return c < 0x80; }))
       w.asciiLinesAgree = false;
-  w.pairFilter.assign(kPairBits / 64, 0);
-  w.singleFilter.assign(kSingleBits / 64, 0);
   layOutTrie(w);
-  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
-  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
-    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
+  auto beyond = std::make_shared<UnicodeWords>();
+  beyond->id = ++compiled;
+  beyond->listIndex = w.listIndex;
+  beyond->longestWord = w.longestWord;
+  for (size_t k = 0; k < w.words.size(); ++k)
+    beyond->words.push_back(isAscii(words[w.listIndex[k]]) ? std::u32string() : w.words[k]);
+  layOutTrie(*beyond);
+  w.beyondAscii = std::move(beyond);
   if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
     w.asciiWords = std::move(sameBytes);
     return w;

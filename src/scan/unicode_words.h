@@ -35,6 +35,9 @@ struct UnicodeWords {
   // No word beyond ASCII upper-cases into ASCII alone (as the Kelvin sign does): a
   // line of ASCII finds the same under asciiWords and the trie.
   bool asciiLinesAgree = true;
+  // The same words with those of ASCII alone left empty (the indices kept): the search
+  // of UTF-8 in its bytes takes the others to the byte matcher. Null in that copy.
+  std::shared_ptr<const UnicodeWords> beyondAscii;
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -108,9 +111,10 @@ bool findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text,
 // Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.
 bool validUtf8Text(std::string_view text);
 
-// How many bytes the two above take in a vector step: the most the machine can unless
-// set otherwise (so that each width is held to the same results).
-enum class Utf8Width : uint8_t { scalar, bytes16, bytes32 };
+// How many bytes the two above take in a vector step: the most the machine can (under
+// the cap of platform/vector_width.h) unless set otherwise (so that each width is held
+// to the same results).
+enum class Utf8Width : uint8_t { scalar, bytes16, bytes32, bytes64 };
 Utf8Width widestUtf8Width();
 void setUtf8Width(Utf8Width width);
 

@@ -435,7 +435,7 @@ void searchUtf8InItsBytes() {
 
 TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
   const Utf8Width widest = widestUtf8Width();
-  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32}) {
+  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32, Utf8Width::bytes64}) {
     if (width > widest) continue;
     SCOPED_TRACE(int(width));
     setUtf8Width(width);

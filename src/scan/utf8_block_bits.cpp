@@ -1,0 +1,216 @@
+#include "scan/utf8_block_bits.h"
+
+#include <atomic>
+
+#if defined(__x86_64__)
+// GCC 12's AVX-512 headers leave the undefined vectors they start from uninitialised
+// and then warn of it where they are inlined (fixed in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/vector_width.h"
+#include "scan/unicode_words.h"
+
+namespace ms {
+namespace {
+
+std::atomic<Utf8Width>& utf8Width() {
+  static std::atomic<Utf8Width> width{widestUtf8Width()};
+  return width;
+}
+
+}  // namespace
+
+Utf8Width widestUtf8Width() {
+#if defined(__x86_64__)
+  if (vectorWidthAllowed(VectorWidth::bits512) && __builtin_cpu_supports("avx512bw")) return Utf8Width::bytes64;
+  if (vectorWidthAllowed(VectorWidth::bits256) && __builtin_cpu_supports("avx2")) return Utf8Width::bytes32;
+  if (__builtin_cpu_supports("ssse3")) return Utf8Width::bytes16;
+#endif
+  return Utf8Width::scalar;
+}
+
+void setUtf8Width(Utf8Width width) { utf8Width().store(width); }
+
+}  // namespace ms
+
+namespace ms::utf8_blocks {
+namespace {
+
+// Which half of the bytes each set holds (see Sets): a lookup by vector shuffle gives
+// zero for a byte whose top bit is set, so a set of one half takes one shuffle.
+enum class Half { low, high, both };
+constexpr std::array<Half, kSets> kHalves = {Half::low, Half::high, Half::both, Half::high, Half::high};
+
+#if defined(__x86_64__)
+// Sixteen bytes, as startsOf16ByShuffle (scan/byte_set.cpp) looks them up.
+__attribute__((target("ssse3"))) void blockBitsBy16(const Sets& sets, const uint8_t* s, BlockBits& out) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i top = _mm_set1_epi8(char(0x80));
+  __m128i lowHalf[kSets], highHalf[kSets];
+  for (size_t k = 0; k < kSets; ++k) {
+    lowHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf));
+    highHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf));
+  }
+  out = {};
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i flipped = _mm_xor_si128(v, top);
+    const __m128i bit = _mm_shuffle_epi8(bits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+    for (size_t k = 0; k < kSets; ++k) {
+      __m128i row = _mm_setzero_si128();
+      if (kHalves[k] != Half::high) row = _mm_shuffle_epi8(lowHalf[k], v);
+      if (kHalves[k] != Half::low) row = _mm_or_si128(row, _mm_shuffle_epi8(highHalf[k], flipped));
+      const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
+      out.sets[k] |= uint64_t(~uint32_t(_mm_movemask_epi8(missing)) & 0xFFFF) << i;
+    }
+    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const __m128i odd = _mm_or_si128(
+        _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+    const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
+    Utf8Bits& b = out.utf8;
+    b.control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << i;
+    b.high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
+    b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << i;
+    b.firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
+                    << i;
+  }
+}
+
+__attribute__((target("avx2"))) Utf8Bits utf8BitsBy32(__m256i v) {
+  const __m256i kept =
+      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
+                      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+  const __m256i belowBlank =
+      _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v), _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1)));
+  const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+  const __m256i fromC2 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xC2)));
+  const __m256i two = _mm256_cmpeq_epi8(_mm256_min_epu8(fromC2, _mm256_set1_epi8(0x1D)), fromC2);
+  Utf8Bits b;
+  b.control = uint32_t(_mm256_movemask_epi8(odd));
+  b.high = uint32_t(_mm256_movemask_epi8(v));
+  b.continuation = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)));
+  b.firstOfTwo = uint32_t(_mm256_movemask_epi8(two));
+  return b;
+}
+
+__attribute__((target("avx2"))) void blockBitsBy32(const Sets& sets, const uint8_t* s, BlockBits& out) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+  const __m256i top = _mm256_set1_epi8(char(0x80));
+  __m256i lowHalf[kSets], highHalf[kSets];
+  for (size_t k = 0; k < kSets; ++k) {
+    lowHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf)));
+    highHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf)));
+  }
+  out = {};
+  for (int i = 0; i < 64; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i flipped = _mm256_xor_si256(v, top);
+    const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    for (size_t k = 0; k < kSets; ++k) {
+      __m256i row = _mm256_setzero_si256();
+      if (kHalves[k] != Half::high) row = _mm256_shuffle_epi8(lowHalf[k], v);
+      if (kHalves[k] != Half::low) row = _mm256_or_si256(row, _mm256_shuffle_epi8(highHalf[k], flipped));
+      const __m256i missing = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+      out.sets[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
+    }
+    const Utf8Bits b = utf8BitsBy32(v);
+    out.utf8.control |= b.control << i;
+    out.utf8.high |= b.high << i;
+    out.utf8.continuation |= b.continuation << i;
+    out.utf8.firstOfTwo |= b.firstOfTwo << i;
+  }
+}
+
+#define MS_WIDE_TARGET __attribute__((target("avx512f,avx512bw")))
+
+// Sixteen bytes in each lane (the masked form: the plain one starts from an
+// undefined vector).
+MS_WIDE_TARGET inline __m512i inEachLane(const uint8_t* sixteen) {
+  return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), _mm_load_si128(reinterpret_cast<const __m128i*>(sixteen)));
+}
+
+MS_WIDE_TARGET void blockBitsBy64(const Sets& sets, const uint8_t* s, BlockBits& out) {
+  const __m512i v = _mm512_loadu_si512(s);
+  const __m512i flipped = _mm512_xor_si512(v, _mm512_set1_epi8(char(0x80)));
+  alignas(16) static constexpr uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  const __m512i bits = inEachLane(kBits);
+  const __m512i bit = _mm512_shuffle_epi8(bits, _mm512_and_si512(_mm512_srli_epi16(v, 4), _mm512_set1_epi8(0x0F)));
+  for (size_t k = 0; k < kSets; ++k) {
+    __m512i row = _mm512_setzero_si512();
+    if (kHalves[k] != Half::high)
+      row = _mm512_shuffle_epi8(inEachLane(sets[k]->lowHalf), v);
+    if (kHalves[k] != Half::low)
+      row = _mm512_or_si512(row, _mm512_shuffle_epi8(inEachLane(sets[k]->highHalf), flipped));
+    out.sets[k] = _mm512_test_epi8_mask(row, bit);
+  }
+  const __mmask64 kept = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
+                         _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+  Utf8Bits& b = out.utf8;
+  b.control = (_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20)) & ~kept) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
+  b.high = _mm512_movepi8_mask(v);
+  b.continuation = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)));
+  b.firstOfTwo = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xC2))), _mm512_set1_epi8(0x1D));
+}
+
+Utf8Bits utf8BitsBy16(const uint8_t* p) {
+  static const ByteSet none;
+  const Sets sets = {&none, &none, &none, &none, &none};
+  BlockBits b;
+  blockBitsBy16(sets, p, b);
+  return b.utf8;
+}
+
+__attribute__((target("avx2"))) Utf8Bits utf8BitsOf64By32(const uint8_t* p) {
+  Utf8Bits low = utf8BitsBy32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const Utf8Bits high = utf8BitsBy32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
+  low.control |= high.control << 32;
+  low.high |= high.high << 32;
+  low.continuation |= high.continuation << 32;
+  low.firstOfTwo |= high.firstOfTwo << 32;
+  return low;
+}
+#endif
+
+}  // namespace
+
+void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out) {
+  for (size_t k = 0; k < kSets; ++k) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= uint64_t(sets[k]->has[s[i]]) << i;
+    out[k] = bits;
+  }
+}
+
+BlockBitsOf64 blockBitsOf64() {
+  switch (utf8Width().load(std::memory_order_relaxed)) {
+#if defined(__x86_64__)
+    case Utf8Width::bytes64: return &blockBitsBy64;
+    case Utf8Width::bytes32: return &blockBitsBy32;
+    case Utf8Width::bytes16: return &blockBitsBy16;
+#endif
+    default: return nullptr;
+  }
+}
+
+Utf8BitsOf64 utf8BitsOf64() {
+  switch (utf8Width().load(std::memory_order_relaxed)) {
+#if defined(__x86_64__)
+    case Utf8Width::bytes64:
+    case Utf8Width::bytes32: return &utf8BitsOf64By32;
+    case Utf8Width::bytes16: return &utf8BitsBy16;
+#endif
+    default: return nullptr;
+  }
+}
+
+}  // namespace ms::utf8_blocks

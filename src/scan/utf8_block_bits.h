@@ -1,0 +1,41 @@
+#pragma once
+// What the search of UTF-8 in its bytes asks of each 64 bytes, at the width in force
+// (setUtf8Width): which of five byte sets each byte is in, and the bits the check of
+// UTF-8 looks at, from one load of the bytes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "scan/byte_set.h"
+
+namespace ms::utf8_blocks {
+
+// [0] holds bytes of ASCII alone; [1], [3] and [4] bytes beyond ASCII alone; [2] either.
+constexpr size_t kSets = 5;
+using Sets = std::array<const ByteSet*, kSets>;
+using Masks = std::array<uint64_t, kSets>;
+
+// The controls but TAB, CR and LF, and DEL; the high bytes; the bytes that continue a
+// sequence; the first bytes of a sequence of two.
+struct Utf8Bits {
+  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
+};
+
+struct BlockBits {
+  Masks sets{};
+  Utf8Bits utf8;
+};
+
+// Both, of s[0, 64); null at the scalar width.
+using BlockBitsOf64 = void (*)(const Sets&, const uint8_t*, BlockBits&);
+BlockBitsOf64 blockBitsOf64();
+
+// The sets alone, a byte at a time.
+void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out);
+
+// The UTF-8 bits alone; null at the scalar width.
+using Utf8BitsOf64 = Utf8Bits (*)(const uint8_t*);
+Utf8BitsOf64 utf8BitsOf64();
+
+}  // namespace ms::utf8_blocks
