@@ -357,10 +357,11 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
 // UTF-8 searched in its bytes finds what its decoded lines find, at the same
 // characters: sequences of one to four bytes around the sixteen taken at a time,
 // signs beyond ASCII that end a word, marks that glue, the Kelvin and Ohm signs, line
-// ends and TABs between lines; the words in ASCII and beyond it.
+// ends and TABs between lines, the dotless i and the long s that upper-case into
+// ASCII; the words in ASCII and beyond it.
 // At each width the machine has.
 void searchUtf8InItsBytes() {
-  const std::u32string chars = U"abkAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωK";
+  const std::u32string chars = U"abkisAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωKıſ";
   std::mt19937 rng(31);
   auto text = [&](size_t n) {
     std::u32string t;
@@ -410,7 +411,7 @@ void searchUtf8InItsBytes() {
       hits += got.size();
     }
   }
-  EXPECT_GT(hits, 200u);
+  EXPECT_GT(hits, 150u);
   // What the bytes are not taken for: controls, DEL, stray and cut sequences, and a
   // sequence of two cut by the end of a 64-byte step.
   const UnicodeWords words = compileUnicodeWords({"\xD0\x96", "ab"});
