@@ -4,6 +4,7 @@
 // letter, are found sixteen bytes at a time, and only there is a character decoded.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -40,6 +41,11 @@ inline size_t utf8LeadOf(char32_t c) {
 struct Boundaries {
   ByteSet asciiStops;
   ByteSet mayStop;
+  // Of each character below U+0800 (the ones mayStop leads to most): whether it is no
+  // letter, and whether it upper-cases into ASCII; a small table in place of the
+  // plane's two big ones.
+  static constexpr uint8_t kEndsWord = 1, kIntoAscii = 2;
+  std::array<uint8_t, 0x800> below800{};
 };
 
 const Boundaries& boundaries() {
@@ -59,6 +65,10 @@ const Boundaries& boundaries() {
         }
     }
     for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.mayStop.add(uint8_t(lead));
+    for (char32_t c = 0; c < 0x800; ++c) {
+      const CharacterClass k = classOf(c, plane);
+      out.below800[c] = uint8_t((k.glued ? 0 : Boundaries::kEndsWord) | (k.upper < 0x80 ? Boundaries::kIntoAscii : 0));
+    }
     return out;
   }();
   return b;
@@ -245,8 +255,9 @@ inline bool validStep(std::string_view text, size_t& at) {
 
 namespace {
 
-// UTF-8 checked 64 bytes at a time from its start: where they hold ASCII and sequences
-// of two only (the Latin letters with accents, Greek, Cyrillic) by their bits, the
+// UTF-8 checked 64 bytes at a time from its start: where they hold ASCII, sequences
+// of two (the Latin letters with accents, Greek, Cyrillic) and of three that need no
+// look at their second byte (all but those begun with E0 or ED) by their bits, the
 // others one character at a time.
 class Utf8Check {
  public:
@@ -254,10 +265,11 @@ class Utf8Check {
 
   // Bytes [o, o + 64), o the next multiple of 64; `b` their bits.
   bool block(size_t o, const Utf8Bits& b) {
-    if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo) &&
-        b.continuation == ((b.firstOfTwo << 1) | carry_)) {
-      carry_ = b.firstOfTwo >> 63;
-      resume_ = o + 64 - carry_;
+    const uint64_t three = b.firstOfThree;
+    if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo | three) &&
+        b.continuation == ((b.firstOfTwo << 1) | (three << 1) | (three << 2) | carry_)) {
+      carry_ = ((b.firstOfTwo | three) >> 63) | (three >> 62);
+      resume_ = o + 64 - ((three >> 62) & 1 ? 2 : carry_ & 1);
       return !(carry_ && o + 64 == text_.size());  // not cut at the end
     }
     return rest(o);
@@ -287,7 +299,14 @@ bool validUtf8Text(std::string_view text) {
   size_t o = 0;
   for (; o + 64 <= text.size(); o += 64)
     if (!(bitsOf ? check.block(o, bitsOf(p + o)) : check.rest(o))) return false;
-  return o == text.size() || check.rest(o);
+  if (o == text.size()) return true;
+  if (!bitsOf) return check.rest(o);
+  // The last bytes with blanks after them: a sequence they cut is no sequence there
+  // either, and fails there to be looked at one character at a time.
+  uint8_t tail[64];
+  std::memset(tail, ' ', sizeof tail);
+  std::memcpy(tail, p + o, text.size() - o);
+  return check.block(o, bitsOf(tail));
 }
 
 namespace {
@@ -330,9 +349,15 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
     for (uint64_t odd = m[1]; odd; odd &= odd - 1) {
       const auto q = uint32_t(std::countr_zero(odd));
       const Decoded d = decodeAt(s, o + q);
-      const CharacterClass k = classOf(d.c, plane);
-      if (stopAtTrap && k.upper < 0x80) return Searched::trap;
-      if (k.glued) continue;
+      if (d.c < 0x800) {
+        const uint8_t is = b.below800[d.c];
+        if (stopAtTrap && (is & Boundaries::kIntoAscii)) return Searched::trap;
+        if (!(is & Boundaries::kEndsWord)) continue;
+      } else {
+        const CharacterClass k = classOf(d.c, plane);
+        if (stopAtTrap && k.upper < 0x80) return Searched::trap;
+        if (k.glued) continue;
+      }
       const uint32_t next = q + d.length;
       if (next < 64) after |= uint64_t(1) << next;
       else afterNext |= uint64_t(1) << (next - 64);

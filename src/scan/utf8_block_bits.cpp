@@ -82,6 +82,10 @@ __attribute__((target("ssse3"))) void blockBitsBy16(const Sets& sets, const uint
     b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << i;
     b.firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
                     << i;
+    const __m128i fromE1 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xE1)));
+    const __m128i three = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))),
+                                           _mm_cmpeq_epi8(_mm_min_epu8(fromE1, _mm_set1_epi8(0x0E)), fromE1));
+    b.firstOfThree |= uint64_t(uint32_t(_mm_movemask_epi8(three))) << i;
   }
 }
 
@@ -94,7 +98,11 @@ __attribute__((target("avx2"))) Utf8Bits utf8BitsBy32(__m256i v) {
   const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
   const __m256i fromC2 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xC2)));
   const __m256i two = _mm256_cmpeq_epi8(_mm256_min_epu8(fromC2, _mm256_set1_epi8(0x1D)), fromC2);
+  const __m256i fromE1 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xE1)));
+  const __m256i three = _mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED))),
+                                            _mm256_cmpeq_epi8(_mm256_min_epu8(fromE1, _mm256_set1_epi8(0x0E)), fromE1));
   Utf8Bits b;
+  b.firstOfThree = uint32_t(_mm256_movemask_epi8(three));
   b.control = uint32_t(_mm256_movemask_epi8(odd));
   b.high = uint32_t(_mm256_movemask_epi8(v));
   b.continuation = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)));
@@ -128,6 +136,7 @@ __attribute__((target("avx2"))) void blockBitsBy32(const Sets& sets, const uint8
     out.utf8.high |= b.high << i;
     out.utf8.continuation |= b.continuation << i;
     out.utf8.firstOfTwo |= b.firstOfTwo << i;
+    out.utf8.firstOfThree |= b.firstOfThree << i;
   }
 }
 
@@ -160,6 +169,8 @@ MS_WIDE_TARGET void blockBitsBy64(const Sets& sets, const uint8_t* s, BlockBits&
   b.high = _mm512_movepi8_mask(v);
   b.continuation = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)));
   b.firstOfTwo = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xC2))), _mm512_set1_epi8(0x1D));
+  b.firstOfThree = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xE1))), _mm512_set1_epi8(0x0E)) &
+                   ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
 }
 
 Utf8Bits utf8BitsBy16(const uint8_t* p) {
@@ -177,6 +188,7 @@ __attribute__((target("avx2"))) Utf8Bits utf8BitsOf64By32(const uint8_t* p) {
   low.high |= high.high << 32;
   low.continuation |= high.continuation << 32;
   low.firstOfTwo |= high.firstOfTwo << 32;
+  low.firstOfThree |= high.firstOfThree << 32;
   return low;
 }
 #endif

@@ -17,9 +17,10 @@ using Sets = std::array<const ByteSet*, kSets>;
 using Masks = std::array<uint64_t, kSets>;
 
 // The controls but TAB, CR and LF, and DEL; the high bytes; the bytes that continue a
-// sequence; the first bytes of a sequence of two.
+// sequence; the first bytes of a sequence of two; those of a sequence of three whose
+// second byte may be any that continues one (E1 to EC, EE, EF).
 struct Utf8Bits {
-  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
+  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0, firstOfThree = 0;
 };
 
 struct BlockBits {

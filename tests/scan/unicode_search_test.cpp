@@ -412,17 +412,18 @@ void searchUtf8InItsBytes() {
     }
   }
   EXPECT_GT(hits, 150u);
-  // What the bytes are not taken for: controls, DEL, stray and cut sequences, and a
-  // sequence of two cut by the end of a 64-byte step.
+  // What the bytes are not taken for: controls, DEL, stray, cut and overlong sequences,
+  // surrogates, and a sequence of two or three cut by the end of a 64-byte step.
   const UnicodeWords words = compileUnicodeWords({"\xD0\x96", "ab"});
-  for (const size_t size : {64, 128}) {
-    const std::string cut = std::string(size - 1, 'a') + "\xD0";
-    std::vector<LineHit> hits;
-    EXPECT_FALSE(validUtf8Text(cut)) << size;
-    EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
-  }
-  for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xc0\xaf", "\xed\xa0\x80",
-                                "\xff", std::string(1, '\0')})
+  for (const size_t size : {64, 128})
+    for (const std::string end : {"\xD0", "\xE2", "\xE2\x80"}) {
+      const std::string cut = std::string(size - end.size(), 'a') + end;
+      std::vector<LineHit> hits;
+      EXPECT_FALSE(validUtf8Text(cut)) << size;
+      EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
+    }
+  for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xe1\x80", "\xc0\xaf",
+                                "\xe0\x80\xaf", "\xed\xa0\x80", "\xe2\x80\x80\x80", "\xff", std::string(1, '\0')})
     for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
       std::u32string text;
       for (int k = 0; k < 4; ++k) text += U"Жж ab éé Жжжж ёё abc ЖЖЖЖЖЖ ab";
