@@ -18,6 +18,7 @@
 #include "scan/byte_set.h"
 #include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
+#include "scan/utf8_block_bits.h"
 
 namespace ms {
 namespace {
@@ -180,45 +181,63 @@ struct CellSource {
   uint8_t classes(size_t i) const { return a.classes[uint8_t(cells[i])]; }
 };
 
-// The cells a word can begin with, in this alphabet and with the check on or off:
+// The cells a word can begin with, in this alphabet and with the check on or off, and
+// its letters, as the sets of a 64-byte step (scan/utf8_block_bits.h) take them:
 // worked out once for each, and kept while the same words and alphabet are searched.
-const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
-  struct Kept {
-    uint64_t words = 0;
-    uint64_t alphabet = 0;
-    std::array<ByteSet, 2> starts{};
-  };
-  thread_local Kept kept;
+struct CellSets {
+  uint64_t words = 0;
+  uint64_t alphabet = 0;
+  ByteSet lettersBelow80, lettersFrom80, none;
+  std::array<ByteSet, 2> starts{};
+};
+
+const CellSets& cellSetsOf(const UnicodeWords& w, const CellAlphabet& a) {
+  thread_local CellSets kept;
   if (kept.words != w.id || kept.alphabet != a.id) {
+    kept = {};
     kept.words = w.id;
     kept.alphabet = a.id;
-    kept.starts = {};
     for (int b = 0; b < 256; ++b) {
+      if (a.classes[size_t(b)] & kLetterCell) (b < 0x80 ? kept.lettersBelow80 : kept.lettersFrom80).add(uint8_t(b));
       if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
       kept.starts[0].add(uint8_t(b));
       if (!(a.classes[size_t(b)] & kLowerCaseCell)) kept.starts[1].add(uint8_t(b));
     }
   }
-  return kept.starts[upperCaseCheck];
+  return kept;
 }
 
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
                  std::vector<LineHit>& out) {
-  const ByteSet& starts = startingCells(w, a, upperCaseCheck);
+  const CellSets& c = cellSetsOf(w, a);
+  const utf8_blocks::Sets sets = {&c.lettersBelow80, &c.lettersFrom80, &c.starts[upperCaseCheck], &c.none, &c.none};
+  const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
   const CellSource t{cells, a};
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
-  auto tryAt = [&](size_t p) {
-    if ((p == 0 || !(a.classes[s[p - 1]] & kLetterCell)) && mayBegin(w, t, p)) walkFrom(w, t, p, out);
-  };
-  // The cells a word can begin with, sixteen at a time; they are few, and only at
-  // them is the cell before looked at.
-  const StartsOf16 find = startsOf16();
-  size_t o = 0;
-  for (; o + 16 <= n; o += 16)
-    for (uint32_t bits = find(starts, s + o); bits; bits &= bits - 1) tryAt(o + size_t(std::countr_zero(bits)));
-  for (; o < n; ++o)
-    if (starts.has[s[o]]) tryAt(o);
+  uint8_t tail[64];
+  uint64_t carry = 0;  // the cell before the step is a letter
+  // 64 cells at a time: a word is tried only at a cell it can begin with that follows
+  // no letter.
+  for (size_t o = 0; o < n; o += 64) {
+    const uint8_t* block = s + o;
+    uint64_t inText = ~uint64_t(0);
+    if (n - o < 64) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, n - o);
+      block = tail;
+      inText = (uint64_t(1) << (n - o)) - 1;
+    }
+    utf8_blocks::BlockBits bits;
+    if (bitsOf) bitsOf(sets, block, bits);
+    else utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
+    const uint64_t letters = (bits.sets[0] | bits.sets[1]) & inText;
+    for (uint64_t tried = bits.sets[2] & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
+      const size_t p = o + size_t(std::countr_zero(tried));
+      if (mayBegin(w, t, p)) walkFrom(w, t, p, out);
+    }
+    carry = letters >> 63;
+  }
 }
 
 // The trie of the words, laid out from their sorted order; the filters of their

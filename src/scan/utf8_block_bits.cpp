@@ -48,7 +48,8 @@ enum class Half { low, high, both };
 constexpr std::array<Half, kSets> kHalves = {Half::low, Half::high, Half::both, Half::high, Half::high};
 
 #if defined(__x86_64__)
-// Sixteen bytes, as startsOf16ByShuffle (scan/byte_set.cpp) looks them up.
+// Sixteen bytes at a time: a byte's low nibble picks its row of a half's table, its
+// high nibble the bit.
 __attribute__((target("ssse3"))) void blockBitsBy16(const Sets& sets, const uint8_t* s, BlockBits& out) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);

@@ -1,7 +1,7 @@
 #pragma once
-// What the search of UTF-8 in its bytes asks of each 64 bytes, at the width in force
-// (setUtf8Width): which of five byte sets each byte is in, and the bits the check of
-// UTF-8 looks at, from one load of the bytes.
+// What the search of UTF-8 in its bytes (and of the cells of a single-byte page) asks
+// of each 64 bytes, at the width in force (setUtf8Width): which of five byte sets each
+// byte is in, and the bits the check of UTF-8 looks at, from one load of the bytes.
 
 #include <array>
 #include <cstddef>
