@@ -117,6 +117,11 @@ AsciiPairs asciiPairsOf(const UnicodeWords& w) {
 struct AsciiRuns {
   bool used = false;
   HashedBitSet keys;
+  // Bit m: a word has m bytes of ASCII before its first other character, m < 8; none
+  // has more where `bounded`. A byte beyond ASCII m bytes on is then asked of a start
+  // before it is tried.
+  uint32_t lengths = 0;
+  bool bounded = true;
   static constexpr size_t kLongest = 8;
   static uint32_t keyOf(uint32_t fourBytes, size_t run) {
     const size_t held = std::min<size_t>(run, 4);
@@ -144,6 +149,8 @@ AsciiRuns asciiRunsOf(const UnicodeWords& w) {
   for (const std::u32string& word : w.words) {
     const auto ascii = size_t(std::find_if(word.begin(), word.end(), [](char32_t c) { return c >= 0x80; }) - word.begin());
     if (ascii == 0) continue;
+    if (ascii < AsciiRuns::kLongest) out.lengths |= uint32_t(1) << ascii;
+    else out.bounded = false;
     uint32_t four = 0;
     for (size_t i = 0; i < std::min<size_t>(ascii, 4); ++i) four |= uint32_t(word[i]) << (8 * i);
     out.keys.add(AsciiRuns::keyOf(four, std::min(ascii, AsciiRuns::kLongest)));
@@ -324,6 +331,8 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
   const PlaneClasses& plane = planeClasses();
   const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
+  const bool runsBounded = bitsOf && firsts.runs.used && firsts.runs.bounded;
+  const int longestRun = firsts.runs.lengths ? 31 - std::countl_zero(firsts.runs.lengths) : 0;
   Utf8Check check(text);
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
@@ -364,7 +373,16 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
     }
     // The second byte of the last of the block is the next block's: let it through.
     const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
-    for (uint64_t tried = (m[2] | twoBytes) & after; tried; tried &= tried - 1)
+    uint64_t single = m[2];
+    if (runsBounded) {
+      // A start of ASCII m bytes before the first byte of a character beyond it; one
+      // whose byte there is in the next block is let through.
+      const uint64_t high = bits.utf8.high, leads = high & ~bits.utf8.continuation;
+      uint64_t near = ~(~uint64_t(0) >> longestRun);
+      for (uint32_t lengths = firsts.runs.lengths; lengths; lengths &= lengths - 1) near |= leads >> std::countr_zero(lengths);
+      single &= near | high;
+    }
+    for (uint64_t tried = (single | twoBytes) & after; tried; tried &= tried - 1)
       walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, firsts, out);
     after = afterNext;
   }

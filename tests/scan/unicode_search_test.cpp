@@ -355,6 +355,40 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
 }
 
 // UTF-8 searched in its bytes finds what its decoded lines find, at the same
+// characters, with the check on and off; returns how many hits there were.
+size_t expectBytesFindWhatLinesFind(const UnicodeWords& compiled, const std::string& bytes) {
+  const auto utf8 = alphabetFor(TextEncoding::utf8, nullptr);
+  size_t found = 0;
+  for (const bool check : {true, false}) {
+    // Line by line, decoded; the columns in characters from the first line's start.
+    std::vector<LineHit> expected;
+    size_t lineStart = 0, charsBefore = 0;
+    while (lineStart <= bytes.size()) {
+      const size_t end = std::min(bytes.find('\n', lineStart), bytes.size());
+      std::string line = bytes.substr(lineStart, end - lineStart);
+      const size_t lineChars = utf8Characters(line).size();
+      std::u32string originals;
+      decodeLine(line, TextEncoding::utf8, &originals);
+      std::vector<LineHit> hits;
+      findUnicodeWordsInLine(compiled, line, originals, *utf8, check, hits);
+      for (LineHit h : hits) expected.push_back({uint32_t(charsBefore + h.column), compiled.listIndex[h.word]});
+      charsBefore += lineChars + 1;
+      lineStart = end + 1;
+    }
+    std::vector<LineHit> got;
+    EXPECT_TRUE(validUtf8Text(bytes));
+    EXPECT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
+    for (LineHit& h : got) {
+      h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
+      h.word = compiled.listIndex[h.word];
+    }
+    EXPECT_EQ(got, expected) << (check ? "check on: " : "check off: ") << ::testing::PrintToString(bytes);
+    found += got.size();
+  }
+  return found;
+}
+
+// UTF-8 searched in its bytes finds what its decoded lines find, at the same
 // characters: sequences of one to four bytes around the sixteen taken at a time,
 // signs beyond ASCII that end a word, marks that glue, the Kelvin and Ohm signs, line
 // ends and TABs between lines, the dotless i and the long s that upper-case into
@@ -373,7 +407,6 @@ void searchUtf8InItsBytes() {
     for (const char32_t c : t) out += utf8Of(c);
     return out;
   };
-  const auto utf8 = alphabetFor(TextEncoding::utf8, nullptr);
   size_t hits = 0;
   for (int round = 0; round < 300; ++round) {
     std::vector<std::string> names;
@@ -385,31 +418,8 @@ void searchUtf8InItsBytes() {
     const UnicodeWords compiled = compileUnicodeWords(names);
     const std::string bytes = bytesOf(text(rng() % 300));
     ASSERT_TRUE(validUtf8Text(bytes));
-    for (const bool check : {true, false}) {
-      // Line by line, decoded; the columns in characters from the first line's start.
-      std::vector<LineHit> expected;
-      size_t lineStart = 0, charsBefore = 0;
-      while (lineStart <= bytes.size()) {
-        const size_t end = std::min(bytes.find('\n', lineStart), bytes.size());
-        std::string line = bytes.substr(lineStart, end - lineStart);
-        const size_t lineChars = utf8Characters(line).size();
-        std::u32string originals;
-        decodeLine(line, TextEncoding::utf8, &originals);
-        std::vector<LineHit> hits;
-        findUnicodeWordsInLine(compiled, line, originals, *utf8, check, hits);
-        for (LineHit h : hits) expected.push_back({uint32_t(charsBefore + h.column), compiled.listIndex[h.word]});
-        charsBefore += lineChars + 1;
-        lineStart = end + 1;
-      }
-      std::vector<LineHit> got;
-      ASSERT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
-      for (LineHit& h : got) {
-        h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
-        h.word = compiled.listIndex[h.word];
-      }
-      ASSERT_EQ(got, expected) << "round " << round << (check ? " check on" : " check off");
-      hits += got.size();
-    }
+    hits += expectBytesFindWhatLinesFind(compiled, bytes);
+    if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(hits, 150u);
   // What the bytes are not taken for: controls, DEL, stray, cut and overlong sequences,
@@ -435,15 +445,44 @@ void searchUtf8InItsBytes() {
     }
 }
 
-TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
+template <class Test>
+void atEachUtf8Width(Test test) {
   const Utf8Width widest = widestUtf8Width();
   for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32, Utf8Width::bytes64}) {
     if (width > widest) continue;
     SCOPED_TRACE(int(width));
     setUtf8Width(width);
-    searchUtf8InItsBytes();
+    test();
   }
   setUtf8Width(widest);
+}
+
+TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) { atEachUtf8Width(searchUtf8InItsBytes); }
+
+// The words of ASCII alone are found by the byte matcher, which takes a byte beyond
+// ASCII for no letter; the others begin with one to three characters of ASCII, more
+// than eight, or none. Each text at every place around a 64-byte step, beside letters,
+// marks and signs beyond ASCII, and in the dotless i and the long s.
+TEST(UnicodeSearch, Utf8WordsOfAsciiAndBeyondItAtEveryPlaceOfAStep) {
+  std::vector<std::string> names = {"Marla", "Björn", "Jürgen", "Renée", "Иван", "Iris", "Sam"};
+  const UnicodeWords fewAsciiFirst = compileUnicodeWords(names);
+  names.push_back("Thaddeus Islingtøn");
+  const UnicodeWords manyAsciiFirst = compileUnicodeWords(names);
+  const std::vector<std::string> texts = {"Marla", "Björn",   "BJÖRN", "Jürgen", "Ju\u0308rgen", "Renée",
+                                          "Thaddeus Islingtøn", "Иван", "ıris",  "ſam",    "Iris"};
+  const std::pair<std::string, std::string> sides[] = {{" ", " "}, {"é", " "}, {" ", "é"}, {"«", "»"},
+                                                       {" ", "\u0301"}, {"ж", ""}, {"", "—"}};
+  atEachUtf8Width([&] {
+    size_t hits = 0;
+    for (const std::string& text : texts)
+      for (const auto& [before, after] : sides)
+        for (size_t at = 0; at < 72; ++at) {
+          for (const UnicodeWords* compiled : {&fewAsciiFirst, &manyAsciiFirst})
+            hits += expectBytesFindWhatLinesFind(*compiled, std::string(at, ' ') + before + text + after + " ...");
+          if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_GT(hits, 4000u);
+  });
 }
 
 // A long line is searched a piece at a time, with a poll between two, and finds what
