@@ -1,7 +1,7 @@
 // The search of UTF-8 text in its bytes. Most of it is letters, and a word can only
-// begin after a character that is none: the places after a blank or a sign of ASCII,
-// or after the few characters beyond ASCII whose first byte says they may be no
-// letter, are found sixteen bytes at a time, and only there is a character decoded.
+// begin after a character that is none: the bytes a word may begin with that follow
+// no letter of ASCII are found 64 at a time, and only at them is a character decoded
+// (the one before, where it lies beyond ASCII, and the word's own).
 
 #include <algorithm>
 #include <array>
@@ -36,16 +36,18 @@ inline size_t utf8LeadOf(char32_t c) {
   return c < 0x800 ? 0xC0 | (c >> 6) : c < 0x10000 ? 0xE0 | (c >> 12) : 0xF0 | (c >> 18);
 }
 
-// Bytes of ASCII that are no letter; first bytes of sequences whose character may be
-// no letter.
+// Bytes of ASCII that are no letter; first bytes of sequences whose character may
+// upper-case into ASCII (see Searched::trap).
 struct Boundaries {
   ByteSet asciiStops;
-  ByteSet mayStop;
-  // Of each character below U+0800 (the ones mayStop leads to most): whether it is no
-  // letter, and whether it upper-cases into ASCII; a small table in place of the
-  // plane's two big ones.
-  static constexpr uint8_t kEndsWord = 1, kIntoAscii = 2;
-  std::array<uint8_t, 0x800> below800{};
+  ByteSet intoAscii;
+  // Of each character below U+0800 (most that stand before a word): whether it is
+  // glued to a word; a small table in place of the plane's two big ones.
+  std::array<bool, 0x800> gluedBelow800{};
+
+  bool glued(char32_t c, const PlaneClasses& plane) const {
+    return c < 0x800 ? gluedBelow800[c] : classOf(c, plane).glued;
+  }
 };
 
 const Boundaries& boundaries() {
@@ -54,21 +56,11 @@ const Boundaries& boundaries() {
     const PlaneClasses& plane = planeClasses();
     for (char32_t c = 0; c < 0x80; ++c)
       if (!classOf(c, plane).glued) out.asciiStops.add(uint8_t(c));
-    for (size_t lead = 0xC2; lead <= 0xEF; ++lead) {
-      const char32_t first = lead < 0xE0 ? char32_t(lead & 0x1F) << 6 : char32_t(lead & 0x0F) << 12;
-      const char32_t count = lead < 0xE0 ? 0x40 : 0x1000;
-      // A character that upper-cases into ASCII is looked at too (see Searched::trap).
-      for (char32_t c = std::max<char32_t>(first, 0x80); c < first + count; ++c)
-        if (!classOf(c, plane).glued || plane.upper[c] < 0x80) {
-          out.mayStop.add(uint8_t(lead));
-          break;
-        }
-    }
-    for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.mayStop.add(uint8_t(lead));
-    for (char32_t c = 0; c < 0x800; ++c) {
-      const CharacterClass k = classOf(c, plane);
-      out.below800[c] = uint8_t((k.glued ? 0 : Boundaries::kEndsWord) | (k.upper < 0x80 ? Boundaries::kIntoAscii : 0));
-    }
+    for (char32_t c = 0x80; c < 0x10000; ++c)
+      if (plane.upper[c] < 0x80) out.intoAscii.add(uint8_t(utf8LeadOf(c)));
+    // A character beyond the plane is looked at too, for all the search knows.
+    for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.intoAscii.add(uint8_t(lead));
+    for (char32_t c = 0; c < 0x800; ++c) out.gluedBelow800[c] = classOf(c, plane).glued;
     return out;
   }();
   return b;
@@ -318,6 +310,13 @@ bool validUtf8Text(std::string_view text) {
 
 namespace {
 
+// Whether the character that ends just before s[at] (valid UTF-8) is glued to a word.
+bool gluedBefore(const uint8_t* s, size_t at, const PlaneClasses& plane) {
+  size_t lead = at - 1;
+  while (lead > 0 && (s[lead] & 0xC0) == 0x80) --lead;
+  return boundaries().glued(decodeAt(s, lead).c, plane);
+}
+
 // How a search of the bytes ended: `trap` where it was told to stop at a character
 // beyond ASCII that upper-cases into ASCII (a dotless i, a long s), which the byte
 // matcher of the words of ASCII would not take for its letter.
@@ -328,7 +327,7 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   const Boundaries& b = boundaries();
   const FirstBytes& firsts = startingBytes(w);
   const StartingBytes& starts = firsts.starts[upperCaseCheck];
-  const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
+  const Sets sets = {&b.asciiStops, &b.intoAscii, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
   const PlaneClasses& plane = planeClasses();
   const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
   const bool runsBounded = bitsOf && firsts.runs.used && firsts.runs.bounded;
@@ -336,55 +335,52 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   Utf8Check check(text);
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
-  alignas(16) uint8_t tail[64];
-  uint64_t after = 1;  // bit k: the character before s[o + k] is no letter
-  uint64_t afterNext = 0;  // the same for the block after
+  uint8_t tail[64];
+  uint64_t letterCarry = 0;  // the byte before the block is a letter of ASCII
   for (size_t o = 0; o < n; o += 64) {
     const uint8_t* block = s + o;
-    if (n - o < 64) {  // zeros begin no word and end none that matters
-      std::memset(tail, 0, sizeof tail);
+    uint64_t inText = ~uint64_t(0);
+    if (n - o < 64) {  // blanks after the end: they end no sequence
+      std::memset(tail, ' ', sizeof tail);
       std::memcpy(tail, block, n - o);
       block = tail;
+      inText = (uint64_t(1) << (n - o)) - 1;
     }
-    // Each block is checked before it is searched; a character of two bytes at its
-    // end is decoded before the next is, from bytes that are there.
+    // Each block is checked before it is searched; a character at its end is decoded
+    // before the next block is, from bytes that are there.
     BlockBits bits;
-    if (bitsOf) bitsOf(sets, block, bits);
-    else utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
-    if (!(bitsOf && block != tail ? check.block(o, bits.utf8) : check.rest(o))) return Searched::invalid;
-    const Masks& m = bits.sets;
-    after |= m[0] << 1;
-    afterNext = m[0] >> 63;
-    for (uint64_t odd = m[1]; odd; odd &= odd - 1) {
-      const auto q = uint32_t(std::countr_zero(odd));
-      const Decoded d = decodeAt(s, o + q);
-      if (d.c < 0x800) {
-        const uint8_t is = b.below800[d.c];
-        if (stopAtTrap && (is & Boundaries::kIntoAscii)) return Searched::trap;
-        if (!(is & Boundaries::kEndsWord)) continue;
-      } else {
-        const CharacterClass k = classOf(d.c, plane);
-        if (stopAtTrap && k.upper < 0x80) return Searched::trap;
-        if (k.glued) continue;
-      }
-      const uint32_t next = q + d.length;
-      if (next < 64) after |= uint64_t(1) << next;
-      else afterNext |= uint64_t(1) << (next - 64);
+    if (bitsOf) {
+      bitsOf(sets, block, bits);
+    } else {
+      utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
+      for (int i = 0; i < 64; ++i) bits.utf8.high |= uint64_t(block[i] >> 7) << i;
     }
+    if (!(bitsOf ? check.block(o, bits.utf8) : check.rest(o))) return Searched::invalid;
+    const Masks& m = bits.sets;
+    const uint64_t high = bits.utf8.high;
+    if (stopAtTrap)
+      for (uint64_t lead = m[1] & inText; lead; lead &= lead - 1)
+        if (classOf(decodeAt(s, o + size_t(std::countr_zero(lead))).c, plane).upper < 0x80) return Searched::trap;
+    const uint64_t asciiLetters = ~(m[0] | high);
+    const uint64_t afterLetter = (asciiLetters << 1) | letterCarry;
+    letterCarry = asciiLetters >> 63;
     // The second byte of the last of the block is the next block's: let it through.
     const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
     uint64_t single = m[2];
     if (runsBounded) {
       // A start of ASCII m bytes before the first byte of a character beyond it; one
       // whose byte there is in the next block is let through.
-      const uint64_t high = bits.utf8.high, leads = high & ~bits.utf8.continuation;
+      const uint64_t leads = high & ~bits.utf8.continuation;
       uint64_t near = ~(~uint64_t(0) >> longestRun);
       for (uint32_t lengths = firsts.runs.lengths; lengths; lengths &= lengths - 1) near |= leads >> std::countr_zero(lengths);
       single &= near | high;
     }
-    for (uint64_t tried = (single | twoBytes) & after; tried; tried &= tried - 1)
-      walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, firsts, out);
-    after = afterNext;
+    // Only after a character beyond ASCII is the one before decoded.
+    for (uint64_t tried = (single | twoBytes) & ~afterLetter & inText; tried; tried &= tried - 1) {
+      const size_t p = o + size_t(std::countr_zero(tried));
+      if (p > 0 && s[p - 1] >= 0x80 && gluedBefore(s, p, plane)) continue;
+      walkFromByte(w, s, n, p, upperCaseCheck, plane, firsts, out);
+    }
   }
   return Searched::done;
 }
@@ -403,13 +399,6 @@ bool asciiReadAsBytes() {
     return true;
   }();
   return same;
-}
-
-// Whether the character that ends just before s[at] (valid UTF-8) is glued to a word.
-bool gluedBefore(const uint8_t* s, size_t at, const PlaneClasses& plane) {
-  size_t lead = at - 1;
-  while (lead > 0 && (s[lead] & 0xC0) == 0x80) --lead;
-  return classOf(decodeAt(s, lead).c, plane).glued;
 }
 
 }  // namespace
@@ -439,7 +428,7 @@ bool findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool u
   for (const LineHit& h : ascii) {
     const size_t end = h.column + w.asciiWords->words[h.word].size();
     if (h.column > 0 && s[h.column - 1] >= 0x80 && gluedBefore(s, h.column, plane)) continue;
-    if (end < text.size() && s[end] >= 0x80 && classOf(decodeAt(s, end).c, plane).glued) continue;
+    if (end < text.size() && s[end] >= 0x80 && boundaries().glued(decodeAt(s, end).c, plane)) continue;
     out.push_back(h);
   }
   std::inplace_merge(out.begin() + ptrdiff_t(before), out.begin() + ptrdiff_t(mid), out.end(),
