@@ -210,7 +210,7 @@ const CellSets& cellSetsOf(const UnicodeWords& w, const CellAlphabet& a) {
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
                  std::vector<LineHit>& out) {
   const CellSets& c = cellSetsOf(w, a);
-  const utf8_blocks::Sets sets = {&c.lettersBelow80, &c.lettersFrom80, &c.starts[upperCaseCheck], &c.none, &c.none};
+  const utf8_blocks::Sets sets = {&c.lettersBelow80, &c.lettersFrom80, &c.starts[upperCaseCheck], &c.none, &c.none, &c.none};
   const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
   const CellSource t{cells, a};
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());

@@ -37,10 +37,12 @@ inline size_t utf8LeadOf(char32_t c) {
 }
 
 // Bytes of ASCII that are no letter; first bytes of sequences whose character may
-// upper-case into ASCII (see Searched::trap).
+// upper-case into ASCII (see Searched::trap); first bytes of sequences of two and
+// three whose every character is glued to a word.
 struct Boundaries {
   ByteSet asciiStops;
   ByteSet intoAscii;
+  ByteSet gluedLeads;
   // Of each character below U+0800 (most that stand before a word): whether it is
   // glued to a word; a small table in place of the plane's two big ones.
   std::array<bool, 0x800> gluedBelow800{};
@@ -61,6 +63,14 @@ const Boundaries& boundaries() {
     // A character beyond the plane is looked at too, for all the search knows.
     for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.intoAscii.add(uint8_t(lead));
     for (char32_t c = 0; c < 0x800; ++c) out.gluedBelow800[c] = classOf(c, plane).glued;
+    for (size_t lead = 0xC2; lead <= 0xEF; ++lead) {
+      const char32_t first = lead < 0xE0 ? char32_t(lead & 0x1F) << 6 : char32_t(lead & 0x0F) << 12;
+      const char32_t count = lead < 0xE0 ? 0x40 : 0x1000;
+      bool glued = true;
+      for (char32_t c = std::max<char32_t>(first, 0x80); c < first + count && glued; ++c)
+        glued = classOf(c, plane).glued;
+      if (glued) out.gluedLeads.add(uint8_t(lead));
+    }
     return out;
   }();
   return b;
@@ -327,7 +337,7 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   const Boundaries& b = boundaries();
   const FirstBytes& firsts = startingBytes(w);
   const StartingBytes& starts = firsts.starts[upperCaseCheck];
-  const Sets sets = {&b.asciiStops, &b.intoAscii, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
+  const Sets sets = {&b.asciiStops, &b.intoAscii, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo, &b.gluedLeads};
   const PlaneClasses& plane = planeClasses();
   const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
   const bool runsBounded = bitsOf && firsts.runs.used && firsts.runs.bounded;
@@ -336,7 +346,7 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
   uint8_t tail[64];
-  uint64_t letterCarry = 0;  // the byte before the block is a letter of ASCII
+  uint64_t gluedCarry = 0;  // the bytes of the block that follow a character glued to a word, from those before
   for (size_t o = 0; o < n; o += 64) {
     const uint8_t* block = s + o;
     uint64_t inText = ~uint64_t(0);
@@ -353,7 +363,10 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
       bitsOf(sets, block, bits);
     } else {
       utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
-      for (int i = 0; i < 64; ++i) bits.utf8.high |= uint64_t(block[i] >> 7) << i;
+      for (int i = 0; i < 64; ++i) {
+        bits.utf8.high |= uint64_t(block[i] >> 7) << i;
+        bits.utf8.firstOfTwo |= uint64_t(block[i] >= 0xC2 && block[i] <= 0xDF) << i;
+      }
     }
     if (!(bitsOf ? check.block(o, bits.utf8) : check.rest(o))) return Searched::invalid;
     const Masks& m = bits.sets;
@@ -361,9 +374,11 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
     if (stopAtTrap)
       for (uint64_t lead = m[1] & inText; lead; lead &= lead - 1)
         if (classOf(decodeAt(s, o + size_t(std::countr_zero(lead))).c, plane).upper < 0x80) return Searched::trap;
+    // After a letter of ASCII, or a character whose first byte says it is glued.
     const uint64_t asciiLetters = ~(m[0] | high);
-    const uint64_t afterLetter = (asciiLetters << 1) | letterCarry;
-    letterCarry = asciiLetters >> 63;
+    const uint64_t gluedOfTwo = m[5] & bits.utf8.firstOfTwo, gluedOfThree = m[5] & ~bits.utf8.firstOfTwo;
+    const uint64_t afterGlued = (asciiLetters << 1) | (gluedOfTwo << 2) | (gluedOfThree << 3) | gluedCarry;
+    gluedCarry = (asciiLetters >> 63) | (gluedOfTwo >> 62) | (gluedOfThree >> 61);
     // The second byte of the last of the block is the next block's: let it through.
     const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
     uint64_t single = m[2];
@@ -376,7 +391,7 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
       single &= near | high;
     }
     // Only after a character beyond ASCII is the one before decoded.
-    for (uint64_t tried = (single | twoBytes) & ~afterLetter & inText; tried; tried &= tried - 1) {
+    for (uint64_t tried = (single | twoBytes) & ~afterGlued & inText; tried; tried &= tried - 1) {
       const size_t p = o + size_t(std::countr_zero(tried));
       if (p > 0 && s[p - 1] >= 0x80 && gluedBefore(s, p, plane)) continue;
       walkFromByte(w, s, n, p, upperCaseCheck, plane, firsts, out);

@@ -45,7 +45,7 @@ namespace {
 // Which half of the bytes each set holds (see Sets): a lookup by vector shuffle gives
 // zero for a byte whose top bit is set, so a set of one half takes one shuffle.
 enum class Half { low, high, both };
-constexpr std::array<Half, kSets> kHalves = {Half::low, Half::high, Half::both, Half::high, Half::high};
+constexpr std::array<Half, kSets> kHalves = {Half::low, Half::high, Half::both, Half::high, Half::high, Half::high};
 
 #if defined(__x86_64__)
 // Sixteen bytes at a time: a byte's low nibble picks its row of a half's table, its
@@ -176,7 +176,7 @@ MS_WIDE_TARGET void blockBitsBy64(const Sets& sets, const uint8_t* s, BlockBits&
 
 Utf8Bits utf8BitsBy16(const uint8_t* p) {
   static const ByteSet none;
-  const Sets sets = {&none, &none, &none, &none, &none};
+  const Sets sets = {&none, &none, &none, &none, &none, &none};
   BlockBits b;
   blockBitsBy16(sets, p, b);
   return b.utf8;

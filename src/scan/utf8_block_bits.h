@@ -1,6 +1,6 @@
 #pragma once
 // What the search of UTF-8 in its bytes (and of the cells of a single-byte page) asks
-// of each 64 bytes, at the width in force (setUtf8Width): which of five byte sets each
+// of each 64 bytes, at the width in force (setUtf8Width): which of six byte sets each
 // byte is in, and the bits the check of UTF-8 looks at, from one load of the bytes.
 
 #include <array>
@@ -11,8 +11,9 @@
 
 namespace ms::utf8_blocks {
 
-// [0] holds bytes of ASCII alone; [1], [3] and [4] bytes beyond ASCII alone; [2] either.
-constexpr size_t kSets = 5;
+// [0] holds bytes of ASCII alone; [1], [3], [4] and [5] bytes beyond ASCII alone; [2]
+// either.
+constexpr size_t kSets = 6;
 using Sets = std::array<const ByteSet*, kSets>;
 using Masks = std::array<uint64_t, kSets>;
 

@@ -462,7 +462,8 @@ TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) { atEachUtf8Widt
 // The words of ASCII alone are found by the byte matcher, which takes a byte beyond
 // ASCII for no letter; the others begin with one to three characters of ASCII, more
 // than eight, or none. Each text at every place around a 64-byte step, beside letters,
-// marks and signs beyond ASCII, and in the dotless i and the long s.
+// marks and signs beyond ASCII (and one sign after a letter of two or three bytes),
+// and in the dotless i and the long s.
 TEST(UnicodeSearch, Utf8WordsOfAsciiAndBeyondItAtEveryPlaceOfAStep) {
   std::vector<std::string> names = {"Marla", "Björn", "Jürgen", "Renée", "Иван", "Iris", "Sam"};
   const UnicodeWords fewAsciiFirst = compileUnicodeWords(names);
@@ -471,7 +472,8 @@ TEST(UnicodeSearch, Utf8WordsOfAsciiAndBeyondItAtEveryPlaceOfAStep) {
   const std::vector<std::string> texts = {"Marla", "Björn",   "BJÖRN", "Jürgen", "Ju\u0308rgen", "Renée",
                                           "Thaddeus Islingtøn", "Иван", "ıris",  "ſam",    "Iris"};
   const std::pair<std::string, std::string> sides[] = {{" ", " "}, {"é", " "}, {" ", "é"}, {"«", "»"},
-                                                       {" ", "\u0301"}, {"ж", ""}, {"", "—"}};
+                                                       {" ", "\u0301"}, {"ж", ""}, {"", "—"}, {"ж.", " "},
+                                                       {"王 ", " "}, {"王", " "}};
   atEachUtf8Width([&] {
     size_t hits = 0;
     for (const std::string& text : texts)
