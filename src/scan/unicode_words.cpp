@@ -187,7 +187,7 @@ struct CellSource {
 struct CellSets {
   uint64_t words = 0;
   uint64_t alphabet = 0;
-  ByteSet lettersBelow80, lettersFrom80, none;
+  ByteSet letters;
   std::array<ByteSet, 2> starts{};
 };
 
@@ -198,7 +198,7 @@ const CellSets& cellSetsOf(const UnicodeWords& w, const CellAlphabet& a) {
     kept.words = w.id;
     kept.alphabet = a.id;
     for (int b = 0; b < 256; ++b) {
-      if (a.classes[size_t(b)] & kLetterCell) (b < 0x80 ? kept.lettersBelow80 : kept.lettersFrom80).add(uint8_t(b));
+      if (a.classes[size_t(b)] & kLetterCell) kept.letters.add(uint8_t(b));
       if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
       kept.starts[0].add(uint8_t(b));
       if (!(a.classes[size_t(b)] & kLowerCaseCell)) kept.starts[1].add(uint8_t(b));
@@ -210,8 +210,8 @@ const CellSets& cellSetsOf(const UnicodeWords& w, const CellAlphabet& a) {
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
                  std::vector<LineHit>& out) {
   const CellSets& c = cellSetsOf(w, a);
-  const utf8_blocks::Sets sets = {&c.lettersBelow80, &c.lettersFrom80, &c.starts[upperCaseCheck], &c.none, &c.none, &c.none};
-  const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
+  const ByteSet& starts = c.starts[upperCaseCheck];
+  const utf8_blocks::CellBitsOf64 bitsOf = utf8_blocks::cellBitsOf64();
   const CellSource t{cells, a};
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
@@ -228,11 +228,17 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
       block = tail;
       inText = (uint64_t(1) << (n - o)) - 1;
     }
-    utf8_blocks::BlockBits bits;
-    if (bitsOf) bitsOf(sets, block, bits);
-    else utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
-    const uint64_t letters = (bits.sets[0] | bits.sets[1]) & inText;
-    for (uint64_t tried = bits.sets[2] & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
+    utf8_blocks::CellBits bits;
+    if (bitsOf) {
+      bitsOf(c.letters, starts, block, bits);
+    } else {
+      for (int i = 0; i < 64; ++i) {
+        bits.letters |= uint64_t(c.letters.has[block[i]]) << i;
+        bits.starts |= uint64_t(starts.has[block[i]]) << i;
+      }
+    }
+    const uint64_t letters = bits.letters & inText;
+    for (uint64_t tried = bits.starts & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
       const size_t p = o + size_t(std::countr_zero(tried));
       if (mayBegin(w, t, p)) walkFrom(w, t, p, out);
     }

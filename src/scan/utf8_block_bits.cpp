@@ -46,38 +46,45 @@ namespace {
 // zero for a byte whose top bit is set, so a set of one half takes one shuffle.
 enum class Half { low, high, both };
 constexpr std::array<Half, kSets> kHalves = {Half::low, Half::high, Half::both, Half::high, Half::high, Half::high};
+constexpr std::array<Half, 2> kCellHalves = {Half::both, Half::both};
+
+template <size_t N>
+using SetsOf = std::array<const ByteSet*, N>;
 
 #if defined(__x86_64__)
 // Sixteen bytes at a time: a byte's low nibble picks its row of a half's table, its
-// high nibble the bit.
-__attribute__((target("ssse3"))) void blockBitsBy16(const Sets& sets, const uint8_t* s, BlockBits& out) {
+// high nibble the bit. The sets' bits into `masks`, and the UTF-8 bits where asked.
+template <size_t N, std::array<Half, N> kH, bool kUtf8>
+__attribute__((target("ssse3"))) void bitsBy16(const SetsOf<N>& sets, const uint8_t* s, uint64_t* masks, Utf8Bits* utf8) {
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
   const __m128i top = _mm_set1_epi8(char(0x80));
-  __m128i lowHalf[kSets], highHalf[kSets];
-  for (size_t k = 0; k < kSets; ++k) {
+  __m128i lowHalf[N], highHalf[N];
+  for (size_t k = 0; k < N; ++k) {
     lowHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf));
     highHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf));
+    masks[k] = 0;
   }
-  out = {};
+  if (kUtf8) *utf8 = {};
   for (int i = 0; i < 64; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i flipped = _mm_xor_si128(v, top);
     const __m128i bit = _mm_shuffle_epi8(bits, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
-    for (size_t k = 0; k < kSets; ++k) {
+    for (size_t k = 0; k < N; ++k) {
       __m128i row = _mm_setzero_si128();
-      if (kHalves[k] != Half::high) row = _mm_shuffle_epi8(lowHalf[k], v);
-      if (kHalves[k] != Half::low) row = _mm_or_si128(row, _mm_shuffle_epi8(highHalf[k], flipped));
+      if (kH[k] != Half::high) row = _mm_shuffle_epi8(lowHalf[k], v);
+      if (kH[k] != Half::low) row = _mm_or_si128(row, _mm_shuffle_epi8(highHalf[k], flipped));
       const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
-      out.sets[k] |= uint64_t(~uint32_t(_mm_movemask_epi8(missing)) & 0xFFFF) << i;
+      masks[k] |= uint64_t(~uint32_t(_mm_movemask_epi8(missing)) & 0xFFFF) << i;
     }
+    if (!kUtf8) continue;
     const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     const __m128i odd = _mm_or_si128(
         _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
     const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
-    Utf8Bits& b = out.utf8;
+    Utf8Bits& b = *utf8;
     b.control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << i;
     b.high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
     b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << i;
@@ -111,33 +118,36 @@ __attribute__((target("avx2"))) Utf8Bits utf8BitsBy32(__m256i v) {
   return b;
 }
 
-__attribute__((target("avx2"))) void blockBitsBy32(const Sets& sets, const uint8_t* s, BlockBits& out) {
+template <size_t N, std::array<Half, N> kH, bool kUtf8>
+__attribute__((target("avx2"))) void bitsBy32(const SetsOf<N>& sets, const uint8_t* s, uint64_t* masks, Utf8Bits* utf8) {
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
   const __m256i top = _mm256_set1_epi8(char(0x80));
-  __m256i lowHalf[kSets], highHalf[kSets];
-  for (size_t k = 0; k < kSets; ++k) {
+  __m256i lowHalf[N], highHalf[N];
+  for (size_t k = 0; k < N; ++k) {
     lowHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf)));
     highHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf)));
+    masks[k] = 0;
   }
-  out = {};
+  if (kUtf8) *utf8 = {};
   for (int i = 0; i < 64; i += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i flipped = _mm256_xor_si256(v, top);
     const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-    for (size_t k = 0; k < kSets; ++k) {
+    for (size_t k = 0; k < N; ++k) {
       __m256i row = _mm256_setzero_si256();
-      if (kHalves[k] != Half::high) row = _mm256_shuffle_epi8(lowHalf[k], v);
-      if (kHalves[k] != Half::low) row = _mm256_or_si256(row, _mm256_shuffle_epi8(highHalf[k], flipped));
+      if (kH[k] != Half::high) row = _mm256_shuffle_epi8(lowHalf[k], v);
+      if (kH[k] != Half::low) row = _mm256_or_si256(row, _mm256_shuffle_epi8(highHalf[k], flipped));
       const __m256i missing = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
-      out.sets[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
+      masks[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
     }
+    if (!kUtf8) continue;
     const Utf8Bits b = utf8BitsBy32(v);
-    out.utf8.control |= b.control << i;
-    out.utf8.high |= b.high << i;
-    out.utf8.continuation |= b.continuation << i;
-    out.utf8.firstOfTwo |= b.firstOfTwo << i;
-    out.utf8.firstOfThree |= b.firstOfThree << i;
+    utf8->control |= b.control << i;
+    utf8->high |= b.high << i;
+    utf8->continuation |= b.continuation << i;
+    utf8->firstOfTwo |= b.firstOfTwo << i;
+    utf8->firstOfThree |= b.firstOfThree << i;
   }
 }
 
@@ -149,23 +159,23 @@ MS_WIDE_TARGET inline __m512i inEachLane(const uint8_t* sixteen) {
   return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), _mm_load_si128(reinterpret_cast<const __m128i*>(sixteen)));
 }
 
-MS_WIDE_TARGET void blockBitsBy64(const Sets& sets, const uint8_t* s, BlockBits& out) {
+template <size_t N, std::array<Half, N> kH, bool kUtf8>
+MS_WIDE_TARGET void bitsBy64(const SetsOf<N>& sets, const uint8_t* s, uint64_t* masks, Utf8Bits* utf8) {
   const __m512i v = _mm512_loadu_si512(s);
   const __m512i flipped = _mm512_xor_si512(v, _mm512_set1_epi8(char(0x80)));
   alignas(16) static constexpr uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
   const __m512i bits = inEachLane(kBits);
   const __m512i bit = _mm512_shuffle_epi8(bits, _mm512_and_si512(_mm512_srli_epi16(v, 4), _mm512_set1_epi8(0x0F)));
-  for (size_t k = 0; k < kSets; ++k) {
+  for (size_t k = 0; k < N; ++k) {
     __m512i row = _mm512_setzero_si512();
-    if (kHalves[k] != Half::high)
-      row = _mm512_shuffle_epi8(inEachLane(sets[k]->lowHalf), v);
-    if (kHalves[k] != Half::low)
-      row = _mm512_or_si512(row, _mm512_shuffle_epi8(inEachLane(sets[k]->highHalf), flipped));
-    out.sets[k] = _mm512_test_epi8_mask(row, bit);
+    if (kH[k] != Half::high) row = _mm512_shuffle_epi8(inEachLane(sets[k]->lowHalf), v);
+    if (kH[k] != Half::low) row = _mm512_or_si512(row, _mm512_shuffle_epi8(inEachLane(sets[k]->highHalf), flipped));
+    masks[k] = _mm512_test_epi8_mask(row, bit);
   }
+  if (!kUtf8) return;
   const __mmask64 kept = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
                          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
-  Utf8Bits& b = out.utf8;
+  Utf8Bits& b = *utf8;
   b.control = (_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20)) & ~kept) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
   b.high = _mm512_movepi8_mask(v);
   b.continuation = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)));
@@ -174,12 +184,22 @@ MS_WIDE_TARGET void blockBitsBy64(const Sets& sets, const uint8_t* s, BlockBits&
                    ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
 }
 
+template <void (*Bits)(const SetsOf<kSets>&, const uint8_t*, uint64_t*, Utf8Bits*)>
+void blockBitsWith(const Sets& sets, const uint8_t* s, BlockBits& out) {
+  Bits(sets, s, out.sets.data(), &out.utf8);
+}
+
+template <void (*Bits)(const SetsOf<2>&, const uint8_t*, uint64_t*, Utf8Bits*)>
+void cellBitsWith(const ByteSet& letters, const ByteSet& starts, const uint8_t* s, CellBits& out) {
+  uint64_t masks[2];
+  Bits({&letters, &starts}, s, masks, nullptr);
+  out = {masks[0], masks[1]};
+}
+
 Utf8Bits utf8BitsBy16(const uint8_t* p) {
-  static const ByteSet none;
-  const Sets sets = {&none, &none, &none, &none, &none, &none};
-  BlockBits b;
-  blockBitsBy16(sets, p, b);
-  return b.utf8;
+  Utf8Bits b;
+  bitsBy16<0, std::array<Half, 0>{}, true>({}, p, nullptr, &b);
+  return b;
 }
 
 __attribute__((target("avx2"))) Utf8Bits utf8BitsOf64By32(const uint8_t* p) {
@@ -207,9 +227,20 @@ void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out) {
 BlockBitsOf64 blockBitsOf64() {
   switch (utf8Width().load(std::memory_order_relaxed)) {
 #if defined(__x86_64__)
-    case Utf8Width::bytes64: return &blockBitsBy64;
-    case Utf8Width::bytes32: return &blockBitsBy32;
-    case Utf8Width::bytes16: return &blockBitsBy16;
+    case Utf8Width::bytes64: return &blockBitsWith<&bitsBy64<kSets, kHalves, true>>;
+    case Utf8Width::bytes32: return &blockBitsWith<&bitsBy32<kSets, kHalves, true>>;
+    case Utf8Width::bytes16: return &blockBitsWith<&bitsBy16<kSets, kHalves, true>>;
+#endif
+    default: return nullptr;
+  }
+}
+
+CellBitsOf64 cellBitsOf64() {
+  switch (utf8Width().load(std::memory_order_relaxed)) {
+#if defined(__x86_64__)
+    case Utf8Width::bytes64: return &cellBitsWith<&bitsBy64<2, kCellHalves, false>>;
+    case Utf8Width::bytes32: return &cellBitsWith<&bitsBy32<2, kCellHalves, false>>;
+    case Utf8Width::bytes16: return &cellBitsWith<&bitsBy16<2, kCellHalves, false>>;
 #endif
     default: return nullptr;
   }

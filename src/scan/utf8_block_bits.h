@@ -33,6 +33,13 @@ struct BlockBits {
 using BlockBitsOf64 = void (*)(const Sets&, const uint8_t*, BlockBits&);
 BlockBitsOf64 blockBitsOf64();
 
+// Of the cells of a single-byte page: its letters, and the cells a word can begin with.
+struct CellBits {
+  uint64_t letters = 0, starts = 0;
+};
+using CellBitsOf64 = void (*)(const ByteSet& letters, const ByteSet& starts, const uint8_t*, CellBits&);
+CellBitsOf64 cellBitsOf64();  // null at the scalar width
+
 // The sets alone, a byte at a time.
 void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out);
 

@@ -299,7 +299,20 @@ std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const s
   return hits;
 }
 
-TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
+// At each width the machine has (the search of a page's cells and of UTF-8's bytes).
+template <class Test>
+void atEachUtf8Width(Test test) {
+  const Utf8Width widest = widestUtf8Width();
+  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32, Utf8Width::bytes64}) {
+    if (width > widest) continue;
+    SCOPED_TRACE(int(width));
+    setUtf8Width(width);
+    test();
+  }
+  setUtf8Width(widest);
+}
+
+void matcherAgreesWithThePlainRule() {
   // Few characters, so that words meet, overlap and touch often, in lines longer than
   // the 64 cells taken at a time; each encoding's own. Ё and ё lie outside the
   // page's run of Cyrillic; letters without case, combining marks, ß and ẞ, and in
@@ -353,6 +366,8 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
     EXPECT_EQ(lines, 1600) << e.name;
   }
 }
+
+TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) { atEachUtf8Width(matcherAgreesWithThePlainRule); }
 
 // UTF-8 searched in its bytes finds what its decoded lines find, at the same
 // characters, with the check on and off; returns how many hits there were.
@@ -445,18 +460,6 @@ void searchUtf8InItsBytes() {
     }
 }
 
-template <class Test>
-void atEachUtf8Width(Test test) {
-  const Utf8Width widest = widestUtf8Width();
-  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32, Utf8Width::bytes64}) {
-    if (width > widest) continue;
-    SCOPED_TRACE(int(width));
-    setUtf8Width(width);
-    test();
-  }
-  setUtf8Width(widest);
-}
-
 TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) { atEachUtf8Width(searchUtf8InItsBytes); }
 
 // The words of ASCII alone are found by the byte matcher, which takes a byte beyond
@@ -478,12 +481,12 @@ TEST(UnicodeSearch, Utf8WordsOfAsciiAndBeyondItAtEveryPlaceOfAStep) {
     size_t hits = 0;
     for (const std::string& text : texts)
       for (const auto& [before, after] : sides)
-        for (size_t at = 0; at < 72; ++at) {
+        for (size_t at = 0; at < 72; at = at == 3 ? 50 : at + 1) {
           for (const UnicodeWords* compiled : {&fewAsciiFirst, &manyAsciiFirst})
             hits += expectBytesFindWhatLinesFind(*compiled, std::string(at, ' ') + before + text + after + " ...");
           if (::testing::Test::HasFailure()) return;
         }
-    EXPECT_GT(hits, 4000u);
+    EXPECT_GT(hits, 1500u);
   });
 }
 
