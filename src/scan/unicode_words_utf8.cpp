@@ -275,8 +275,7 @@ class Utf8Check {
   // Bytes [o, o + 64), o the next multiple of 64; `b` their bits.
   bool block(size_t o, const Utf8Bits& b) {
     const uint64_t three = b.firstOfThree;
-    if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo | three) &&
-        b.continuation == ((b.firstOfTwo << 1) | (three << 1) | (three << 2) | carry_)) {
+    if (!b.odd && b.continuation == ((b.firstOfTwo << 1) | (three << 1) | (three << 2) | carry_)) {
       carry_ = ((b.firstOfTwo | three) >> 63) | (three >> 62);
       resume_ = o + 64 - ((three >> 62) & 1 ? 2 : carry_ & 1);
       return !(carry_ && o + 64 == text_.size());  // not cut at the end

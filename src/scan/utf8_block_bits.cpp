@@ -66,6 +66,7 @@ __attribute__((target("ssse3"))) void bitsBy16(const SetsOf<N>& sets, const uint
     masks[k] = 0;
   }
   if (kUtf8) *utf8 = {};
+  __m128i odd = _mm_setzero_si128();
   for (int i = 0; i < 64; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i flipped = _mm_xor_si128(v, top);
@@ -80,41 +81,43 @@ __attribute__((target("ssse3"))) void bitsBy16(const SetsOf<N>& sets, const uint
     if (!kUtf8) continue;
     const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    const __m128i odd = _mm_or_si128(
+    const __m128i control = _mm_or_si128(
         _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
-    const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
-    Utf8Bits& b = *utf8;
-    b.control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << i;
-    b.high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
-    b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << i;
-    b.firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
-                    << i;
-    const __m128i fromE1 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xE1)));
-    const __m128i three = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))),
-                                           _mm_cmpeq_epi8(_mm_min_epu8(fromE1, _mm_set1_epi8(0x0E)), fromE1));
-    b.firstOfThree |= uint64_t(uint32_t(_mm_movemask_epi8(three))) << i;
+    const __m128i badLead = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xFE))), _mm_set1_epi8(char(0xC0))),
+                     _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(char(0xF0))), v)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED)))));
+    odd = _mm_or_si128(odd, _mm_or_si128(control, badLead));
+    const auto high = uint32_t(_mm_movemask_epi8(v));
+    const auto continuation = uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))));
+    const uint32_t three = uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(0xDF))))) & high;
+    utf8->high |= uint64_t(high) << i;
+    utf8->continuation |= uint64_t(continuation) << i;
+    utf8->firstOfThree |= uint64_t(three) << i;
+    utf8->firstOfTwo |= uint64_t(high & ~continuation & ~three) << i;
   }
+  if (kUtf8) utf8->odd = _mm_movemask_epi8(odd) != 0;
 }
 
-__attribute__((target("avx2"))) Utf8Bits utf8BitsBy32(__m256i v) {
+// The bits of 32 bytes (in the low halves); `odd` gathers the odd bytes.
+__attribute__((target("avx2"))) Utf8Bits utf8BitsBy32(__m256i v, __m256i& odd) {
   const __m256i kept =
       _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
                       _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
   const __m256i belowBlank =
       _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v), _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1)));
-  const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
-  const __m256i fromC2 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xC2)));
-  const __m256i two = _mm256_cmpeq_epi8(_mm256_min_epu8(fromC2, _mm256_set1_epi8(0x1D)), fromC2);
-  const __m256i fromE1 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xE1)));
-  const __m256i three = _mm256_andnot_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED))),
-                                            _mm256_cmpeq_epi8(_mm256_min_epu8(fromE1, _mm256_set1_epi8(0x0E)), fromE1));
+  const __m256i control = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+  const __m256i badLead = _mm256_or_si256(
+      _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC0))),
+                      _mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8(char(0xF0))), v)),
+      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xE0))), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(char(0xED)))));
+  odd = _mm256_or_si256(odd, _mm256_or_si256(control, badLead));
   Utf8Bits b;
-  b.firstOfThree = uint32_t(_mm256_movemask_epi8(three));
-  b.control = uint32_t(_mm256_movemask_epi8(odd));
   b.high = uint32_t(_mm256_movemask_epi8(v));
   b.continuation = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)));
-  b.firstOfTwo = uint32_t(_mm256_movemask_epi8(two));
+  b.firstOfThree = uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(char(0xDF))))) & b.high;
+  b.firstOfTwo = b.high & ~b.continuation & ~b.firstOfThree;
   return b;
 }
 
@@ -130,6 +133,7 @@ __attribute__((target("avx2"))) void bitsBy32(const SetsOf<N>& sets, const uint8
     masks[k] = 0;
   }
   if (kUtf8) *utf8 = {};
+  __m256i odd = _mm256_setzero_si256();
   for (int i = 0; i < 64; i += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i flipped = _mm256_xor_si256(v, top);
@@ -142,13 +146,13 @@ __attribute__((target("avx2"))) void bitsBy32(const SetsOf<N>& sets, const uint8
       masks[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
     }
     if (!kUtf8) continue;
-    const Utf8Bits b = utf8BitsBy32(v);
-    utf8->control |= b.control << i;
+    const Utf8Bits b = utf8BitsBy32(v, odd);
     utf8->high |= b.high << i;
     utf8->continuation |= b.continuation << i;
     utf8->firstOfTwo |= b.firstOfTwo << i;
     utf8->firstOfThree |= b.firstOfThree << i;
   }
+  if (kUtf8) utf8->odd = !_mm256_testz_si256(odd, odd);
 }
 
 #define MS_WIDE_TARGET __attribute__((target("avx512f,avx512bw")))
@@ -175,13 +179,18 @@ MS_WIDE_TARGET void bitsBy64(const SetsOf<N>& sets, const uint8_t* s, uint64_t* 
   if (!kUtf8) return;
   const __mmask64 kept = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\t')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
                          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+  const __mmask64 control =
+      (_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20)) & ~kept) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
+  const __mmask64 badLead =
+      _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, _mm512_set1_epi8(char(0xFE))), _mm512_set1_epi8(char(0xC0))) |
+      _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(char(0xF0))) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xE0))) |
+      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
   Utf8Bits& b = *utf8;
-  b.control = (_mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20)) & ~kept) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(0x7F));
+  b.odd = (control | badLead) != 0;
   b.high = _mm512_movepi8_mask(v);
   b.continuation = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)));
-  b.firstOfTwo = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xC2))), _mm512_set1_epi8(0x1D));
-  b.firstOfThree = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(char(0xE1))), _mm512_set1_epi8(0x0E)) &
-                   ~_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(0xED)));
+  b.firstOfThree = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(char(0xE0)));
+  b.firstOfTwo = b.high & ~b.continuation & ~b.firstOfThree;
 }
 
 template <void (*Bits)(const SetsOf<kSets>&, const uint8_t*, uint64_t*, Utf8Bits*)>
@@ -203,14 +212,9 @@ Utf8Bits utf8BitsBy16(const uint8_t* p) {
 }
 
 __attribute__((target("avx2"))) Utf8Bits utf8BitsOf64By32(const uint8_t* p) {
-  Utf8Bits low = utf8BitsBy32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-  const Utf8Bits high = utf8BitsBy32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
-  low.control |= high.control << 32;
-  low.high |= high.high << 32;
-  low.continuation |= high.continuation << 32;
-  low.firstOfTwo |= high.firstOfTwo << 32;
-  low.firstOfThree |= high.firstOfThree << 32;
-  return low;
+  Utf8Bits b;
+  bitsBy32<0, std::array<Half, 0>{}, true>({}, p, nullptr, &b);
+  return b;
 }
 #endif
 

@@ -17,11 +17,13 @@ constexpr size_t kSets = 6;
 using Sets = std::array<const ByteSet*, kSets>;
 using Masks = std::array<uint64_t, kSets>;
 
-// The controls but TAB, CR and LF, and DEL; the high bytes; the bytes that continue a
-// sequence; the first bytes of a sequence of two; those of a sequence of three whose
-// second byte may be any that continues one (E1 to EC, EE, EF).
+// Of 64 bytes: the high bytes; those that continue a sequence; the first bytes of a
+// sequence of two (C0 to DF) and of three or more (E0 on); and whether any is odd: a
+// control but TAB, CR and LF, DEL, a byte no UTF-8 holds (C0, C1, F5 on), or the first
+// of a sequence whose second byte needs a look (E0, ED, F0 to F4).
 struct Utf8Bits {
-  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0, firstOfThree = 0;
+  uint64_t high = 0, continuation = 0, firstOfTwo = 0, firstOfThree = 0;
+  bool odd = false;
 };
 
 struct BlockBits {

@@ -448,7 +448,8 @@ void searchUtf8InItsBytes() {
       EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
     }
   for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xe1\x80", "\xc0\xaf",
-                                "\xe0\x80\xaf", "\xed\xa0\x80", "\xe2\x80\x80\x80", "\xff", std::string(1, '\0')})
+                                "\xe0\x80\xaf", "\xed\xa0\x80", "\xe2\x80\x80\x80", "\xc1\xbf", "\xf5\x80\x80\x80", "\xf4\x90\x80\x80",
+                                "\xff", std::string(1, '\0')})
     for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
       std::u32string text;
       for (int k = 0; k < 4; ++k) text += U"Жж ab éé Жжжж ёё abc ЖЖЖЖЖЖ ab";
