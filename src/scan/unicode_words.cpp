@@ -217,6 +217,10 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
   const size_t n = cells.size();
   uint8_t tail[64];
   uint64_t carry = 0;  // the cell before the step is a letter
+  // The bits of up to 16 steps at a time, by vector.
+  constexpr size_t kAhead = 16;
+  utf8_blocks::CellBits ahead[kAhead];
+  size_t aheadFrom = 0, aheadTo = 0;  // the steps, by number, whose bits `ahead` holds
   // 64 cells at a time: a word is tried only at a cell it can begin with that follows
   // no letter.
   for (size_t o = 0; o < n; o += 64) {
@@ -229,16 +233,23 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
       inText = (uint64_t(1) << (n - o)) - 1;
     }
     utf8_blocks::CellBits bits;
-    if (bitsOf) {
-      bitsOf(c.letters, starts, block, bits);
+    if (bitsOf && block == tail) {
+      bitsOf(c.letters, starts, block, 1, &bits);
+    } else if (bitsOf) {
+      if (o / 64 >= aheadTo) {
+        aheadFrom = o / 64;
+        aheadTo = aheadFrom + std::min(kAhead, (n - o) / 64);
+        bitsOf(c.letters, starts, block, aheadTo - aheadFrom, ahead);
+      }
+      bits = ahead[o / 64 - aheadFrom];
     } else {
       for (int i = 0; i < 64; ++i) {
-        bits.letters |= uint64_t(c.letters.has[block[i]]) << i;
-        bits.starts |= uint64_t(starts.has[block[i]]) << i;
+        bits.sets[0] |= uint64_t(c.letters.has[block[i]]) << i;
+        bits.sets[1] |= uint64_t(starts.has[block[i]]) << i;
       }
     }
-    const uint64_t letters = bits.letters & inText;
-    for (uint64_t tried = bits.starts & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
+    const uint64_t letters = bits.letters() & inText;
+    for (uint64_t tried = bits.starts() & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
       const size_t p = o + size_t(std::countr_zero(tried));
       if (mayBegin(w, t, p)) walkFrom(w, t, p, out);
     }
@@ -325,8 +336,11 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
   switch (kindOf(cells, alphabet)) {
     case LineKind::ascii:
-      findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
-      return;
+      if (w.asciiLinesAgree) {
+        findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
+        return;
+      }
+      [[fallthrough]];  // a word beyond ASCII may match there: the line is taken as cells
     case LineKind::cells:
       findInCells(w, cells, alphabet, upperCaseCheck, out);
       return;

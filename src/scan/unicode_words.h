@@ -8,8 +8,9 @@
 // it composed (NFC) or decomposed (NFD), as each form is a word of the trie.
 //
 // A line of ASCII alone goes through the byte matcher (scan/word_matcher.h), built
-// over the words that are ASCII alone: on such a line both rules agree. Any other
-// line is taken as characters, one a cell, against a trie of the upper-cased words.
+// over the words that are ASCII alone, where no other word upper-cases into ASCII
+// alone: on such a line both rules then agree. Any other line is taken as
+// characters, one a cell, against a trie of the upper-cased words.
 
 #include <algorithm>
 #include <cstdint>

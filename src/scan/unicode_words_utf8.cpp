@@ -346,6 +346,10 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
   const size_t n = text.size();
   uint8_t tail[64];
   uint64_t gluedCarry = 0;  // the bytes of the block that follow a character glued to a word, from those before
+  // The bits of up to 16 blocks at a time, by vector.
+  constexpr size_t kAhead = 16;
+  BlockBits ahead[kAhead];
+  size_t aheadFrom = 0, aheadTo = 0;  // the blocks, by number, whose bits `ahead` holds
   for (size_t o = 0; o < n; o += 64) {
     const uint8_t* block = s + o;
     uint64_t inText = ~uint64_t(0);
@@ -358,8 +362,15 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
     // Each block is checked before it is searched; a character at its end is decoded
     // before the next block is, from bytes that are there.
     BlockBits bits;
-    if (bitsOf) {
-      bitsOf(sets, block, bits);
+    if (bitsOf && block == tail) {
+      bitsOf(sets, block, 1, &bits);
+    } else if (bitsOf) {
+      if (o / 64 >= aheadTo) {
+        aheadFrom = o / 64;
+        aheadTo = aheadFrom + std::min(kAhead, (n - o) / 64);
+        bitsOf(sets, block, aheadTo - aheadFrom, ahead);
+      }
+      bits = ahead[o / 64 - aheadFrom];
     } else {
       utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
       for (int i = 0; i < 64; ++i) {

@@ -31,15 +31,19 @@ struct BlockBits {
   Utf8Bits utf8;
 };
 
-// Both, of s[0, 64); null at the scalar width.
-using BlockBitsOf64 = void (*)(const Sets&, const uint8_t*, BlockBits&);
+// Both, of each of `blocks` blocks of 64 bytes from s, into out[0, blocks); null at
+// the scalar width.
+using BlockBitsOf64 = void (*)(const Sets&, const uint8_t* s, size_t blocks, BlockBits* out);
 BlockBitsOf64 blockBitsOf64();
 
 // Of the cells of a single-byte page: its letters, and the cells a word can begin with.
 struct CellBits {
-  uint64_t letters = 0, starts = 0;
+  std::array<uint64_t, 2> sets{};
+  uint64_t letters() const { return sets[0]; }
+  uint64_t starts() const { return sets[1]; }
 };
-using CellBitsOf64 = void (*)(const ByteSet& letters, const ByteSet& starts, const uint8_t*, CellBits&);
+using CellBitsOf64 = void (*)(const ByteSet& letters, const ByteSet& starts, const uint8_t* s, size_t blocks,
+                              CellBits* out);
 CellBitsOf64 cellBitsOf64();  // null at the scalar width
 
 // The sets alone, a byte at a time.

@@ -264,6 +264,10 @@ TEST(UnicodeSearch, ALineOfAsciiAloneFindsWhatTheCharactersWould) {
   EXPECT_EQ(columns("Café", "Cafe", true, utf8), std::vector<int>{});
   EXPECT_EQ(columns("☺A", "x ☺A ☺a", true, utf8), (std::vector<int>{2, 5}));
   EXPECT_EQ(columns("A", "x ☺A", true, utf8), std::vector<int>{3});
+  // A word beyond ASCII that upper-cases into ASCII alone (the Kelvin sign, as K) is
+  // found on a line of ASCII as on any other.
+  EXPECT_EQ(columns("\u212A", "a K k", false, utf8), (std::vector<int>{2, 4}));
+  EXPECT_EQ(columns("\u212A", "a K k é", false, utf8), (std::vector<int>{2, 4}));
 }
 
 TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
@@ -348,7 +352,8 @@ void matcherAgreesWithThePlainRule() {
       }
       const UnicodeWords compiled = compileUnicodeWords(names);
       for (int l = 0; l < 8; ++l) {
-        const std::u32string line = text(rng() % 200);
+        // Now and then one longer than the 16 steps of 64 cells the bits are found for at once.
+        const std::u32string line = text(round % 40 == 0 && l == 0 ? 1200 : rng() % 200);
         std::string bytes;
         for (const char32_t c : line) bytes += utf8Of(c);
         std::u32string originals;
@@ -431,7 +436,8 @@ void searchUtf8InItsBytes() {
       names.push_back(bytesOf(w));
     }
     const UnicodeWords compiled = compileUnicodeWords(names);
-    const std::string bytes = bytesOf(text(rng() % 300));
+    // Now and then one of more than the 16 steps the bits are found for at a time.
+    const std::string bytes = bytesOf(text(round % 50 == 0 ? 1500 : rng() % 300));
     ASSERT_TRUE(validUtf8Text(bytes));
     hits += expectBytesFindWhatLinesFind(compiled, bytes);
     if (::testing::Test::HasFailure()) return;
