@@ -266,9 +266,49 @@ Utf8Bits utf8BitsBy64(const uint8_t* p) {
   bitsBy64<0, std::array<Half, 0>{}, true>({}, p, 1, ToUtf8Bits{&b});
   return b;
 }
+__attribute__((target("sse2,popcnt"))) size_t charactersBy16(const char* s, size_t size, size_t& i) {
+  size_t count = 0;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    count += size_t(__builtin_popcount(~uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0))))) & 0xFFFF));
+  }
+  return count;
+}
+
+__attribute__((target("avx2,popcnt"))) size_t charactersBy32(const char* s, size_t size, size_t& i) {
+  size_t count = 0;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    count += size_t(__builtin_popcount(~uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)))));
+  }
+  return count;
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) size_t charactersBy64(const char* s, size_t size, size_t& i) {
+  size_t count = 0;
+  for (; i + 64 <= size; i += 64) {
+    const __m512i v = _mm512_loadu_si512(s + i);
+    count += size_t(__builtin_popcountll(~_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)))));
+  }
+  return count;
+}
 #endif
 
 }  // namespace
+
+size_t characterCount(const char* s, size_t size) {
+  size_t i = 0, count = 0;
+  switch (utf8Width().load(std::memory_order_relaxed)) {
+#if defined(__x86_64__)
+    case Utf8Width::bytes64: count = charactersBy64(s, size, i); break;
+    case Utf8Width::bytes32: count = charactersBy32(s, size, i); break;
+    case Utf8Width::bytes16: count = charactersBy16(s, size, i); break;
+#endif
+    default: break;
+  }
+  for (; i < size; ++i) count += (uint8_t(s[i]) & 0xC0) != 0x80;
+  return count;
+}
 
 void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out) {
   for (size_t k = 0; k < kSets; ++k) {

@@ -53,4 +53,8 @@ void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out);
 using Utf8BitsOf64 = Utf8Bits (*)(const uint8_t*);
 Utf8BitsOf64 utf8BitsOf64();
 
+// The characters of UTF-8 bytes: those that continue none, counted at the width in
+// force.
+size_t characterCount(const char* s, size_t size);
+
 }  // namespace ms::utf8_blocks

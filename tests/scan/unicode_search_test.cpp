@@ -19,6 +19,7 @@
 #include "scan/reader.h"
 #include "scan/text_decoding.h"
 #include "scan/unicode_words.h"
+#include "scan/utf8_block_bits.h"
 #include "scan_fixture.h"
 
 namespace ms {
@@ -397,6 +398,7 @@ size_t expectBytesFindWhatLinesFind(const UnicodeWords& compiled, const std::str
     }
     std::vector<LineHit> got;
     EXPECT_TRUE(validUtf8Text(bytes));
+    EXPECT_EQ(utf8_blocks::characterCount(bytes.data(), bytes.size()), utf8Characters(bytes).size());
     EXPECT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
     for (LineHit& h : got) {
       h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
