@@ -150,6 +150,7 @@ if "accented437_ms" in e:
     for label, capture in (("mostly ASCII", "accented"), ("Russian", "russian")):
         for encoding, key in (("utf-8", "8"), ("cp866", "866")):
             target(f"{label}: --encoding {encoding} / cp437 (1 job)", e[f"{capture}{key}_ms"] / e[f"{capture}437_ms"], 1.5)
+    target("Russian: --encoding utf-8 / the same text in cp866 (1 job)", e["russian8_ms"] / e["russian866_ms"], 1.5)
 print(f"peak memory, --count with all jobs: 1 GB {mem1} MiB, 4 GB {mem4} MiB (target at most 32 MiB)")
 print(f"counts with all jobs equal those of one job: {same}")
 EOF
