@@ -32,8 +32,9 @@ inline void setBit(std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= 
 // Whether a word may begin at p, by its first two characters.
 template <class Source>
 inline bool mayBegin(const UnicodeWords& w, const Source& t, size_t p) {
-  const bool more = p + 1 < t.size();
-  return mayBeginWith(w, t.upper(p), more ? t.upper(p + 1) : 0, more);
+  const size_t count = std::min<size_t>(3, t.size() - p);
+  const char32_t c[3] = {t.upper(p), count > 1 ? t.upper(p + 1) : 0, count > 2 ? t.upper(p + 2) : 0};
+  return mayBeginWith(w, c, count);
 }
 
 bool isAscii(std::string_view word) {
@@ -260,6 +261,7 @@ void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphab
 // The trie of the words, laid out from their sorted order; the filters of their
 // first characters.
 void layOutTrie(UnicodeWords& w) {
+  w.tripleFilter.assign(kPairBits / 64, 0);
   w.pairFilter.assign(kPairBits / 64, 0);
   w.singleFilter.assign(kSingleBits / 64, 0);
   std::vector<uint32_t> sorted;
@@ -268,7 +270,8 @@ void layOutTrie(UnicodeWords& w) {
     if (word.empty()) continue;
     sorted.push_back(k);
     if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
-    else setBit(w.pairFilter, pairBit(word[0], word[1]));
+    else if (word.size() == 2) setBit(w.pairFilter, pairBit(word[0], word[1]));
+    else setBit(w.tripleFilter, first_characters::tripleBit(word[0], word[1], word[2]));
   }
   sorted_trie::sortIndices(w.words, sorted);
   w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);

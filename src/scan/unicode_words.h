@@ -55,9 +55,10 @@ struct UnicodeWords {
   // with one, and the root has the most children.
   static constexpr char32_t kRootTable = 0x800;
   std::vector<uint32_t> rootBelow800;
-  // Bits of a hash of the first two characters of every word of two or more, and of
-  // the first character of every word of one: most places a word can begin are passed
-  // over on them, before the trie.
+  // Bits of a hash of the first three characters of every word of three or more, of
+  // the two of every word of two, and of the character of every word of one: most
+  // places a word can begin are passed over on them, before the trie.
+  std::vector<uint64_t> tripleFilter;
   std::vector<uint64_t> pairFilter;
   std::vector<uint64_t> singleFilter;
   uint64_t id = 0;  // as CellAlphabet::id
@@ -68,15 +69,20 @@ inline constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
 inline size_t pairBit(char32_t first, char32_t second) {
   return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
 }
+inline size_t tripleBit(char32_t first, char32_t second, char32_t third) {
+  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u ^ uint32_t(third) * 0xC2B2AE3Du) >> 16);
+}
 inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
 }  // namespace first_characters
 
-// Whether a word may begin with the upper-cased characters `first` and, where there
-// is one (`hasSecond`), `second`: most places are passed over on these, before the trie.
-inline bool mayBeginWith(const UnicodeWords& w, char32_t first, char32_t second, bool hasSecond) {
+// Whether a word may begin with the upper-cased characters c[0, count): the text's
+// from there, as many as it has up to three (at least one). Most places are passed
+// over on these, before the trie.
+inline bool mayBeginWith(const UnicodeWords& w, const char32_t* c, size_t count) {
   using namespace first_characters;
-  if (hasSecond && bitSet(w.pairFilter, pairBit(first, second))) return true;
-  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
+  if (count >= 3 && bitSet(w.tripleFilter, tripleBit(c[0], c[1], c[2]))) return true;
+  if (count >= 2 && bitSet(w.pairFilter, pairBit(c[0], c[1]))) return true;
+  return bitSet(w.singleFilter, size_t(c[0]) % kSingleBits);
 }
 
 // The node under `node` by character c of the trie; 0 for none.

@@ -230,7 +230,13 @@ void walkFromByte(const UnicodeWords& w, const uint8_t* s, size_t n, size_t p, b
     return true;
   };
   bool more = step();
-  if (!mayBeginWith(w, k.upper, nextClass.upper, more)) return;
+  char32_t leading[3] = {k.upper, nextClass.upper, 0};
+  size_t count = more ? 2 : 1;
+  if (more && at + next.length < n) {
+    leading[2] = classOf(decodeAt(s, at + next.length).c, plane).upper;
+    count = 3;
+  }
+  if (!mayBeginWith(w, leading, count)) return;
   const size_t first = out.size();
   for (uint32_t node = childOf(w, 0, k.upper); node != 0;) {
     if ((!more || !nextClass.glued) && w.outputStart[node] != w.outputStart[node + 1])
