@@ -16,7 +16,7 @@ work=$(realpath -m "${2:-${TMPDIR:-/tmp}/mailsift-encodings-bench}")
 runs=${RUNS:-3}
 bytes=$((${MB:-200} * 1048576))
 
-for tool in hyperfine iconv python3; do
+for tool in iconv python3; do
   command -v "$tool" >/dev/null || { echo "encodings.sh: $tool is needed" >&2; exit 1; }
 done
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -12,7 +12,7 @@ work=$(realpath -m "${2:-${TMPDIR:-/tmp}/mailsift-scan-bench}")
 runs=${RUNS:-3}
 gib=1073741824
 
-for tool in hyperfine rg python3 /usr/bin/time; do
+for tool in rg python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "scan.sh: $tool is needed" >&2; exit 1; }
 done
 if [ ! -f "$build/CMakeCache.txt" ]; then

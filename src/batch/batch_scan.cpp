@@ -18,8 +18,7 @@ class BatchHooks final : public ReadingHooks {
   void unitTop(bool) override {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
   }
-  PassRequest poll() override { return PassRequest::stay; }
-  bool hasKeyboard() override { return false; }
+  KeysAnswer keysMayBeLookedAt(KeyPlace) override { return {.linesInOneStep = kAnyLines}; }
   bool showsLines() override { return static_cast<bool>(shown_); }
   void continuationStarted() override {}
   void unitSearched() override {}

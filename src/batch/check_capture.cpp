@@ -31,8 +31,7 @@ class CheckHooks final : public ReadingHooks {
       : buffer_(buffer), reader_(reader), profile_(profile), noEcho_(noEcho), figures_(figures) {}
 
   void unitTop(bool) override {}
-  PassRequest poll() override { return PassRequest::stay; }
-  bool hasKeyboard() override { return false; }
+  KeysAnswer keysMayBeLookedAt(KeyPlace) override { return {.linesInOneStep = kAnyLines}; }
   void continuationStarted() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }
   void showMessage() override {

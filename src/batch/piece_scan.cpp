@@ -183,12 +183,13 @@ class PieceHooks final : public ReadingHooks {
       break;
     }
   }
-  PassRequest poll() override { return ending() ? PassRequest::leavePass : PassRequest::stay; }
-  bool hasKeyboard() override { return false; }
+  KeysAnswer keysMayBeLookedAt(KeyPlace) override {
+    return {.asked = ending() ? PassRequest::leavePass : PassRequest::stay, .linesInOneStep = kAnyLines};
+  }
   bool showsLines() override { return static_cast<bool>(shown_); }
   void continuationStarted() override {}
   void unitSearched() override {}
-  // A skimmed unit polls no keys: past the meeting the unit is left here, unshown.
+  // A unit that met no place for keys since the meeting is left here, unshown.
   PassRequest waitForNextRequest() override { return ending() ? PassRequest::leavePass : PassRequest::next; }
   void showMessage() override {
     MessageBuffer& b = ctx_->buffer;

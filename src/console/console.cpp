@@ -12,7 +12,7 @@ void soundPendingBeeps(Console& c) {
 
 }  // namespace
 
-std::optional<Key> pollKeyNow(Console& c) {
+std::optional<Key> pollKey(Console& c) {
   soundPendingBeeps(c);
   return c.frontend->pollKey(c.screen);
 }

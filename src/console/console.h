@@ -24,19 +24,7 @@ struct Console {
 };
 
 // Never waits; see Frontend::pollKey. Sounds bells written to the screen first.
-std::optional<Key> pollKeyNow(Console& c);
-inline std::optional<Key> pollKey(Console& c) {
-  if (c.screen.pendingBeeps == 0 && c.frontend->takeQuietPoll()) [[likely]] return std::nullopt;
-  return pollKeyNow(c);
-}
-// How many polls from now on are sure to find no key and change nothing, and taking
-// that many at once (see Frontend::takeQuietPoll).
-inline int quietPollsLeft(const Console& c) { return c.screen.pendingBeeps == 0 ? c.frontend->quietPollsLeft() : 0; }
-inline void passQuietPolls(Console& c, int polls) { c.frontend->passQuietPolls(polls); }
-// See Frontend::passPollsWithoutKey; never while bells wait to be sounded.
-inline bool passPollsWithoutKey(Console& c, int polls) {
-  return c.screen.pendingBeeps == 0 && c.frontend->passPollsWithoutKey(c.screen, polls);
-}
+std::optional<Key> pollKey(Console& c);
 // Waits for a key.
 Key waitKey(Console& c);
 // Waits for a key, for `fd` to be readable or for `most` to pass: the key, when one

@@ -2,7 +2,6 @@
 // What the console needs of a terminal: keys, a bell, the video mode, and a way to
 // show the model. The ncurses front end serves users; the tests have a headless one.
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -33,31 +32,13 @@ class Frontend {
   // typed in a quick run).
   virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 
-  // Polls that may pass without a call to pollKey: none is due to look at the
-  // terminal or to draw, and no key is waiting. The front end sets how many; the
-  // console's pollKey takes them one by one, so that the reader's poll of every line
-  // costs a count, and a search takes a run of them at once.
-  bool takeQuietPoll() {
-    if (quietPolls_ == 0) return false;
-    --quietPolls_;
-    return true;
-  }
-  int quietPollsLeft() const { return static_cast<int>(quietPolls_); }
-  void passQuietPolls(int polls) { quietPolls_ -= std::min(quietPolls_, static_cast<unsigned>(std::max(polls, 0))); }
-  // Takes `polls` polls at once, as that many pollKey calls that hand out no key:
-  // true when none would have; false when a key is waiting (the polls before it are
-  // taken, and pollKey hands it out next). Here: the quiet polls alone.
-  virtual bool passPollsWithoutKey(const TextScreen&, int polls) {
-    if (polls > quietPollsLeft()) return false;
-    passQuietPolls(polls);
-    return true;
-  }
-
- protected:
-  void setQuietPolls(unsigned polls) { quietPolls_ = polls; }
-
- private:
-  unsigned quietPolls_ = 0;
+  // How many of the reader's places one look at the terminal (a pollKey) stands for:
+  // where looking costs more than a place, the places between two looks pass unlooked.
+  virtual int placesPerLook() const { return 1; }
+  // Looks `looks` times as pollKey would, handing out no key: true when none found one;
+  // false when a key is waiting (the looks before it made), which pollKey hands out
+  // next. A front end that knows its keys ahead says false without looking.
+  virtual bool passLooksWithoutKey(const TextScreen& screen, int looks) = 0;
 };
 
 }  // namespace ms

@@ -37,7 +37,7 @@ namespace {
 constexpr char kTooSmall[] = "MAILSIFT needs a terminal of at least 80x25";
 constexpr int kEscDelayMs = 25;       // Esc must answer at once; sequences arrive faster
 constexpr long long kReadEveryNs = 1'000'000;
-constexpr unsigned kPollsPerClockLook = 32;  // a poll a line: a microsecond or two between looks
+constexpr int kPlacesPerClockLook = 32;
 constexpr long long kDrawEveryNs = 20'000'000;  // while busy; a wait always draws
 constexpr int kClosedInputRuns = 200;
 constexpr int kWaitSliceMs = 100;     // a wait wakes this often, so resizes are seen
@@ -200,18 +200,14 @@ class TerminalFrontend final : public Frontend {
     return popKey();
   }
 
-  bool passPollsWithoutKey(const TextScreen& s, int polls) override {
-    while (polls > 0) {
-      const int quiet = quietPollsLeft();
-      if (polls <= quiet) {
-        passQuietPolls(polls);
-        return true;
-      }
-      passQuietPolls(quiet);
-      polls -= quiet + 1;  // the quiet ones, and the one that looks
+  // Even the coarse clock costs more than a place: the places between two looks pass
+  // unlooked, while the reader goes a microsecond or two between looks.
+  int placesPerLook() const override { return kPlacesPerClockLook; }
+
+  bool passLooksWithoutKey(const TextScreen& s, int looks) override {
+    for (; looks > 0; --looks) {
       look(s);
       if (!keys_.empty()) return false;
-      setQuietPolls(kPollsPerClockLook - 1);
     }
     return true;
   }
@@ -285,16 +281,10 @@ class TerminalFrontend final : public Frontend {
   }
 
   std::optional<Key> popKey() {
-    if (keys_.empty()) {
-      // Even the coarse clock costs more than a poll: the next few pass uncounted
-      // until a key is handed out.
-      setQuietPolls(kPollsPerClockLook - 1);
-      return std::nullopt;
-    }
+    if (keys_.empty()) return std::nullopt;
     Key key = keys_.front();
     keys_.pop_front();
-    keyGiven_ = true;
-    setQuietPolls(0);  // the next poll draws what the key changed and hands out the next
+    keyGiven_ = true;  // the next look draws what the key changed
     return key;
   }
 

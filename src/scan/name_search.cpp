@@ -93,32 +93,29 @@ PassRequest searchUnit(const SearchWords& words, const Settings& settings, Messa
   fill(buffer).hits.clear();
   reader.unitHitCount = 0;
   if (!words.compiled) return PassRequest::stay;
-  auto findIn = [&](int first, int last) { return findInLines(words, settings.upperCaseCheck, buffer, first, last); };
   auto record = [&](size_t found) {
     reader.unitHitCount += int64_t(found);
     counters.namesFound += int64_t(found);
   };
-  if (!hooks.hasKeyboard()) {
-    record(findIn(1, buffer.searchLineCount));
-    keepChosenHits(words, buffer, reader, counters);
-    return PassRequest::stay;
-  }
-  // Inside a long line, a poll a piece: keys act while it is searched.
+  // A place a line: the hot keys may change the upper case check between two lines.
+  // The lines an answer lets go by in one step are searched together.
+  KeysAnswer at = hooks.keysMayBeLookedAt({.lines = 0});
+  // Inside a long line, a place a piece, so that keys act while it is searched; none
+  // where any number of lines may go by in one step.
   PassRequest askedInLine = PassRequest::stay;
-  const std::function<bool()> pollInLine = [&] {
-    askedInLine = hooks.poll();
-    return abandonsUnit(askedInLine);
-  };
+  std::function<bool()> placeInLine;
+  if (at.linesInOneStep != kAnyLines)
+    placeInLine = [&] {
+      askedInLine = hooks.keysMayBeLookedAt({}).asked;
+      return abandonsUnit(askedInLine);
+    };
   for (int i = 1; i <= buffer.searchLineCount;) {
-    // A poll a line: the hot keys may change the upper case check between two lines.
-    // Lines whose polls are sure to find nothing are searched together.
-    const int run = std::min(buffer.searchLineCount - i + 1, 1 + hooks.quietPolls());
-    record(findInLines(words, settings.upperCaseCheck, buffer, i, i + run - 1, pollInLine));
+    const int run = std::min(buffer.searchLineCount - i + 1, at.linesInOneStep);
+    record(findInLines(words, settings.upperCaseCheck, buffer, i, i + run - 1, placeInLine));
     if (abandonsUnit(askedInLine)) return askedInLine;
     i += run;
-    hooks.passQuietPolls(run - 1);
-    const PassRequest asked = hooks.poll();
-    if (abandonsUnit(asked)) return asked;
+    at = hooks.keysMayBeLookedAt({.lines = run});
+    if (abandonsUnit(at.asked)) return at.asked;
   }
   keepChosenHits(words, buffer, reader, counters);
   return PassRequest::stay;

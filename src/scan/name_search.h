@@ -61,9 +61,9 @@ void settleSearchWords(NameList& names, const Settings& settings, SearchWords& w
 
 // Searches lines 1 to searchLineCount of the fill slot: fills its HitTable in line and
 // column order (equal columns: the earlier word first), sets reader.unitHitCount and
-// adds to counters.namesFound. Polls once a line, and once a piece inside a long
-// line (kLinePiece); a request that gives up the unit
-// (a re-read, leaving the pass) ends the search and is returned, otherwise `stay`.
+// adds to counters.namesFound. A place for keys after every line, and after every
+// piece inside a long line (kLinePiece); a request that gives up the unit (a re-read,
+// leaving the pass) ends the search and is returned, otherwise `stay`.
 PassRequest searchUnit(const SearchWords& words, const Settings& settings, MessageBuffer& buffer,
                 Reader& reader, PassCounters& counters, ReadingHooks& hooks);
 

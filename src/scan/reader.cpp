@@ -98,10 +98,8 @@ UnitStart scanForFirstLine(ReadingContext& ctx, PassRequest& asked) {
     bool found = holdsMarker(view, marker);
     if ((found || ctx.file.truncated()) && view.data() != line.data()) line.assign(view);
     if (ctx.file.truncated()) found = scanRestOfLine(ctx, line, found);
-    if (ctx.hooks.hasKeyboard()) {
-      asked = ctx.hooks.poll();
-      if (abandonsUnit(asked)) return UnitStart::abandoned;
-    }
+    asked = ctx.hooks.keysMayBeLookedAt({}).asked;
+    if (abandonsUnit(asked)) return UnitStart::abandoned;
     if (found) break;
   }
   size_t lead = 0;
@@ -145,14 +143,14 @@ UnitStart startUnit(ReadingContext& ctx, PassRequest& asked) {
   return result;
 }
 
-// Polls inside a line that runs on over many blocks, as between lines, for the
-// loop's lifetime; a pass without a keyboard has none.
+// Places for keys inside a line that runs on over many blocks, as between lines, for
+// the loop's lifetime; none where any number of lines may go by in one step.
 class LongLinePolls {
  public:
   explicit LongLinePolls(ReadingContext& ctx) : file_(ctx.file) {
-    if (!ctx.hooks.hasKeyboard()) return;
+    if (ctx.hooks.keysMayBeLookedAt({.lines = 0}).linesInOneStep == kAnyLines) return;
     file_.setLongLineHook([&hooks = ctx.hooks] {
-      const PassRequest asked = hooks.poll();
+      const PassRequest asked = hooks.keysMayBeLookedAt({}).asked;
       if (abandonsUnit(asked)) throw LeftInLine{asked};
     });
   }
@@ -180,7 +178,7 @@ Prepared prepareUnit(ReadingContext& ctx, PassRequest& asked) {
       return fill(b).slotHasNames ? Prepared::ready : Prepared::passedOver;
     }
     reading::readUnitLines(ctx);
-    asked = hooks.poll();
+    asked = hooks.keysMayBeLookedAt({}).asked;
     if (!abandonsUnit(asked)) {
       asked = searchUnit(ctx.words, ctx.settings, b, r, ctx.counters, hooks);
       // A search given up half-way still counts the unit as processed.

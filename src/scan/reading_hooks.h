@@ -3,39 +3,47 @@
 // interactive program; mailsift-scan implements it with no keyboard and a printer of
 // qualifying units. Kept narrow so the reader knows nothing of screens.
 
+#include <limits>
+
 #include "scan/pass_request.h"
 
 namespace ms {
 
+// A place in the reading where keys may be looked at. The reader comes to one after
+// every line it scans or searches, after every piece of a long line, and after a
+// unit's lines are read.
+struct KeyPlace {
+  // The places gone by since the last one, this one included: more than one when the
+  // reader went through a run of lines in one step. 0 asks only how far it may go.
+  int lines = 1;
+  // The lines were gone through ahead of the keys, and stand only when none came
+  // among them: no key is taken here, and the answer may send the reader back over
+  // them, place by place.
+  bool ahead = false;
+};
+
+// Where no key can come, a step goes as far as the reader likes.
+constexpr int kAnyLines = std::numeric_limits<int>::max();
+
+struct KeysAnswer {
+  PassRequest asked = PassRequest::stay;  // what the keys taken here asked
+  bool goBack = false;                    // ahead: a key came among the lines
+  int linesInOneStep = 1;                 // lines that may go by before the next place, at least 1
+};
+
 class ReadingHooks {
  public:
   virtual ~ReadingHooks() = default;
-  // Top of the loop, before a unit is prepared: the searching flag and the information
-  // line (whole, or only the processed count when the previous unit had no hits and
-  // only units with hits are shown).
+  // Top of the loop, before a unit is prepared; whether the unit before had hits.
   virtual void unitTop(bool previousUnitHadHits) = 0;
-  // A polling point: when a key is waiting, run the hot keys on every waiting key, and
-  // say what they asked of the loop.
-  virtual PassRequest poll() = 0;
-  // False when no key can ever come (a batch pass): the loop then skips the polls of
-  // every line.
-  virtual bool hasKeyboard() { return true; }
-  // How many polls from now on are sure to find no key and change nothing, and
-  // taking that many of them at once (at most what quietPolls said): a search may
-  // then go through as many lines in one step.
-  virtual int quietPolls() { return 0; }
-  virtual void passQuietPolls(int) {}
-  // Takes `polls` polls at once where none of them would find a key: true, and they
-  // count as made (looks at the terminal that fall due among them included); false
-  // when a key is waiting, which the next poll then finds.
-  virtual bool passPollsWithoutKey(int) { return false; }
+  // A place where keys may be looked at: when keys came, what they asked of the loop.
+  virtual KeysAnswer keysMayBeLookedAt(KeyPlace place) = 0;
   // False when a unit shown goes nowhere its lines are read (counts alone): the
   // reader may then leave them uncopied.
   virtual bool showsLines() { return true; }
-  // A continuation unit started: redraw the information line.
+  // A continuation unit started.
   virtual void continuationStarted() = 0;
-  // A unit was read and searched; called for every such unit. The hook plays the
-  // scan tick when sound is on and only units with search words are shown.
+  // A unit was read and searched; called for every such unit.
   virtual void unitSearched() = 0;
   // The prepared unit qualifies: returns `next` when it is to be shown, or the request
   // (re-read, leave the pass) that came while it waited.

@@ -213,9 +213,10 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   const bool upperCaseCheck = ctx.settings.upperCaseCheck;
   if (!findWordsAcrossLines(ctx.words, upperCaseCheck, *b.alphabet, rest, found)) return false;
   placeHits(found, placed, ctx.words, *b.alphabet, rest, restHits);
-  // The line-by-line path polls once after the lines and once a line searched; a unit
-  // is read so only where every one of those polls would have found no key.
-  if (ctx.hooks.hasKeyboard() && !ctx.hooks.passPollsWithoutKey(searched + 1)) return false;
+  // The line-by-line path has a place for keys after the lines and after every line
+  // searched; a unit is read so only where no key comes at any of them.
+  const KeysAnswer at = ctx.hooks.keysMayBeLookedAt({.lines = searched + 1, .ahead = true});
+  if (at.goBack || abandonsUnit(at.asked)) return false;
 
   Slot& slot = fill(b);
   slot.hits.clear();

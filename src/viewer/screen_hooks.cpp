@@ -3,28 +3,6 @@
 #include "viewer/hot_keys.h"
 
 namespace ms {
-namespace {
-
-constexpr auto kCountEvery = std::chrono::milliseconds(100);
-constexpr unsigned kUnitsPerClockLook = 64;  // a unit passed over takes well under a microsecond
-
-}  // namespace
-
-void ScreenHooks::showProcessedCount() {
-  Ui& ui = uiOf(pv_);
-  updateProcessedCount(ui.console.screen, ui.palette, pv_.info, infoFigures(pv_));
-  countStale_ = false;
-}
-
-void ScreenHooks::drawCountsWhenDue() {
-  countStale_ = true;
-  if (++unitsSinceClock_ < kUnitsPerClockLook) return;
-  unitsSinceClock_ = 0;
-  const auto now = std::chrono::steady_clock::now();
-  if (now < countDueAt_) return;
-  countDueAt_ = now + kCountEvery;
-  showProcessedCount();
-}
 
 void ScreenHooks::unitTop(bool previousUnitHadHits) {
   Ui& ui = uiOf(pv_);
@@ -36,29 +14,15 @@ void ScreenHooks::unitTop(bool previousUnitHadHits) {
   // While units without hits are skipped only the processed count moves.
   if (previousUnitHadHits || ui.settings.displayMode == DisplayMode::all) {
     redrawInfoLine(pv_);
-    countStale_ = false;
+    cadence_.countDrawn();
   } else {
-    drawCountsWhenDue();
+    cadence_.unitPassedOver();
   }
 }
 
-PassRequest ScreenHooks::poll() {
-  std::optional<Key> key = pollKey(uiOf(pv_).console);
-  if (!key) return PassRequest::stay;
-  // A key acts on the screen as it stands: the count it shows first.
-  if (countStale_) showProcessedCount();
-  return dispatchHotKeys(pv_, *key);
-}
-
-int ScreenHooks::quietPolls() { return quietPollsLeft(uiOf(pv_).console); }
-
-void ScreenHooks::passQuietPolls(int polls) { ms::passQuietPolls(uiOf(pv_).console, polls); }
-
-bool ScreenHooks::passPollsWithoutKey(int polls) { return ms::passPollsWithoutKey(uiOf(pv_).console, polls); }
-
 void ScreenHooks::continuationStarted() {
   redrawInfoLine(pv_);
-  countStale_ = false;
+  cadence_.countDrawn();
 }
 
 void ScreenHooks::unitSearched() {
@@ -67,7 +31,7 @@ void ScreenHooks::unitSearched() {
 }
 
 PassRequest ScreenHooks::waitForNextRequest() {
-  if (countStale_) showProcessedCount();
+  cadence_.drawStaleCount();
   return ms::waitForNextRequest(pv_);
 }
 

@@ -1,39 +1,27 @@
 #pragma once
 // The message screen's side of the reading loop: the information line at the top of
-// each unit, the polling points, the scan tick, waiting for N and showing a unit.
-
-#include <chrono>
-#include <cstdint>
+// each unit, the places for keys, the scan tick, waiting for N and showing a unit.
 
 #include "scan/reading_hooks.h"
 #include "viewer/pass_view.h"
+#include "viewer/reading_cadence.h"
 
 namespace ms {
 
 class ScreenHooks : public ReadingHooks {
  public:
-  explicit ScreenHooks(PassView& pv) : pv_(pv) {}
+  explicit ScreenHooks(PassView& pv) : pv_(pv), cadence_(pv) {}
 
   void unitTop(bool previousUnitHadHits) override;
-  PassRequest poll() override;
-  int quietPolls() override;
-  void passQuietPolls(int polls) override;
-  bool passPollsWithoutKey(int polls) override;
+  KeysAnswer keysMayBeLookedAt(KeyPlace place) override { return cadence_.keysMayBeLookedAt(place); }
   void continuationStarted() override;
   void unitSearched() override;
   PassRequest waitForNextRequest() override;
   void showMessage() override;
 
  private:
-  // The processed count of units passed over moves faster than anyone can read: it
-  // is drawn a few times a second, and exactly whenever a key or a message needs it.
-  void showProcessedCount();
-  void drawCountsWhenDue();
-
   PassView& pv_;
-  bool countStale_ = false;
-  unsigned unitsSinceClock_ = 0;
-  std::chrono::steady_clock::time_point countDueAt_{};
+  ReadingCadence cadence_;
 };
 
 }  // namespace ms

@@ -20,7 +20,13 @@ class QuietHooks : public ReadingHooks {
   int rereadAfterPolls = -1;  // poll number at which a re-read is asked
 
   void unitTop(bool) override {}
-  PassRequest poll() override { return ++polls == rereadAfterPolls ? PassRequest::reread : PassRequest::stay; }
+  // Every place taken one by one: none is gone through ahead of the keys.
+  KeysAnswer keysMayBeLookedAt(KeyPlace place) override {
+    if (place.ahead) return {.goBack = true};
+    if (place.lines == 0) return {};
+    return {.asked = poll()};
+  }
+  virtual PassRequest poll() { return ++polls == rereadAfterPolls ? PassRequest::reread : PassRequest::stay; }
   void continuationStarted() override {}
   void unitSearched() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }

@@ -42,7 +42,7 @@ std::vector<testing::Unit> shownBy(const Road& road, const std::string& bytes) {
   testing::LoopParts loop{setup};
   struct NoKeyboard : testing::RecordingHooks {
     using RecordingHooks::RecordingHooks;
-    bool hasKeyboard() override { return false; }
+    KeysAnswer keysMayBeLookedAt(KeyPlace) override { return {.linesInOneStep = kAnyLines}; }
   } hooks(*loop.buffer, loop.reader);
   ReadingContext ctx = loop.context(file, hooks);
   ctx.unitReading = road.skims ? UnitReading::inBlock : UnitReading::lineByLine;

@@ -30,7 +30,7 @@ std::optional<Key> HeadlessFrontend::pollKey(const TextScreen&) {
   return take();
 }
 
-bool HeadlessFrontend::passPollsWithoutKey(const TextScreen&, int count) {
+bool HeadlessFrontend::passLooksWithoutKey(const TextScreen&, int count) {
   if (!script_.empty()) {
     if (script_.front().afterPolls < count) return false;
     script_.front().afterPolls -= count;

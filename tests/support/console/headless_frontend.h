@@ -34,7 +34,7 @@ class HeadlessFrontend : public Frontend {
 
   std::optional<Key> pollKey(const TextScreen& screen) override;
   // As that many polls, when the script has no key due within them.
-  bool passPollsWithoutKey(const TextScreen& screen, int polls) override;
+  bool passLooksWithoutKey(const TextScreen& screen, int looks) override;
   Key waitKey(const TextScreen& screen) override;
   // A key of the script, as a poll would give it; with none due, a wait for `fd` as
   // the terminal's would be (a file that grows in the test), for nothing when the
