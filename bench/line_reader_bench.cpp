@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/text_file.h"
 #include "line_file.h"
+#include "text/text_file.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ Totals readAll(const std::string& path, size_t maxKeep = SIZE_MAX,
   std::string_view line;
   Totals t;
   for (;;) {
-    if (file.readLineView(line, maxKeep)) {
+    if (file.read(line, maxKeep) != ms::LineRead::none) {
       if (maxKeep != SIZE_MAX && file.truncated()) file.skipRestOfLine();
       ++t.lines;
       t.kept += int64_t(line.size());

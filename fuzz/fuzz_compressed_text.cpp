@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "config/text_file.h"
 #include "fuzz_file.h"
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
+#include "text/text_file.h"
 
 using namespace ms;
 
@@ -37,7 +37,7 @@ Reading readAll(const std::string& path, size_t block) {
     // a Ctrl-Z a line follows; a read that fails twice is at the end.
     bool failedLast = false;
     while (file.position() <= kMostText) {
-      if (file.readLine(line)) {
+      if (readLine(file, line) != LineRead::none) {
         r.lines.push_back(line);
         failedLast = false;
       } else if (!failedLast) {
@@ -50,7 +50,7 @@ Reading readAll(const std::string& path, size_t block) {
     // Back to the start: the first line again, decoded anew.
     if (!r.lines.empty() && file.position() <= kMostText) {
       file.seek(1);
-      fuzz::require(file.readLine(line) && line == r.lines.front(), "a seek back reads another first line");
+      fuzz::require(readLine(file, line) != LineRead::none && line == r.lines.front(), "a seek back reads another first line");
     }
   } catch (const DosError&) {
     r.failed = true;

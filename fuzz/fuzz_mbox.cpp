@@ -10,12 +10,12 @@
 
 #include "batch/batch_scan.h"
 #include "batch/mbox_output.h"
-#include "config/text_file.h"
-#include "platform/compressed_file.h"
 #include "fuzz_file.h"
 #include "marked_input.h"
+#include "platform/compressed_file.h"
 #include "platform/utf8.h"
 #include "state/encoding_choice.h"
+#include "text/text_file.h"
 
 using namespace ms;
 

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "batch/batch_scan.h"
-#include "config/text_file.h"
-#include "platform/compressed_file.h"
 #include "fuzz_file.h"
 #include "marked_input.h"
 #include "platform/ascii.h"
 #include "platform/code_page.h"
+#include "platform/compressed_file.h"
+#include "text/text_file.h"
 
 using namespace ms;
 

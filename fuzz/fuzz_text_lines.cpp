@@ -1,13 +1,14 @@
 // The text-line reader against the line rule written out byte by byte: the same
-// lines, starts and positions, for any bytes, block size and piece size.
+// lines, starts and positions, for any bytes, block size, piece size and stop scan,
+// read line by line or walked in the block between reads.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "config/text_file.h"
-#include "platform/compressed_file.h"
 #include "fuzz_file.h"
+#include "platform/compressed_file.h"
+#include "text/text_file.h"
 
 using namespace ms;
 
@@ -73,27 +74,53 @@ std::vector<Line> modelLines(const std::string& f) {
   return lines;
 }
 
+// The next line or piece, reading on past a Ctrl-Z inside the file; false at the end.
+bool readSkippingCtrlZ(TextFile& file, std::string& part, size_t piece) {
+  while (readLine(file, part, piece) == LineRead::none) {
+    if (file.position() >= file.length()) return false;
+    file.seek(file.position() + 1);
+  }
+  return true;
+}
+
 // The reader, a line at a time in pieces of at most `piece` bytes, reading on past a
 // Ctrl-Z inside the file.
-std::vector<Line> readerLines(const std::string& path, size_t block, size_t piece) {
-  TextFile file(block);
+std::vector<Line> readerLines(const std::string& path, size_t block, StopScan scan, size_t piece) {
+  TextFile file(block, scan);
   file.openHost(path);
   std::vector<Line> lines;
   std::string part;
-  for (;;) {
-    if (!file.readLine(part, piece)) {
-      if (file.position() >= file.length()) return lines;
-      file.seek(file.position() + 1);
-      continue;
-    }
+  while (readSkippingCtrlZ(file, part, piece)) {
     Line line{part, file.lineStart(), 0};
     while (file.truncated()) {
       fuzz::require(part.size() == piece, "a cut piece shorter than asked");
-      if (!file.readLine(part, piece)) break;
+      if (readLine(file, part, piece) == LineRead::none) break;
       line.text += part;
     }
     line.next = file.position();
     lines.push_back(line);
+  }
+  return lines;
+}
+
+// Whole lines, each walk taking up to `walked` lines of the block before it is passed
+// and a line is read.
+std::vector<Line> walkedLines(const std::string& path, size_t block, StopScan scan, size_t walked) {
+  TextFile file(block, scan);
+  file.openHost(path);
+  std::vector<Line> lines;
+  std::string part;
+  for (;;) {
+    BlockWalk walk = file.walk();
+    std::string_view line;
+    for (size_t k = 0; k < walked && walk.line(line); ++k) {
+      if (!lines.empty() && lines.back().next == 0) lines.back().next = walk.lineStart();
+      lines.push_back({std::string(line), walk.lineStart(), 0});
+    }
+    file.passWalk(walk);
+    if (!lines.empty() && lines.back().next == 0) lines.back().next = file.position();
+    if (!readSkippingCtrlZ(file, part, SIZE_MAX)) return lines;
+    lines.push_back({part, file.lineStart(), file.position()});
   }
 }
 
@@ -103,14 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   // Small blocks and pieces put their edges everywhere in a small input.
   const size_t block = size_t(data[0] % 64) + 1;
+  constexpr StopScan kScans[] = {StopScan::best, StopScan::avx512, StopScan::avx2, StopScan::sse2, StopScan::bytes};
+  const StopScan scan = kScans[data[0] / 64 + (data[1] & 1)];
   const size_t piece = data[1] < 128 ? SIZE_MAX : size_t(data[1] % 32) + 1;
+  const size_t walked = data[1] < 64 ? size_t(data[1] % 8) : 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
   // Bytes that open as a compressed file or an archive are not text for this rule: the
   // compressed-text target holds them.
   if (compressionOf(std::string_view(bytes).substr(0, kCompressionProbeBytes)) != Compression::none) return 0;
   fuzz::MemoryFile input(data + 2, size - 2);
   const std::vector<Line> expected = modelLines(bytes);
-  const std::vector<Line> got = readerLines(input.path(), block, piece);
+  const std::vector<Line> got = walked > 0 ? walkedLines(input.path(), block, scan, walked)
+                                           : readerLines(input.path(), block, scan, piece);
   fuzz::require(got.size() == expected.size(), "not as many lines as the rule gives");
   for (size_t k = 0; k < got.size(); ++k) {
     fuzz::require(got[k].text == expected[k].text, "a line's text differs from the rule");

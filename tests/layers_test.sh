@@ -1,7 +1,7 @@
 #!/bin/sh
 # Holds src/ to its layers: a file may include headers of its own folder and of the
 # folders it may reach (below it), never of one above or beside it; and no library of
-# src/CMakeLists.txt links one it may not reach. config/, state/ and scan/ reach no
+# src/CMakeLists.txt links one it may not reach. text/, config/, state/ and scan/ reach no
 # terminal code, so mailsift-scan links none; batch/ is mailsift-scan's own, and of the
 # screen program only app/ (for the header reading) and main/ reach it. A system
 # library's headers and its linking belong to the one folder that wraps it (the
@@ -14,16 +14,17 @@ set -eu
 # Each folder and the folders it may reach, its own among them.
 LAYERS='
 platform: platform
-config: platform config
+text: platform text
+config: platform text config
 state: platform state
-scan: platform config state scan
-batch: platform config state scan batch
+scan: platform text config state scan
+batch: platform text config state scan batch
 console: platform console
-viewer: platform config state scan console viewer
-menus: platform config state scan console viewer menus
-help: platform config state scan console viewer menus help
-app: platform config state scan batch console viewer menus help app
-main: platform config state scan batch console viewer menus help app main
+viewer: platform text config state scan console viewer
+menus: platform text config state scan console viewer menus
+help: platform text config state scan console viewer menus help
+app: platform text config state scan batch console viewer menus help app
+main: platform text config state scan batch console viewer menus help app main
 '
 export LAYERS
 

@@ -122,7 +122,7 @@ int64_t lineHolding(const std::string& hostPath, TextEncoding encoding, const st
   TextFile file;
   file.openHost(hostPath);
   std::string line;
-  for (int64_t number = 1; file.readLine(line, kLineKept); ++number) {
+  for (int64_t number = 1; readLine(file, line, kLineKept) != LineRead::none; ++number) {
     if (file.truncated()) file.skipRestOfLine();
     if (range.to != 0 && file.lineStart() >= range.to) break;
     if (file.lineStart() < range.from) continue;

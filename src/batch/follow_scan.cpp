@@ -1,8 +1,8 @@
 #include "batch/follow_scan.h"
 
-#include "config/text_file.h"
 #include "platform/dos_error.h"
 #include "scan/text_decoding.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

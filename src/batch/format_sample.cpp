@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "config/text_file.h"
 #include "platform/dos_error.h"
 #include "scan/text_decoding.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {
@@ -37,7 +37,7 @@ SampleLines linesOf(const std::string& hostPath, TextEncoding encoding) {
   SampleLines lines;
   std::string line;
   for (;;) {
-    if (!file.readLine(line)) {
+    if (readLine(file, line) == LineRead::none) {
       if (file.position() > file.length()) break;
       file.seek(file.position() + 1);  // a Ctrl-Z inside the file
       continue;

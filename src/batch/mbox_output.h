@@ -12,7 +12,7 @@
 #include "batch/batch_scan.h"
 #include "batch/board_date.h"
 #include "batch/message_headers.h"
-#include "config/text_file.h"
+#include "text/text_file.h"
 
 namespace ms {
 

@@ -140,7 +140,7 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
 DateOrder dateOrderOfCapture(TextFile& file) {
   std::string head;
   std::string_view line;
-  while (head.size() < kEncodingProbeBytes && file.readLineView(line, kEncodingProbeBytes)) {
+  while (head.size() < kEncodingProbeBytes && file.read(line, kEncodingProbeBytes) != LineRead::none) {
     head.append(line);
     head += '\n';
   }

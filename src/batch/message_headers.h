@@ -10,7 +10,7 @@
 
 #include "batch/board_date.h"
 #include "batch/origin_address.h"
-#include "config/text_file.h"
+#include "text/text_file.h"
 
 namespace ms {
 

@@ -110,39 +110,32 @@ struct Piece {
   }
 };
 
-// A line still running at the end of the piece it is searched in.
-struct PastPiece {};
-
 // The first line from `from` on (the line `from` falls in does not count) that holds
 // the marker and begins before `to`; 0 when there is none. A line still running at
 // `to` is left to the piece before, so that no long line is read by every piece it
 // spans.
 int64_t firstCandidate(TextFile& file, int64_t from, int64_t to, const std::string& marker) {
   file.seek(from);
-  file.setLongLineHook([&file, to] {
-    if (file.position() >= to) throw PastPiece{};
-  });
+  file.setLongLineHook([&file, to] { return file.position() < to; });
   struct Unhook {
     TextFile& file;
     ~Unhook() { file.setLongLineHook({}); }
   } unhook{file};
   std::string_view line;
   bool first = from > 1;
-  try {
-    for (;;) {
-      if (!file.readLineView(line, size_t(1) << 16)) {
-        if (file.position() >= file.length()) return 0;
-        file.seek(file.position() + 1);  // a Ctrl-Z
-        continue;
-      }
-      const int64_t start = file.lineStart();
-      if (start >= to) return 0;
-      if (!first && line.find(marker) != std::string_view::npos) return start;
-      if (file.truncated()) file.skipRestOfLine();
-      first = false;
+  for (;;) {
+    const LineRead got = file.read(line, size_t(1) << 16);
+    if (got == LineRead::givenUp) return 0;
+    if (got == LineRead::none) {
+      if (file.position() >= file.length()) return 0;
+      file.seek(file.position() + 1);  // a Ctrl-Z
+      continue;
     }
-  } catch (const PastPiece&) {
-    return 0;
+    const int64_t start = file.lineStart();
+    if (start >= to) return 0;
+    if (!first && line.find(marker) != std::string_view::npos) return start;
+    if (file.truncated() && !file.skipRestOfLine()) return 0;
+    first = false;
   }
 }
 

@@ -24,7 +24,6 @@
 #include "batch/suggest_output.h"
 #include "config/configuration.h"
 #include "config/format_choice.h"
-#include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
@@ -33,6 +32,7 @@
 #include "platform/stop_signals.h"
 #include "scan/name_search.h"
 #include "scan/text_decoding.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {

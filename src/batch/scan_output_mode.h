@@ -12,7 +12,7 @@
 #include "batch/piece_scan.h"
 #include "batch/scan_cli.h"
 #include "batch/scan_options.h"
-#include "config/text_file.h"
+#include "text/text_file.h"
 
 namespace ms {
 

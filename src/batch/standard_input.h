@@ -7,8 +7,8 @@
 #include <string>
 
 #include "batch/scan_options.h"
-#include "config/text_file.h"
 #include "state/text_encoding.h"
+#include "text/text_file.h"
 
 namespace ms {
 

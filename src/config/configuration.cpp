@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "config/text_file.h"
 #include "platform/ascii.h"
 #include "platform/printer.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {
@@ -23,8 +23,11 @@ class ConfigReader {
       : file_(file), route_(route), linesRead_(linesRead) {}
 
   std::string next() {
-    std::optional<std::string> line =
-        guarded(route_, [this] { return std::optional<std::string>(file_.readLine()); });
+    std::optional<std::string> line = guarded(route_, [this] {
+      std::string read;
+      if (readLine(file_, read) == LineRead::none) throw file_.readPastEnd();
+      return std::optional<std::string>(std::move(read));
+    });
     if (!line) throw ReadingStopped{};
     // A byte-order mark that an editor put before a UTF-8 file is no part of line 1.
     if (linesRead_++ == 0 && line->starts_with(kByteOrderMark)) line->erase(0, kByteOrderMark.size());

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "config/text_file.h"
 #include "platform/file_identity.h"
 #include "platform/file_watch.h"
+#include "text/text_file.h"
 
 namespace ms {
 

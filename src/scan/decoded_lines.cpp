@@ -11,7 +11,7 @@ namespace ms::reading {
 bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
   // A character takes at most four bytes: so many keep at least maxKeep characters.
   const size_t keepBytes = maxKeep > SIZE_MAX / 4 ? SIZE_MAX : maxKeep * 4;
-  while (!ctx.file.readLine(into, keepBytes))
+  while (readLine(ctx.file, into, keepBytes) == LineRead::none)
     if (!skipStop(ctx, lastStored)) return false;
   decodeRead(ctx, into);
   return true;

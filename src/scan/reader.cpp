@@ -30,17 +30,17 @@ int64_t positionInLine(TextFile& file, TextEncoding encoding, int64_t lineStart,
   std::string skipped;
   if (encoding == TextEncoding::utf8) {
     file.seek(lineStart);
-    file.readLine(skipped, keptOffset * 4);
+    readLine(file, skipped, keptOffset * 4);
     keptOffset = bytesOfChars(skipped, keptOffset, encoding);
   }
   file.seek(lineStart);
-  file.readLine(skipped, keptOffset);
+  readLine(file, skipped, keptOffset);
   if (file.truncated()) return file.position();
   // Nothing of the line is left after it. Its last character is where a read that
   // keeps one character less stops (NULs before it passed over): the position after it
   // reads the same empty rest as the line end, whatever NULs the line held.
   file.seek(lineStart);
-  file.readLine(skipped, keptOffset - 1);
+  readLine(file, skipped, keptOffset - 1);
   return file.position() + 1;
 }
 
@@ -67,14 +67,14 @@ bool scanRestOfLine(ReadingContext& ctx, std::string& line, bool found) {
   std::string window = line, piece;
   while (!found && file.truncated()) {
     window.erase(0, window.size() > keep ? window.size() - keep : 0);
-    file.readLine(piece, kPiece);
+    readLine(file, piece, kPiece);
     reading::decodeRead(ctx, piece);
     window += piece;
     found = holdsMarker(window, marker);
   }
   if (!found) return false;
   file.seek(start);
-  file.readLine(line);
+  readLine(file, line);
   reading::decodeRead(ctx, line);
   return true;
 }
@@ -152,6 +152,7 @@ class LongLinePolls {
     file_.setLongLineHook([&hooks = ctx.hooks] {
       const PassRequest asked = hooks.keysMayBeLookedAt({}).asked;
       if (abandonsUnit(asked)) throw LeftInLine{asked};
+      return true;
     });
   }
   ~LongLinePolls() { file_.setLongLineHook({}); }

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "state/settings.h"
 #include "config/configuration.h"
-#include "config/text_file.h"
 #include "scan/message_buffer.h"
 #include "scan/name_search.h"
 #include "scan/reading_hooks.h"
+#include "state/settings.h"
+#include "text/text_file.h"
 
 namespace ms {
 

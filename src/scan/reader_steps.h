@@ -34,14 +34,14 @@ bool readDecodedLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std
 inline bool readLine(ReadingContext& ctx, std::string& into, size_t maxKeep, std::string* lastStored) {
   if (decodes(ctx.reader.encoding)) [[unlikely]]
     return readDecodedLine(ctx, into, maxKeep, lastStored);
-  while (!ctx.file.readLine(into, maxKeep))
+  while (readLine(ctx.file, into, maxKeep) == LineRead::none)
     if (!skipStop(ctx, lastStored)) return false;
   return true;
 }
 
-// The same as a view (see TextFile::readLineView), for a line that may not be kept.
+// The same as a view (see TextFile::read), for a line that may not be kept.
 inline bool readLineView(ReadingContext& ctx, std::string_view& into, size_t maxKeep) {
-  while (!ctx.file.readLineView(into, maxKeep))
+  while (ctx.file.read(into, maxKeep) == LineRead::none)
     if (!skipStop(ctx, nullptr)) return false;
   return true;
 }

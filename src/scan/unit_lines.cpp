@@ -72,7 +72,7 @@ void keepRestWhole(ReadingContext& ctx, const Repair& w, std::string& line) {
   // As a first line found by scanning is, however long.
   std::string whole;
   file.seek(w.lineStart);
-  if (!file.readLine(whole)) {
+  if (readLine(file, whole) == LineRead::none) {
     line.assign(w.rest());
     return;
   }

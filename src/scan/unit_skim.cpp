@@ -1,8 +1,8 @@
 // Units read where they lie: most units of a big file hold no search word and are
 // never shown, so copying and searching them line by line is wasted. A unit is walked
-// in the file's block with the quick line reads, which copy nothing; its lines are
-// placed as the wrapping would place them, but only as offsets into the block, and
-// its bytes are searched as one span. Its lines are copied only when it is to be
+// in the file's block (a block walk), which copies nothing and moves the file only
+// once the unit is searched; its lines are placed as the wrapping would place them,
+// but only as offsets into the block, and its bytes are searched as one span. Its lines are copied only when it is to be
 // shown. Whatever the walk cannot vouch for (a cut inside a word, a block end, NUL or
 // Ctrl-Z bytes, an overflow, a marker where a line is repaired) goes back to the
 // line-by-line path, which reads the unit again from where it began.
@@ -193,9 +193,8 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
 // The walked unit searched, and placed in the fill slot as the line-by-line path
 // would place it: `line` is its marker line, slot line n. False when the walk cannot
 // vouch for the result after all.
-bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char* spanBegin, std::string_view line,
-                      int n) {
-  TextFile& file = ctx.file;
+bool searchWalkedUnit(ReadingContext& ctx, const BlockWalk& walk, const PlacedLines& placed, const char* spanBegin,
+                      std::string_view line, int n) {
   Reader& r = ctx.reader;
   MessageBuffer& b = ctx.buffer;
   // A UTF-8 line is its own cells only when it is plain ASCII: the search asks that
@@ -230,7 +229,7 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
   const bool noEcho = noEchoOn(ctx.settings);
   if (hits > 0 && ctx.hooks.showsLines()) copyLines(ctx, span, placed, noEcho ? searched : n);
   if (noEcho) {
-    r.carryLineStart = file.lineStart();
+    r.carryLineStart = walk.lineStart();
     r.carryLine.assign(line);
     r.carryOriginals.clear();
     b.fillLineCount = searched;
@@ -247,17 +246,15 @@ bool searchWalkedUnit(ReadingContext& ctx, const PlacedLines& placed, const char
 bool skimUnit(ReadingContext& ctx) {
   if (!mayBeSkimmed(ctx)) return false;
   TextFile& file = ctx.file;
-  const TextFile::QuickMark from = file.quickMark();
-  auto giveUp = [&] {
-    file.backToQuickMark(from);
-    return false;
-  };
+  // The file moves only once the unit is searched: a walk given up leaves it where it
+  // stood, for the line-by-line path.
+  BlockWalk lines = file.walk();
   thread_local PlacedLines placed;
   Walk walk{placed, ctx.reader.endMarker, ctx.settings.lineWrapCheck, file.unixLineEnds(), decodes(ctx.reader.encoding)};
   // Most lines are short and begin with neither a TAB, a line end nor the marker's
   // first character: the wrapping leaves them as they are and none is the marker.
   // They are walked without a look at each; the others are placed one by one.
-  thread_local TextFile::PlainLineRule plain;
+  thread_local PlainLineRule plain;
   plain.looked.fill(false);
   plain.looked[static_cast<unsigned char>(walk.marker[0])] = true;
   plain.maxLength = SIZE_MAX;
@@ -269,16 +266,20 @@ bool skimUnit(ReadingContext& ctx) {
   for (int n = 2;;) {
     if (n < kOverflowLine) {
       const int first = n;
-      n += int(file.readPlainLines(plain, spanBegin, &placed.start[size_t(n)], &placed.length[size_t(n)],
-                                   size_t(kOverflowLine - n)));
+      n += int(lines.plainLines(plain, spanBegin, &placed.start[size_t(n)], &placed.length[size_t(n)],
+                                size_t(kOverflowLine - n)));
       std::fill(placed.tab.begin() + first, placed.tab.begin() + n, false);
     }
     std::string_view line;
-    if (n >= kOverflowLine || !file.readQuickLine(line, walk.wrapOn ? keepFor(n) : SIZE_MAX)) return giveUp();
+    if (n >= kOverflowLine || !lines.line(line, walk.wrapOn ? keepFor(n) : SIZE_MAX)) return false;
     if (!spanBegin) spanBegin = line.data();
     const Placed p = walk.place(line, uint32_t(line.data() - spanBegin), n);
-    if (p == Placed::giveUp) return giveUp();
-    if (p == Placed::marker) return searchWalkedUnit(ctx, placed, spanBegin, line, n) || giveUp();
+    if (p == Placed::giveUp) return false;
+    if (p == Placed::marker) {
+      if (!searchWalkedUnit(ctx, lines, placed, spanBegin, line, n)) return false;
+      file.passWalk(lines);
+      return true;
+    }
     ++n;
   }
 }

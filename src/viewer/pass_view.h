@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "state/download_names.h"
 #include "config/configuration.h"
-#include "config/text_file.h"
 #include "platform/dos_error.h"
 #include "scan/reader.h"
+#include "state/download_names.h"
+#include "text/text_file.h"
 #include "viewer/info_line.h"
 #include "viewer/message_screen.h"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "config/format_choice.h"
-#include "config/text_file.h"
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
 #include "support/compressed_bytes.h"
 #include "support/scratch_dir.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {
@@ -24,7 +24,7 @@ std::vector<std::string> readAll(TextFile& file) {
   std::vector<std::string> seen;
   std::string line;
   for (;;) {
-    if (file.readLine(line)) {
+    if (readLine(file, line) != LineRead::none) {
       seen.push_back(line + "@" + std::to_string(file.lineStart()) + ">" + std::to_string(file.position()));
     } else if (file.position() < file.length()) {
       seen.push_back("^Z@" + std::to_string(file.position()));
@@ -81,13 +81,13 @@ TEST(CompressedText, SeeksBackAndOnInTheText) {
     const int64_t late = int64_t(text.find("Msg #30000 ")) + 1, early = int64_t(text.find("Msg #12 ")) + 1;
     std::string line;
     file.seek(late);
-    ASSERT_TRUE(file.readLine(line));
+    ASSERT_TRUE(readLine(file, line) != LineRead::none);
     EXPECT_EQ(line, "Msg #30000 From: Ann");
     file.seek(early);  // behind the decoder: it starts again
-    ASSERT_TRUE(file.readLine(line));
+    ASSERT_TRUE(readLine(file, line) != LineRead::none);
     EXPECT_EQ(line, "Msg #12 From: Ann");
     file.seek(int64_t(text.size()) + 10);
-    EXPECT_FALSE(file.readLine(line));
+    EXPECT_FALSE(readLine(file, line) != LineRead::none);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(CompressedText, DamagedOrCutShortDataFailsAfterTheTextBeforeIt) {
       try {
         // Past any Ctrl-Z the damage decodes to, up to the failure.
         for (int reads = 0; reads < 400000; ++reads) {
-          if (file.readLine(line)) ++lines;
+          if (readLine(file, line) != LineRead::none) ++lines;
           else file.seek(file.position() + 1);
         }
         ADD_FAILURE() << "damage read as text after " << lines << " lines";

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/text_file.h"
-#include "support/listing_dir.h"
 #include "scan/reader.h"
+#include "support/listing_dir.h"
+#include "text/text_file.h"
 
 namespace ms::testing {
 

@@ -1,15 +1,17 @@
-#include "config/text_file.h"
+#include "text/text_file.h"
 
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "platform/vector_width.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -21,6 +23,13 @@ using ::testing::ElementsAreArray;
 using testing::ScratchDir;
 
 constexpr int64_t kBlock = int64_t(TextFile::kBlockBytes);
+
+// The next line, error 62 when there is none.
+std::string lineOf(TextFile& file) {
+  std::string line;
+  if (readLine(file, line) == LineRead::none) throw file.readPastEnd();
+  return line;
+}
 
 std::string visible(const std::string& line) {
   std::string out;
@@ -42,7 +51,7 @@ std::vector<std::string> readAll(TextFile& file) {
   std::vector<std::string> seen;
   std::string line;
   for (;;) {
-    if (file.readLine(line)) {
+    if (readLine(file, line) != LineRead::none) {
       seen.push_back(describe(line, file.lineStart(), file.position()));
     } else if (file.position() < file.length()) {
       seen.push_back("^Z@" + std::to_string(file.position()));
@@ -164,7 +173,7 @@ std::vector<std::string> readInPieces(TextFile& file, size_t maxKeep) {
   std::string piece;
   file.seek(1);
   for (int lineNumber = 0;;) {
-    if (!file.readLine(piece, maxKeep)) {
+    if (readLine(file, piece, maxKeep) == LineRead::none) {
       if (file.position() >= file.length()) return seen;
       file.seek(file.position() + 1);
       continue;
@@ -174,7 +183,7 @@ std::vector<std::string> readInPieces(TextFile& file, size_t maxKeep) {
     if (lineNumber++ % 2 == 0) {
       while (file.truncated()) {
         if (piece.size() != maxKeep) line += "(short piece)";
-        if (!file.readLine(piece, maxKeep)) line += "(lost)";
+        if (readLine(file, piece, maxKeep) == LineRead::none) line += "(lost)";
         line += piece;
       }
     } else if (file.truncated()) {
@@ -198,6 +207,47 @@ std::vector<std::string> cutLines(const std::vector<RuleLine>& lines, size_t max
   return want;
 }
 
+// readAll with block walks between the reads: each walk takes a few lines, plain
+// lines in a batch by a random rule and single ones, and is passed or dropped at
+// random; what it passed is described as readAll would have read it.
+std::vector<std::string> readAllWalking(TextFile& file, std::mt19937& random) {
+  std::vector<std::string> seen;
+  std::string line;
+  for (;;) {
+    const int64_t from = file.position();
+    BlockWalk walk = file.walk();
+    std::vector<std::pair<std::string, int64_t>> walked;  // text, start
+    const char* base = nullptr;
+    for (int round = 0; round < 3; ++round) {
+      PlainLineRule rule;
+      rule.maxLength = random() % 4 == 0 ? SIZE_MAX : random() % 8;
+      for (int k = 0; k < 2; ++k) rule.looked[static_cast<unsigned char>("ab\r\n"[random() % 4])] = true;
+      uint32_t start[4], length[4];
+      const size_t got = walk.plainLines(rule, base, start, length, 1 + random() % 4);
+      for (size_t i = 0; i < got; ++i) walked.emplace_back(std::string(base + start[i], length[i]), from + start[i]);
+      std::string_view one;
+      if (!walk.line(one, random() % 3 == 0 ? random() % 4 : SIZE_MAX)) break;
+      if (!base) base = one.data();
+      walked.emplace_back(std::string(one), walk.lineStart());
+    }
+    if (!walked.empty() && random() % 3 != 0) {
+      file.passWalk(walk);
+      if (file.lineStart() != walked.back().second) seen.push_back("(walk passed with another line start)");
+      for (size_t i = 0; i < walked.size(); ++i)
+        seen.push_back(describe(walked[i].first, walked[i].second,
+                                i + 1 < walked.size() ? walked[i + 1].second : file.position()));
+    }
+    if (readLine(file, line) != LineRead::none) {
+      seen.push_back(describe(line, file.lineStart(), file.position()));
+    } else if (file.position() < file.length()) {
+      seen.push_back("^Z@" + std::to_string(file.position()));
+      file.seek(file.position() + 1);
+    } else {
+      return seen;
+    }
+  }
+}
+
 struct ScanCase {
   const char* name;
   StopScan scan;
@@ -205,8 +255,9 @@ struct ScanCase {
 
 class EveryStopScan : public ::testing::TestWithParam<ScanCase> {};
 
-// Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions and
-// in cut pieces, at block sizes that put block edges everywhere; with each way of
+// Random bytes rich in CR, LF, NUL and Ctrl-Z, read whole, from random positions, in
+// cut pieces and with block walks between the reads, at block sizes that put block
+// edges everywhere; with each way of
 // scanning a block, not only the one this machine would pick.
 TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
   const StopScan scan = GetParam().scan;
@@ -233,33 +284,102 @@ TEST_P(EveryStopScan, AgreesWithTheRuleAppliedByteByByte) {
       size_t maxKeep = 1 + random() % 4;
       std::vector<std::string> want = cutLines(ruleLines(bytes, 0, unixEnds), maxKeep);
       EXPECT_EQ(firstDifference(readInPieces(file, maxKeep), want), "") << "maxKeep " << maxKeep;
+
+      file.seek(1);
+      EXPECT_EQ(firstDifference(readAllWalking(file, random), described(ruleLines(bytes, 0, unixEnds))), "");
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, EveryStopScan,
-                         ::testing::Values(ScanCase{"Avx2", StopScan::avx2}, ScanCase{"Sse2", StopScan::sse2},
+                         ::testing::Values(ScanCase{"Avx512", StopScan::avx512}, ScanCase{"Avx2", StopScan::avx2},
+                                           ScanCase{"Sse2", StopScan::sse2},
                                            ScanCase{"Bytes", StopScan::bytes}),
                          testing::ByName());
+
+// A walk that goes far past the stops the file had listed for its own reads (16 KiB
+// of them at a time): dropped, it leaves the file reading from where it stood;
+// passed, from where it ended.
+TEST(TextFile, AWalkPastTheListedStopsLeavesTheFileReadingRight) {
+  ScratchDir dir;
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6000; ++i) {
+    lines.push_back("line " + std::to_string(i));
+    text += lines.back() + "\r\n";
+  }
+  const std::string path = dir.write("f", text);
+  for (const bool pass : {false, true}) {
+    TextFile file;
+    file.openHost(path);
+    EXPECT_EQ(lineOf(file), lines[0]);
+    BlockWalk walk = file.walk();
+    std::string_view line;
+    size_t walked = 0;
+    while (walked < 4000 && walk.line(line)) {
+      EXPECT_EQ(line, lines[1 + walked]);
+      ++walked;
+    }
+    ASSERT_EQ(walked, size_t(4000));
+    size_t next = 1;
+    if (pass) {
+      file.passWalk(walk);
+      next += walked;
+    }
+    for (; next < 4100; ++next) ASSERT_EQ(lineOf(file), lines[next]) << "pass " << pass;
+  }
+}
+
+// A cap on the vector width (MAILSIFT_VECTOR_WIDTH) caps the stop scan too, and the
+// scan of each width reads the same lines.
+TEST(TextFile, EachVectorWidthHasAStopScanThatReadsTheSameLines) {
+  ScratchDir dir;
+  std::mt19937 random(31);
+  std::string bytes(200000, ' ');
+  for (char& c : bytes) c = "aaaab\r\n\0\x1a"[random() % 9];
+  const std::string path = dir.write("f", bytes);
+  TextFile plain(TextFile::kBlockBytes, StopScan::bytes);
+  plain.openHost(path);
+  const std::vector<std::string> want = readAll(plain);
+  for (const VectorWidth width : {VectorWidth::bits512, VectorWidth::bits256, VectorWidth::bits128}) {
+    const StopScan scan = fastestStopScan(width);
+    if (width != VectorWidth::bits512) {
+      EXPECT_NE(scan, StopScan::avx512);
+    }
+    if (width == VectorWidth::bits128) {
+      EXPECT_NE(scan, StopScan::avx2);
+    }
+    ASSERT_TRUE(TextFile::hasStopScan(scan));
+    TextFile file(TextFile::kBlockBytes, scan);
+    file.openHost(path);
+    EXPECT_EQ(firstDifference(readAll(file), want), "") << int(width) << " bits";
+  }
+  if (TextFile::hasStopScan(StopScan::avx2)) {
+    EXPECT_EQ(fastestStopScan(VectorWidth::bits256), StopScan::avx2);
+  }
+  if (TextFile::hasStopScan(StopScan::avx512)) {
+    EXPECT_EQ(fastestStopScan(VectorWidth::bits512), StopScan::avx512);
+  }
+}
 
 TEST(TextFile, ReadPastTheEndIsError62AndLeavesThePositionAtTheCtrlZ) {
   ScratchDir dir;
   TextFile file;
   file.openHost(dir.write("f.txt", "x\x1ay"));
-  EXPECT_EQ(file.readLine(), "x");
+  EXPECT_EQ(lineOf(file), "x");
   EXPECT_TRUE(file.atEndOrCtrlZ());
   try {
-    file.readLine();
+    lineOf(file);
     FAIL() << "no error";
   } catch (const DosError& e) {
     EXPECT_EQ(e.number, err::readPastEnd);
   }
   EXPECT_EQ(file.position(), 2);
   file.seek(3);
-  EXPECT_EQ(file.readLine(), "y");
+  EXPECT_EQ(lineOf(file), "y");
   EXPECT_TRUE(file.atEndOrCtrlZ());
   std::string line = "old";
-  EXPECT_FALSE(file.readLine(line));
+  EXPECT_EQ(readLine(file, line), LineRead::none);
   EXPECT_EQ(line, "");
 }
 
@@ -273,19 +393,19 @@ TEST(TextFile, LinesAcrossTheBlockBoundary) {
   TextFile file;
 
   file.openHost(dir.write("a", crLf));
-  EXPECT_EQ(file.readLine().size(), size_t(kBlock - 1));
+  EXPECT_EQ(lineOf(file).size(), size_t(kBlock - 1));
   EXPECT_EQ(file.position(), kBlock + 2);
-  EXPECT_EQ(file.readLine(), "z");
+  EXPECT_EQ(lineOf(file), "z");
   EXPECT_EQ(file.lineStart(), kBlock + 2);
 
   file.openHost(dir.write("b", lfCr));
-  EXPECT_EQ(file.readLine(), std::string(kBlock - 1, 'x') + "\n\rq");
+  EXPECT_EQ(lineOf(file), std::string(kBlock - 1, 'x') + "\n\rq");
   EXPECT_TRUE(file.atEndOrCtrlZ());
 
   file.openHost(dir.write("c", longLine));
-  EXPECT_EQ(file.readLine(), "ab");
-  EXPECT_EQ(file.readLine(), std::string(2 * kBlock + 7, 'y'));
-  EXPECT_EQ(file.readLine(), "end");
+  EXPECT_EQ(lineOf(file), "ab");
+  EXPECT_EQ(lineOf(file), std::string(2 * kBlock + 7, 'y'));
+  EXPECT_EQ(lineOf(file), "end");
   EXPECT_EQ(file.lineStart(), 4 + 2 * kBlock + 7 + 2 + 1);
 }
 
@@ -299,9 +419,9 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   // A CR after the first 64 KiB does not change the decision.
   file.openHost(dir.write("late-cr", "x\n" + std::string(70000, 'x') + "\nA\rB\n"));
   EXPECT_TRUE(file.unixLineEnds());
-  file.readLine();
-  file.readLine();
-  EXPECT_EQ(file.readLine(), "A\rB");
+  lineOf(file);
+  lineOf(file);
+  EXPECT_EQ(lineOf(file), "A\rB");
 
   // As many CR as lone LF in the first 64 KiB, or no line end there at all: the rule
   // as it stands.
@@ -320,7 +440,7 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   EXPECT_FALSE(file.unixLineEnds());
   file.openHost(dir.write("late-lf", std::string(70000, 'x') + "\ny"));
   EXPECT_FALSE(file.unixLineEnds());
-  EXPECT_EQ(file.readLine(), std::string(70000, 'x') + "\ny");
+  EXPECT_EQ(lineOf(file), std::string(70000, 'x') + "\ny");
 }
 
 TEST(TextFile, SeekMovesTheReadPosition) {
@@ -336,19 +456,19 @@ TEST(TextFile, SeekMovesTheReadPosition) {
     }
   }
   file.seek(7);
-  EXPECT_EQ(file.readLine(), "wo");
+  EXPECT_EQ(lineOf(file), "wo");
   EXPECT_EQ(file.lineStart(), 7);
   file.seek(1);
-  EXPECT_EQ(file.readLine(), "one");
+  EXPECT_EQ(lineOf(file), "one");
   // A CR at the seek target begins the line: no LF before it belongs to the line.
   file.seek(13);
-  EXPECT_EQ(file.readLine(), "");
-  EXPECT_EQ(file.readLine(), "b");
+  EXPECT_EQ(lineOf(file), "");
+  EXPECT_EQ(lineOf(file), "b");
   // Past the end: the next read fails as at the end, and the position stays.
   file.seek(100);
   EXPECT_TRUE(file.atEndOrCtrlZ());
   std::string line;
-  EXPECT_FALSE(file.readLine(line));
+  EXPECT_EQ(readLine(file, line), LineRead::none);
   EXPECT_EQ(file.position(), 100);
   EXPECT_EQ(file.length(), 15);
 }
@@ -359,7 +479,7 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
   file.openHost(dir.write("f", "abcdefgh\r\nxyz\r\nab\n\rc\r"));
   std::string line;
 
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::cut);
   EXPECT_EQ(line, "abc");
   EXPECT_TRUE(file.truncated());
   EXPECT_EQ(file.position(), 4);
@@ -369,15 +489,15 @@ TEST(TextFile, KeepsAtMostMaxKeepBytesOfALongLine) {
   EXPECT_EQ(file.lineStart(), 1);
 
   // Exactly maxKeep bytes is a whole line.
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::whole);
   EXPECT_EQ(line, "xyz");
   EXPECT_FALSE(file.truncated());
 
   // Reading on from a cut: the kept LF still keeps the CR that follows it.
-  ASSERT_TRUE(file.readLine(line, 3));
+  ASSERT_EQ(readLine(file, line, 3), LineRead::cut);
   EXPECT_EQ(line, "ab\n");
   EXPECT_TRUE(file.truncated());
-  ASSERT_TRUE(file.readLine(line));
+  ASSERT_EQ(readLine(file, line), LineRead::whole);
   EXPECT_EQ(line, "\rc");
   EXPECT_EQ(file.lineStart(), 19);
   EXPECT_FALSE(file.truncated());
@@ -388,16 +508,16 @@ TEST(TextFile, SkipsTheRestOfALineLongerThanABlock) {
   TextFile file;
   file.openHost(dir.write("f", std::string(3 * kBlock, 'q') + "\r\nnext\r\n"));
   std::string line;
-  ASSERT_TRUE(file.readLine(line, 100));
+  ASSERT_EQ(readLine(file, line, 100), LineRead::cut);
   EXPECT_EQ(line, std::string(100, 'q'));
   file.skipRestOfLine();
-  EXPECT_EQ(file.readLine(), "next");
+  EXPECT_EQ(lineOf(file), "next");
   EXPECT_EQ(file.lineStart(), 3 * kBlock + 3);
 }
 
 // A run of NULs inside a line is dropped whole, however long; the hook of long lines
-// is called inside it at block ends, and a hook that throws leaves the line cut where
-// it stood, its rest read as the next piece.
+// is called inside it at block ends, and a hook that gives the read up (by its answer
+// or by a throw) leaves the line cut where it stood, its rest read as the next piece.
 TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   ScratchDir dir;
   const size_t run = size_t(5) * TextFile::kBlockBytes + 77;
@@ -405,24 +525,45 @@ TEST(TextFile, LongNulRunsAndTheHookInsideALongLine) {
   TextFile file;
   file.openHost(path);
   std::vector<int64_t> calls;
-  file.setLongLineHook([&] { calls.push_back(file.position()); });
-  EXPECT_EQ(file.readLine(), "abcd");
-  EXPECT_EQ(file.readLine(), "next");
+  file.setLongLineHook([&] {
+    calls.push_back(file.position());
+    return true;
+  });
+  EXPECT_EQ(lineOf(file), "abcd");
+  EXPECT_EQ(lineOf(file), "next");
   // Once the line has taken a whole block, at every block end after.
   EXPECT_EQ(calls, (std::vector<int64_t>{int64_t(2 * kBlock) + 1, int64_t(3 * kBlock) + 1,
                                          int64_t(4 * kBlock) + 1, int64_t(5 * kBlock) + 1}));
 
   struct GiveUp {};
-  file.setLongLineHook([] { throw GiveUp{}; });
-  file.seek(1);
   std::string line;
-  EXPECT_THROW(file.readLine(line), GiveUp);
+  const std::function<bool()> givingUp[] = {[] { return false; }, []() -> bool { throw GiveUp{}; }};
+  for (const auto& hook : givingUp) {
+    file.setLongLineHook(hook);
+    file.seek(1);
+    bool thrown = false;
+    try {
+      EXPECT_EQ(readLine(file, line), LineRead::givenUp);
+      EXPECT_EQ(line, "ab");
+    } catch (const GiveUp&) {
+      thrown = true;
+    }
+    EXPECT_EQ(thrown, &hook == &givingUp[1]);
+    EXPECT_TRUE(file.truncated());
+    EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
+    file.setLongLineHook({});
+    ASSERT_EQ(readLine(file, line), LineRead::whole);
+    EXPECT_EQ(line, "cd");
+    EXPECT_EQ(lineOf(file), "next");
+  }
+
+  // Skipping the rest of a cut line is given up the same way.
+  file.setLongLineHook([] { return false; });
+  file.seek(1);
+  ASSERT_EQ(readLine(file, line, 1), LineRead::cut);
+  EXPECT_FALSE(file.skipRestOfLine());
   EXPECT_TRUE(file.truncated());
   EXPECT_EQ(file.position(), int64_t(2 * kBlock) + 1);
-  file.setLongLineHook({});
-  ASSERT_TRUE(file.readLine(line));
-  EXPECT_EQ(line, "cd");
-  EXPECT_EQ(file.readLine(), "next");
 }
 
 TEST(TextFile, ReadsPastFourGiBInASparseFile) {
@@ -438,12 +579,12 @@ TEST(TextFile, ReadsPastFourGiBInASparseFile) {
   file.openHost(path);
   EXPECT_EQ(file.length(), at + 5);
   file.seek(at + 1);
-  EXPECT_EQ(file.readLine(), "abc");
+  EXPECT_EQ(lineOf(file), "abc");
   EXPECT_EQ(file.lineStart(), at + 1);
   EXPECT_EQ(file.position(), at + 6);
   // NULs before it are dropped, the start stays exact.
   file.seek(at - 9);
-  EXPECT_EQ(file.readLine(), "abc");
+  EXPECT_EQ(lineOf(file), "abc");
   EXPECT_EQ(file.lineStart(), at - 9);
 }
 
@@ -474,7 +615,7 @@ TEST(TextFile, OpensADosNameCaseInsensitivelyAndMoves) {
   file.open(dir.path() + "\\MAIL\\MAILSIFT.DAT");
   TextFile moved = std::move(file);
   EXPECT_TRUE(moved.isOpen());
-  EXPECT_EQ(moved.readLine(), "x");
+  EXPECT_EQ(lineOf(moved), "x");
   moved.close();
   EXPECT_FALSE(moved.isOpen());
 }
@@ -507,7 +648,7 @@ TEST(TextFile, AFileTruncatedWhileReadEndsWhereItNowEnds) {
     const std::string path = dir.write("shrinks.txt", bytes);
     TextFile file(64);
     file.openHost(path);
-    for (int i = 0; i < 10; ++i) file.readLine();
+    for (int i = 0; i < 10; ++i) lineOf(file);
     ASSERT_EQ(::truncate(path.c_str(), k.newSize), 0);
     // No Ctrl-Z is taken for the bytes that are gone ("^Z@..."): the reading ends at once.
     EXPECT_THAT(readAll(file), ElementsAreArray(k.rest)) << k.name;
@@ -537,9 +678,9 @@ TEST(TextFileMemory, ALongLineIsHeldOnce) {
     TextFile file;
     file.openHost(path);
     std::string line;
-    file.readLine(line);
+    readLine(file, line);
     const int64_t before = testing::peakResident();
-    file.readLine(line);
+    readLine(file, line);
     if (line.size() != kLine) return 255;
     return int((testing::peakResident() - before) * 10 / int64_t(kLine));
   });

@@ -15,9 +15,11 @@
 // stray CR in a LF file stays in its line). Otherwise, a few lone LF in a CR LF file
 // included, the rule above holds. Positions are 1-based byte positions, 64-bit.
 // Reading goes through large page-aligned blocks scanned a vector at a time, never a
-// system call a byte.
+// system call a byte. The parts it is built from: the stop scan of a block
+// (stop_scan.h), the block and its listed stops (reading_block.h), the walk over the
+// lines whole in it (block_walk.h), and the wait at the end of a file still written
+// (follow_wait.h).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,15 +28,23 @@
 #include <string_view>
 
 #include "platform/compressed_file.h"
+#include "platform/dos_error.h"
 #include "platform/file_identity.h"
 #include "platform/unique_fd.h"
+#include "text/block_walk.h"
+#include "text/stop_scan.h"
 
 namespace ms {
 
-// How a block is scanned for the bytes that stop a stretch of line bytes. `best` is
-// the fastest this machine has; the others exist so that tests can hold each one
-// against the line rule whatever machine they run on.
-enum class StopScan { best, avx2, sse2, bytes };
+// What a line read brought.
+enum class LineRead : uint8_t {
+  none,   // no byte before the end of the file or a Ctrl-Z (error 62 to a caller that wants one)
+  whole,  // a whole line; its line end is not part of it
+  cut,    // the first maxKeep bytes of a longer line (truncated())
+  // The long-line hook gave the read up: the file stands as after a cut read, with
+  // the bytes kept so far in the line.
+  givenUp,
+};
 
 class TextFile {
  public:
@@ -64,64 +74,47 @@ class TextFile {
   void close();
   bool isOpen() const;
 
-  // The next line. Throws DosError 62 when no byte is left before the end or a Ctrl-Z.
-  std::string readLine();
-  // The fast form: the line into `out` (its capacity reused); false instead of the
-  // error. At most `maxKeep` bytes are kept: a longer line leaves `truncated()` true
-  // and the position right after the kept bytes, so the caller can skip the rest
-  // (skipRestOfLine) or read on from there: the next piece goes on with the same
-  // text line, so a CR after a kept LF still stays in it.
-  bool readLine(std::string& out, size_t maxKeep = SIZE_MAX);
-  // The same without a copy: a view into the reading block, or, for a line that
-  // crosses a block end or had NULs dropped, into a buffer of the file's own. Valid
-  // until the next call that reads or moves the file (a read, skipRestOfLine,
-  // atEndOrCtrlZ, seek, close).
-  bool readLineView(std::string_view& out, size_t maxKeep = SIZE_MAX);
-  // readLineView for a line that lies whole in the reading block, is no longer than
-  // maxKeep, holds no NUL and ends in a line end that is not kept; anything else is
-  // false and leaves the file as it stood. The views of such reads, one after another,
-  // stay valid together and lie one after another in the block, each line end between
-  // them, until a read that is not of this kind.
-  bool readQuickLine(std::string_view& out, size_t maxKeep = SIZE_MAX);
-  // Which lines a reader takes as they stand, without a look at each: lines no
-  // longer than maxLength that begin with no byte `looked` marks (an empty line
-  // begins with none).
-  struct PlainLineRule {
-    size_t maxLength = SIZE_MAX;
-    std::array<bool, 256> looked{};
-  };
-  // Quick reads of at most `most` such lines, up to the first line that is not one
-  // (not read): how many. Each line's start and length go to start[] and length[],
-  // as offsets from `base`; a null `base` becomes the first line's start.
-  size_t readPlainLines(const PlainLineRule& rule, const char*& base, uint32_t* start, uint32_t* length,
-                        size_t most);
-  // Where quick reads may come back to: the position, and the stops already found
-  // ahead of it, so that going back costs no second look for them.
-  struct QuickMark {
-    int64_t position = 0;
-    const void* stopsAhead = nullptr;
-    uint64_t stopsListed = 0;
-  };
-  QuickMark quickMark() const;
-  // Back to `mark`, taken before quick reads alone (anything else read since: as seek).
-  void backToQuickMark(const QuickMark& mark);
+  // The one line read: the next line, or its first maxKeep bytes, in `line`. A line
+  // that lies whole in the block is a view into it; one that crosses a block end or
+  // had NULs dropped is gathered in `*gather` (its capacity reused), or in a buffer
+  // of the file's own when null, and `line` views that. Valid until the next call
+  // that reads or moves the file (a read, skipRestOfLine, atEndOrCtrlZ, seek, walk,
+  // close). A cut line leaves `truncated()` true and the position right after the
+  // kept bytes, so the caller can skip the rest (skipRestOfLine) or read on from
+  // there: the next piece goes on with the same text line, so a CR after a kept LF
+  // still stays in it.
+  LineRead read(std::string_view& line, size_t maxKeep = SIZE_MAX, std::string* gather = nullptr);
+  // Error 62, for a caller to whom no line is a failure.
+  DosError readPastEnd() const;
+
+  // A walk over the lines ahead that lie whole in the block (see BlockWalk), from
+  // the position; the file does not move. The walk is valid until the file is next
+  // read or moved.
+  BlockWalk walk();
+  // The file moves to where `walk`, taken since the file was last read or moved,
+  // stands: as if its lines had been read.
+  void passWalk(const BlockWalk& walk);
   bool truncated() const;
-  void skipRestOfLine();
+  // Reads past the rest of a cut line; false when the long-line hook gave it up.
+  bool skipRestOfLine();
 
   // Called at each block end a line runs past once it has taken a whole block (a run
-  // of NULs, text without a line end), so that its reader can answer keys inside it.
-  // The hook may throw to give the read up: the file then stands as after a read cut
-  // by maxKeep (truncated(), the position after the bytes read), unless the hook moved
-  // it; a hook that moves the file must throw. An empty hook is never called.
-  void setLongLineHook(std::function<void()> hook);
+  // of NULs, text without a line end), so that its reader can answer keys inside it
+  // or stop at a place: true reads on, false gives the read up (LineRead::givenUp).
+  // The hook may instead throw, for a reader whose give-up is caught several steps
+  // above the read, in steps that have no status to pass it up in: the file then
+  // stands as with false, unless the hook moved it; a hook that moves the file must
+  // throw. An empty hook is never called.
+  void setLongLineHook(std::function<bool()> hook);
 
   // For a file still being written: called where a read meets the end of the file,
   // with the bytes read so far, instead of ending there. The hook returns once the
   // file may hold more (the read is tried again, the length looked at anew) or throws
-  // to give the read up, which leaves the file as it stood. Meanwhile a line is not
-  // ended by the end of the file: a last line without its line end waits for it, and
-  // a LF that comes after the CR that ended a line goes with that line end. An empty
-  // hook lets the end end the file.
+  // to give the read up, which leaves the file as it stood: whatever ends a follow
+  // (the file changed, a stop, a key) is caught where the file is opened again, well
+  // above the read. Meanwhile a line is not ended by the end of the file: a last line
+  // without its line end waits for it, and a LF that comes after the CR that ended a
+  // line goes with that line end. An empty hook lets the end end the file.
   void setEndHook(std::function<void(int64_t bytesRead)> hook);
   // At a Ctrl-Z with an end hook: waits until the file holds a byte past it (it is
   // then inside the file) and says true; false at once otherwise.
@@ -146,11 +139,19 @@ class TextFile {
   Compression compression() const;
 
  private:
-  bool readLineSlowly(std::string_view& out, size_t maxKeep);
-  bool scanLineInto(std::string& into, size_t maxKeep);
+  LineRead readSlowly(std::string_view& out, size_t maxKeep, std::string* gather);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The one read for a caller that keeps the line in a string of its own: a line
+// gathered there is not copied again, so a long line is held once.
+inline LineRead readLine(TextFile& file, std::string& into, size_t maxKeep = SIZE_MAX) {
+  std::string_view line;
+  const LineRead got = file.read(line, maxKeep, &into);
+  if (line.data() != into.data()) into.assign(line);
+  return got;
+}
 
 }  // namespace ms

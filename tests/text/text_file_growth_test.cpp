@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/text_file.h"
 #include "support/scratch_dir.h"
+#include "text/text_file.h"
 
 namespace ms {
 namespace {
@@ -27,7 +27,7 @@ std::vector<std::string> linesOf(TextFile& file, bool growing) {
   std::string line;
   try {
     for (;;) {
-      if (file.readLine(line)) {
+      if (readLine(file, line) != LineRead::none) {
         seen.push_back(line + "@" + std::to_string(file.lineStart()));
       } else if (file.position() < file.length() || (growing && file.awaitBytesAfterPosition())) {
         seen.push_back("^Z@" + std::to_string(file.position()));
@@ -110,7 +110,7 @@ TEST(TextFileGrowth, ALineIsReadOnceItsEndIsThereAndNotBefore) {
   });
   std::string line;
   try {
-    while (file.readLine(line)) seen.push_back(line + "@" + std::to_string(file.lineStart()));
+    while (readLine(file, line) != LineRead::none) seen.push_back(line + "@" + std::to_string(file.lineStart()));
   } catch (const NothingMore&) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"one@1", "two@6", "three@11"}));
