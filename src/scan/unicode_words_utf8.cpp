@@ -325,6 +325,14 @@ bool validUtf8Text(std::string_view text) {
 
 namespace {
 
+// Text whose first bytes are mostly characters of two bytes or more (Cyrillic, Greek)
+// holds few places for the words of ASCII: one pass for all the words costs less there
+// than the byte matcher's pass beside that of the others.
+bool mostlyBeyondAscii(std::string_view text) {
+  const size_t sample = std::min<size_t>(text.size(), 256);
+  return utf8_blocks::characterCount(text.data(), sample) * 4 < sample * 3;
+}
+
 // Whether the character that ends just before s[at] (valid UTF-8) is glued to a word.
 bool gluedBefore(const uint8_t* s, size_t at, const PlaneClasses& plane) {
   size_t lead = at - 1;
@@ -440,7 +448,7 @@ bool asciiReadAsBytes() {
 // searched for all the words in the bytes.
 bool findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
                             std::vector<LineHit>& out) {
-  if (!w.beyondAscii || !w.asciiWords || !w.asciiLinesAgree || !asciiReadAsBytes())
+  if (!w.beyondAscii || !w.asciiWords || !w.asciiLinesAgree || !asciiReadAsBytes() || mostlyBeyondAscii(text))
     return searchBytes(w, text, upperCaseCheck, false, out) == Searched::done;
   const size_t before = out.size();
   switch (searchBytes(*w.beyondAscii, text, upperCaseCheck, true, out)) {
