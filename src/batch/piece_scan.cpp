@@ -21,6 +21,9 @@ namespace ms {
 namespace {
 
 constexpr size_t kCheckpoints = 32;  // unit tops of a piece kept for the piece before it to meet
+// The smallest piece, in blocks of the file; a piece's share of what is left, one in
+// this many a job.
+constexpr int64_t kBlocksAPiece = 4, kSharesOfWhatIsLeft = 2;
 
 // What decides the rest of a pass at the top of a unit.
 struct ReaderState {
@@ -79,7 +82,8 @@ class PieceOutput final : public UnbufferedOutput {
   }
 
  private:
-  static constexpr size_t kHeld = size_t(1) << 20;
+  // Small enough that the pieces of all the jobs together hold little: a few a job.
+  static constexpr size_t kHeld = size_t(1) << 17;
   std::string head_;  // written before the last unit top marked
   std::vector<size_t> marks_;  // where in head_ each unit top marked falls
   bool headDone_ = false;
@@ -87,20 +91,32 @@ class PieceOutput final : public UnbufferedOutput {
   std::string held_;
 };
 
+// Who reads a piece: nobody yet, its own reader, or the reader of the piece before it,
+// which came to it before any job was free to take it and reads on through it.
+enum class Claim : uint8_t { open, own, readOn };
+
 struct Piece {
+  int64_t from = 0, to = 0;  // the bytes it was cut to, 1-based, `to` not in it
+  std::atomic<Claim> claim{Claim::open};
   int64_t begin = 0;  // 1-based position of its first line; 0: no such line in it
   PieceOutput output;  // of a piece after the first, when units are shown
   std::mutex mutex;
   std::condition_variable ready;
-  bool checkpointsReady = false;
+  bool checkpointsReady = false;  // no more are added then
   std::vector<Checkpoint> checkpoints;
   PieceEnd end;
 
+  bool claimAs(Claim who) {
+    Claim expected = Claim::open;
+    return claim.compare_exchange_strong(expected, who);
+  }
   void publish() {
     {
       std::lock_guard lock(mutex);
+      if (checkpointsReady) return;
       checkpointsReady = true;
     }
+    output.headDone();
     ready.notify_all();
   }
   const std::vector<Checkpoint>& waitForCheckpoints() {
@@ -149,26 +165,27 @@ class PieceHooks final : public ReadingHooks {
     if (stop_) return;
     const ReaderState state = stateNow();
     Piece& own = *pieces_[index_];
-    if (own.checkpoints.size() < kCheckpoints) {
+    if (!published_) {
       own.checkpoints.push_back({state, ctx_->counters, ctx_->reader.overflowCount});
       own.output.markUnitTop();
-      if (own.checkpoints.size() == kCheckpoints) {
-        own.output.headDone();
-        own.publish();
-      }
+      if (own.checkpoints.size() == kCheckpoints) publishOwn();
     }
     // Past the start of a later piece: does this state meet one of its unit tops?
-    while (next_ < pieces_.size() && (pieces_[next_]->begin == 0 || state.position >= pieces_[next_]->begin)) {
+    while (next_ < pieces_.size() && state.position >= pieces_[next_]->from) {
+      // Nobody waits on this piece's own unit tops while it waits on a later one.
+      publishOwn();
       Piece& later = *pieces_[next_];
-      if (later.begin == 0) {
+      // Not taken by any job yet: this reader reads on through it, as through one
+      // with no first line.
+      if (later.claimAs(Claim::readOn) || later.claim.load() == Claim::readOn) {
         ++next_;
         continue;
       }
       const std::vector<Checkpoint>& points = later.waitForCheckpoints();
       for (size_t j = 0; j < points.size(); ++j)
         if (points[j].state == state) return stopAt(next_, j);
-      // The later piece's reader went another way so far: this one goes on, through
-      // it, and tries the piece after when it gets there.
+      // The later piece's reader went another way so far (or found no first line): this
+      // one goes on, through it, and tries the piece after when it gets there.
       if (points.empty() || state.position > points.back().state.position) {
         ++next_;
         continue;
@@ -199,6 +216,11 @@ class PieceHooks final : public ReadingHooks {
   // Met a later piece, or another piece failed (its output could not be written):
   // nothing more of this one is wanted.
   bool ending() const { return stop_ || failed_.load(std::memory_order_relaxed); }
+  void publishOwn() {
+    if (published_) return;
+    published_ = true;
+    pieces_[index_]->publish();
+  }
   ReaderState stateNow() const {
     const Reader& r = ctx_->reader;
     return {ctx_->file.position(), ctx_->file.truncated(), r.overflowState, r.continuationStart,
@@ -218,9 +240,12 @@ class PieceHooks final : public ReadingHooks {
   const std::atomic<bool>& failed_;
   size_t next_ = index_ + 1;
   bool stop_ = false;
+  bool published_ = false;
 };
 
-void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
+// `file`: the job's own, opened for the first piece it reads and kept for the others (a
+// seek leaves nothing of the piece before).
+void readPiece(TextFile& file, const std::string& path, std::vector<std::unique_ptr<Piece>>& pieces, size_t index,
                const Profile& profile, const Settings& start, const SearchWords& words, std::ostream* out,
                const ShownUnitSinkFor& shownOn, const std::atomic<bool>& failed, UnitReading unitReading) {
   Piece& piece = *pieces[index];
@@ -231,9 +256,9 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
     Piece& p;
     ~Published() { p.publish(); }
   } published{piece};
+  if (!file.isOpen()) file.openHost(path);
+  piece.begin = index == 0 ? 1 : firstCandidate(file, piece.from, piece.to, profile.firstLineMarker);
   if (piece.begin == 0) return;
-  TextFile file;
-  file.openHost(path);
   file.seek(piece.begin);
   Settings settings = start;
   FreshPass pass(profile, settings);
@@ -245,57 +270,81 @@ void readPiece(const std::string& path, std::vector<std::unique_ptr<Piece>>& pie
     piece.end = {pass.counters, pass.reader.overflowCount, 0, 0, settings};
 }
 
+// Where the pieces of a file of `length` bytes begin (0-based); one: it is read whole.
+// Where each can still hold a few blocks (a piece's search for its first line reads a
+// block of its own), each piece takes a share of what is left after the pieces before
+// it, so that the last are small and the jobs end close together, whatever the
+// machine's other work has slowed. A smaller file: a piece a job, of leastPiece at least.
+std::vector<int64_t> pieceStarts(int64_t length, unsigned jobs, int64_t leastPiece) {
+  std::vector<int64_t> starts;
+  const int64_t least = std::max<int64_t>(kBlocksAPiece * int64_t(TextFile::kBlockBytes), leastPiece / 4);
+  if (length / least >= 2) {
+    for (int64_t at = 0; at < length;) {
+      starts.push_back(at);
+      const int64_t left = length - at;
+      const int64_t size = std::max(least, left / (kSharesOfWhatIsLeft * int64_t(jobs)));
+      at = left - size < least ? length : at + size;
+    }
+    return starts;
+  }
+  const int64_t count = std::max<int64_t>(1, std::min<int64_t>(jobs, length / std::max<int64_t>(1, leastPiece)));
+  for (int64_t k = 0; k < count; ++k) starts.push_back(length * k / count);
+  return starts;
+}
+
 }  // namespace
 
 BatchPass countInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
-                        const SearchWords& words, unsigned pieceCount, int64_t leastPiece) {
-  return scanInPieces(hostPath, profile, settings, words, pieceCount, nullptr, {}, leastPiece);
+                        const SearchWords& words, unsigned jobs, int64_t leastPiece) {
+  return scanInPieces(hostPath, profile, settings, words, jobs, nullptr, {}, leastPiece);
 }
 
 BatchPass scanInPieces(const std::string& hostPath, const Profile& profile, Settings& settings,
-                       const SearchWords& words, unsigned pieceCount, std::ostream* out,
+                       const SearchWords& words, unsigned jobs, std::ostream* out,
                        const ShownUnitSinkFor& shownOn, int64_t leastPiece, UnitReading unitReading) {
   TextFile file;
   file.openHost(hostPath);
   const int64_t length = file.length();
-  int64_t count = std::min<int64_t>(pieceCount, length / std::max<int64_t>(1, leastPiece));
-  if (count <= 1)
+  const std::vector<int64_t> starts = pieceStarts(length, jobs, leastPiece);
+  if (starts.size() <= 1)
     return scanDownloadFile(file, profile, settings, words, shownOn ? shownOn(*out) : ShownUnitSink{}, {}, unitReading);
   std::vector<std::unique_ptr<Piece>> pieces;
-  for (int64_t k = 0; k < count; ++k) {
+  for (size_t k = 0; k < starts.size(); ++k) {
     pieces.push_back(std::make_unique<Piece>());
-    const int64_t from = 1 + length * k / count, to = 1 + length * (k + 1) / count;
-    pieces.back()->begin = k == 0 ? 1 : firstCandidate(file, from, to, profile.firstLineMarker);
+    pieces.back()->from = 1 + starts[k];
+    pieces.back()->to = 1 + (k + 1 < starts.size() ? starts[k + 1] : length);
   }
   file.close();
   std::exception_ptr failure;
   std::mutex failureMutex;
   std::atomic<bool> failed{false};
-  auto read = [&](size_t k) {
-    try {
-      readPiece(hostPath, pieces, k, profile, settings, words, out, shownOn, failed, unitReading);
-    } catch (...) {
-      std::lock_guard lock(failureMutex);
-      if (!failure) failure = std::current_exception();
-      failed = true;
+  // Each job takes the first piece nobody has taken yet, so that a job slowed by the
+  // machine's other work holds back no more than the piece it reads.
+  std::atomic<size_t> nextPiece{0};
+  auto work = [&] {
+    TextFile file;
+    for (size_t k; !failed.load(std::memory_order_relaxed) && (k = nextPiece++) < pieces.size();) {
+      if (!pieces[k]->claimAs(Claim::own)) continue;
+      try {
+        readPiece(file, hostPath, pieces, k, profile, settings, words, out, shownOn, failed, unitReading);
+      } catch (...) {
+        std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+      }
     }
   };
   {
-    // Joined on every way out of this scope. From a piece whose thread cannot be
-    // started on, no piece is read: each is published with no unit tops, which no
-    // reader waits for or meets, so the reader before reads on through them to the
-    // end. Without even the first piece's thread, this thread reads it.
+    // Joined on every way out of this scope. A thread that cannot be started leaves
+    // its pieces to the others and to this thread, which works beside them.
     std::vector<std::jthread> threads;
-    threads.reserve(pieces.size());
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      try {
-        threads.emplace_back(read, k);
-      } catch (const std::system_error&) {
-        for (size_t left = k; left < pieces.size(); ++left) pieces[left]->publish();
-        if (k == 0) read(0);
-        break;
-      }
+    const unsigned helpers = std::min<unsigned>(jobs, unsigned(pieces.size())) - 1;
+    threads.reserve(helpers);
+    try {
+      for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
     }
+    work();
   }
   if (failure) std::rethrow_exception(failure);
   // The figures and the output of the pieces along the way a single pass goes.

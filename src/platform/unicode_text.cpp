@@ -6,9 +6,11 @@
 #include <uniwidth.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace ms {
 namespace {
@@ -43,20 +45,58 @@ uint8_t flagsByLibrary(char32_t c) {
   return f;
 }
 
-const PlaneClasses& plane() {
-  static const std::unique_ptr<PlaneClasses> tables = [] {
-    auto t = std::make_unique<PlaneClasses>();
-    for (char32_t c = 0; c < kPlaneSize; ++c) {
-      t->flags[c] = flagsByLibrary(c);
+// The plane's table, filled a block of 256 characters at a time as characters of it are
+// asked for: a capture in code page 437 with names in ASCII asks for few of them, and
+// filling all 64K takes longer than the rest of starting up. Jobs ask from threads.
+class LazyPlane {
+ public:
+  static constexpr size_t kBlock = 256, kBlocks = kPlaneSize / kBlock;
+
+  const PlaneClasses& tables(char32_t c) {
+    const size_t block = c / kBlock;
+    if (!filled_[block].load(std::memory_order_acquire)) [[unlikely]]
+      fill(block);
+    return *tables_;
+  }
+  const PlaneClasses& whole() {
+    std::call_once(whole_, [this] {
+      for (size_t block = 0; block < kBlocks; ++block)
+        if (!filled_[block].load(std::memory_order_acquire)) fill(block);
+    });
+    return *tables_;
+  }
+  size_t filledBlocks() const {
+    size_t n = 0;
+    for (const auto& f : filled_) n += f.load(std::memory_order_acquire);
+    return n;
+  }
+
+ private:
+  void fill(size_t block) {
+    const std::lock_guard<std::mutex> lock(filling_);
+    if (filled_[block].load(std::memory_order_relaxed)) return;
+    for (char32_t c = char32_t(block * kBlock); c < (block + 1) * kBlock; ++c) {
+      tables_->flags[c] = flagsByLibrary(c);
       const char32_t u = searchUpperByLibrary(c);
-      t->upper[c] = char16_t(u < kPlaneSize ? u : c);
+      tables_->upper[c] = char16_t(u < kPlaneSize ? u : c);
     }
-    return t;
-  }();
-  return *tables;
+    filled_[block].store(true, std::memory_order_release);
+  }
+
+  std::unique_ptr<PlaneClasses> tables_ = std::make_unique_for_overwrite<PlaneClasses>();
+  std::array<std::atomic<bool>, kBlocks> filled_{};
+  std::mutex filling_;
+  std::once_flag whole_;
+};
+
+LazyPlane& lazyPlane() {
+  static LazyPlane plane;
+  return plane;
 }
 
-uint8_t flagsOf(char32_t c) { return c < kPlaneSize ? plane().flags[c] : flagsByLibrary(c); }
+const PlaneClasses& plane(char32_t c) { return lazyPlane().tables(c); }
+
+uint8_t flagsOf(char32_t c) { return c < kPlaneSize ? plane(c).flags[c] : flagsByLibrary(c); }
 
 }  // namespace
 
@@ -64,7 +104,7 @@ bool isUnicodeLetter(char32_t c) { return flagsOf(c) & kLetter; }
 bool isLowerCaseLetter(char32_t c) { return flagsOf(c) & kLowerCase; }
 bool isCombiningMark(char32_t c) { return flagsOf(c) & kMark; }
 char32_t simpleUpper(char32_t c) { return uc_toupper(c); }
-char32_t searchUpper(char32_t c) { return c < kPlaneSize ? plane().upper[c] : searchUpperByLibrary(c); }
+char32_t searchUpper(char32_t c) { return c < kPlaneSize ? plane(c).upper[c] : searchUpperByLibrary(c); }
 bool drawnInOneColumn(char32_t c) { return flagsOf(c) & kOneColumn; }
 
 std::u32string canonicalForm(std::u32string_view text, bool composed) {
@@ -77,11 +117,12 @@ std::u32string canonicalForm(std::u32string_view text, bool composed) {
   return result;
 }
 
-CharacterClass classOutsideThePlane(char32_t c) {
+CharacterClass classByLibrary(char32_t c) {
   const uint8_t f = flagsByLibrary(c);
   return {searchUpperByLibrary(c), bool(f & (kLetter | kMark)), bool(f & kLowerCase)};
 }
 
-const PlaneClasses& planeClasses() { return plane(); }
+const PlaneClasses& planeClasses() { return lazyPlane().whole(); }
+size_t filledPlaneBlocks() { return lazyPlane().filledBlocks(); }
 
 }  // namespace ms

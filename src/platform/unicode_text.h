@@ -2,8 +2,10 @@
 // Unicode's character classes and simple case mapping, as the search of a capture in
 // any encoding but code page 437 uses them, and the width a character takes on a
 // terminal. The answers come from libunistring; those of the Basic Multilingual Plane,
-// where nearly every character of a capture lies, are kept in a table built once.
+// where nearly every character of a capture lies, are kept in a table filled a block
+// of 256 characters at a time, as characters of the block are first asked for.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,18 +36,23 @@ struct CharacterClass {
   bool glued;      // a letter or a combining mark: no word ends or begins beside it
   bool lowerCase;
 };
-CharacterClass classOutsideThePlane(char32_t c);
+// The same asked of the library, without the table: for a character outside the plane,
+// or a few asked once.
+CharacterClass classByLibrary(char32_t c);
 
 struct PlaneClasses {
   static constexpr uint8_t kLetter = 1, kLowerCase = 2, kOneColumn = 4, kMark = 8;
   uint8_t flags[0x10000];
   char16_t upper[0x10000];  // searchUpper of a BMP character stays in it
 };
+// The whole table, every block filled (once, by whichever thread asks first).
 const PlaneClasses& planeClasses();
+// How many blocks of 256 characters the table has filled so far.
+size_t filledPlaneBlocks();
 
 inline CharacterClass classOf(char32_t c, const PlaneClasses& plane) {
   if (c >= 0x10000) [[unlikely]]
-    return classOutsideThePlane(c);
+    return classByLibrary(c);
   const uint8_t f = plane.flags[c];
   return {plane.upper[c], bool(f & (PlaneClasses::kLetter | PlaneClasses::kMark)), bool(f & PlaneClasses::kLowerCase)};
 }

@@ -9,16 +9,18 @@
 namespace ms {
 namespace {
 
-// The search's view of each cell, from its character.
+// The search's view of each cell, from its character (asked of the library: the 256
+// characters of an alphabet leave the rest of the plane's table unfilled).
 void classify(CellAlphabet& a) {
   static std::atomic<uint64_t> built{0};
   a.id = ++built;
   for (int b = 0; b < 256; ++b) {
     const char32_t c = a.characters[size_t(b)];
-    a.upper[size_t(b)] = searchUpper(c);
+    const CharacterClass k = classByLibrary(c);
+    a.upper[size_t(b)] = k.upper;
     uint8_t bits = 0;
-    if (isUnicodeLetter(c) || isCombiningMark(c)) bits |= kLetterCell;
-    if (isLowerCaseLetter(c)) bits |= kLowerCaseCell;
+    if (k.glued) bits |= kLetterCell;
+    if (k.lowerCase) bits |= kLowerCaseCell;
     if (b >= 0x80) bits |= kCharacterCell;
     if (a.encoding == TextEncoding::utf8 && keepsOriginal(char(b))) bits = kCharacterCell | kOriginalCell;
     a.classes[size_t(b)] = bits;

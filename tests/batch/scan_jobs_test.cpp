@@ -15,6 +15,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_scan.h"
@@ -339,37 +340,62 @@ ShownUnitSink everyForm(std::ostream& out) {
   };
 }
 
+// One pass over the file line by line, in every output form, and the same in pieces on
+// each number of jobs: the bytes and the figures are the same.
+void expectPiecesWriteOnePass(const std::string& path, const Settings& settings, const std::vector<unsigned>& jobsList,
+                              const std::string& trace) {
+  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};
+  SearchWords words;
+  settleSearchWords(names, settings, words);
+  const Profile pass = profileForPass(msgProfile(), settings);
+  Settings one = settings;
+  std::ostringstream expected;
+  TextFile file;
+  file.openHost(path);
+  const BatchPass figures = scanDownloadFile(file, pass, one, words, everyForm(expected), {}, UnitReading::lineByLine);
+  ASSERT_GT(expected.str().size(), size_t(1) << 20);
+  for (const unsigned jobs : jobsList) {
+    Settings many = settings;
+    std::ostringstream got;
+    const BatchPass gotFigures = scanInPieces(path, pass, many, words, jobs, &got, everyForm, 4096);
+    SCOPED_TRACE(trace + " jobs " + std::to_string(jobs));
+    EXPECT_TRUE(got.str() == expected.str());
+    EXPECT_EQ(gotFigures.counters.messagesProcessed, figures.counters.messagesProcessed);
+    EXPECT_EQ(gotFigures.counters.namesFound, figures.counters.namesFound);
+    EXPECT_EQ(gotFigures.overflowCount, figures.overflowCount);
+    EXPECT_EQ(many.noEchoMode, one.noEchoMode);
+  }
+}
+
 // The same file in pieces writes, in every output form, the bytes one pass line by
 // line writes, in order: the units of a later piece from where the reader before it met it.
 TEST(ScanJobs, PiecesOfOneFileWriteWhatOnePassWrites) {
   testing::ScratchDir dir("pieces");
   const std::string path = dir.write("BIG.MSG", Capture(98).make(size_t(3) << 20));
-  const Profile profile = msgProfile();
-  NameList names = {"Marla Quince", "Tobias", "J\x81rgen"};
   for (const char* encoding : {"cp437", "utf-8", "cp866"}) {
     for (NoEchoMode noEcho : {NoEchoMode::off, NoEchoMode::on}) {
       for (DisplayMode display : {DisplayMode::searchWords, DisplayMode::all}) {
         Settings settings = settingsIn(encoding, noEcho);
         settings.displayMode = display;
-        SearchWords words;
-        settleSearchWords(names, settings, words);
-        const Profile pass = profileForPass(profile, settings);
-        Settings one = settings;
-        std::ostringstream expected;
-        TextFile file;
-        file.openHost(path);
-        scanDownloadFile(file, pass, one, words, everyForm(expected), {}, UnitReading::lineByLine);
-        ASSERT_GT(expected.str().size(), size_t(1) << 20);
-        for (unsigned pieces : {2u, 7u, 16u, 97u}) {
-          Settings many = settings;
-          std::ostringstream got;
-          scanInPieces(path, pass, many, words, pieces, &got, everyForm, 4096);
-          EXPECT_TRUE(got.str() == expected.str())
-              << encoding << " noecho " << int(noEcho) << " display " << int(display) << " pieces " << pieces;
-        }
+        expectPiecesWriteOnePass(path, settings, {2u, 7u, 16u, 97u},
+                                 std::string(encoding) + " noecho " + std::to_string(int(noEcho)) + " display " +
+                                     std::to_string(int(display)));
       }
     }
   }
+}
+
+// A file of more pieces than jobs: each job takes the next piece nobody has taken, and
+// a reader that comes to a piece no job has taken yet reads on through it (one job
+// alone reads them all so).
+TEST(ScanJobs, MorePiecesThanJobsWriteWhatOnePassWrites) {
+  testing::ScratchDir dir("more-pieces");
+  const size_t size = 4 * 4 * TextFile::kBlockBytes + 4096;  // four pieces of four blocks
+  const std::string path = dir.write("BIG.MSG", Capture(97).make(size));
+  for (const auto& [encoding, noEcho] : {std::pair{"cp437", NoEchoMode::off}, std::pair{"cp437", NoEchoMode::on},
+                                         std::pair{"utf-8", NoEchoMode::off}})
+    expectPiecesWriteOnePass(path, settingsIn(encoding, noEcho), {1u, 2u, 3u},
+                             std::string(encoding) + " noecho " + std::to_string(int(noEcho)));
 }
 
 // The bytes this process has read with read() and pread() so far.
@@ -404,15 +430,17 @@ TEST(ScanJobs, OneLargeFileWritesWhatOneJobWrites) {
     }
   }
   // Output that fails while the pieces are read: told, exit status 1, and the pieces
-  // stop without reading the rest of the file.
+  // stop without reading the rest of the file: each job within the first blocks of the
+  // piece it began (its first block, that of its first line, one more), beside the
+  // run's own look at the file's first block.
   FailingOutput full(1000);
   std::ostream cutOff(&full);
   std::ostringstream scanErr;
   const int64_t before = bytesReadSoFar();
-  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "8", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
+  EXPECT_EQ(runScanCli({"mailsift-scan", "-j", "2", "-c", dir / "MAILSIFT.DAT", "--mbox", path}, cutOff, scanErr, {},
                        "9.9"),
             1);
-  EXPECT_LT(bytesReadSoFar() - before, int64_t(kLeastPiece));
+  EXPECT_LT(bytesReadSoFar() - before, int64_t(2 + 2 * 3) * int64_t(TextFile::kBlockBytes));
   EXPECT_NE(scanErr.str().find("mailsift-scan: write error"), std::string::npos) << scanErr.str();
 }
 

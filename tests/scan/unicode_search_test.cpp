@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <optional>
@@ -537,6 +539,41 @@ TEST(UnicodeSearch, ALongLineIsSearchedInPiecesAsItIsWhole) {
       ASSERT_EQ(slot.hits[k].column, int(whole[k].column) + 1) << k;
       ASSERT_EQ(slot.hits[k].length, int(compiled.words[whole[k].word].size())) << k;
     }
+  }
+}
+
+// The plane's table is filled only as far as a pass asks it: code page 437 with names
+// in ASCII fills no more than the ASCII block, however many characters of the page's
+// upper half it classifies, and a name beyond ASCII the blocks of its characters; UTF-8
+// beyond ASCII fills it whole. Each case runs in a
+// process of its own, whose table no test before it has filled.
+TEST(UnicodeSearchDeathTest, ThePlanesTableIsFilledOnlyAsFarAsAPassAsksIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    TextEncoding encoding;
+    NameList names;
+    std::string text;
+    size_t blocks;  // filled at most
+  };
+  const Case cases[] = {
+      {TextEncoding::cp437, {"Marla Quince", "Tobias"}, "Hello Marla Quince \x8E\x99\xC9\xE1 Tobias", 1},
+      // The blocks of ü and of the mark its decomposed form holds.
+      {TextEncoding::cp437, {"J\xC3\xBCrgen", "Tobias"}, "J\x81rgen and Tobias", 2},
+      {TextEncoding::utf8, {"J\xC3\xBCrgen", "Tobias"}, "J\xC3\xBCrgen and Tobias", 256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          testing::PassSetup setup;
+          setup.settings.textEncoding = c.encoding;
+          setup.names = c.names;
+          const testing::PassResult r = testing::runPass(testing::crlf({"Msg #1", c.text, " * Origin: here"}), setup);
+          const size_t filled = filledPlaneBlocks();
+          std::fprintf(stderr, "found %lld, blocks filled %zu", (long long)r.counters.namesFound, filled);
+          std::_Exit(r.counters.namesFound == 2 && filled <= c.blocks && (c.blocks < 256 || filled == 256) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.text;
   }
 }
 
