@@ -18,6 +18,7 @@
 
 #include "scan/reader_steps.h"
 #include "scan/unicode_words.h"
+#include "scan/utf8_block_bits.h"
 
 namespace ms::reading {
 namespace {
@@ -43,14 +44,7 @@ inline size_t characterStartsOf16(const char* s) {
 #endif
 
 // The characters of UTF-8 bytes: those that continue none.
-size_t charactersOf(std::string_view utf8) {
-  size_t i = 0, count = 0;
-#if defined(__SSE2__)
-  for (; i + 16 <= utf8.size(); i += 16) count += characterStartsOf16(utf8.data() + i);
-#endif
-  for (; i < utf8.size(); ++i) count += (uint8_t(utf8[i]) & 0xC0) != 0x80;
-  return count;
-}
+size_t charactersOf(std::string_view utf8) { return utf8_blocks::characterCount(utf8.data(), utf8.size()); }
 
 // Where the text of each slot line of the walk lies in the span searched, and
 // whether the wrapping puts five blanks for its leading TAB (the first piece of a
