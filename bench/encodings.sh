@@ -80,6 +80,7 @@ ratio("mostly ASCII: utf-8 / cp437", "accented8", "accented437", 1.5)
 ratio("mostly ASCII: cp866 / cp437", "accented866", "accented437", 1.5)
 ratio("Russian: utf-8 / cp437 (of the code page 866 file)", "russian8", "russian437", 1.5)
 ratio("Russian: cp866 / cp437 (the same bytes)", "russian866", "russian437", 1.5)
+ratio("Russian: utf-8 / cp866 (the same text)", "russian8", "russian866", 1.5)
 print("counts")
 for line in sys.argv[1].splitlines():
     print("  " + line)

@@ -18,6 +18,7 @@
 #include "scan/byte_set.h"
 #include "scan/sorted_trie.h"
 #include "scan/text_decoding.h"
+#include "scan/utf8_block_bits.h"
 
 namespace ms {
 namespace {
@@ -31,8 +32,9 @@ inline void setBit(std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= 
 // Whether a word may begin at p, by its first two characters.
 template <class Source>
 inline bool mayBegin(const UnicodeWords& w, const Source& t, size_t p) {
-  const bool more = p + 1 < t.size();
-  return mayBeginWith(w, t.upper(p), more ? t.upper(p + 1) : 0, more);
+  const size_t count = std::min<size_t>(3, t.size() - p);
+  const char32_t c[3] = {t.upper(p), count > 1 ? t.upper(p + 1) : 0, count > 2 ? t.upper(p + 2) : 0};
+  return mayBeginWith(w, c, count);
 }
 
 bool isAscii(std::string_view word) {
@@ -180,62 +182,104 @@ struct CellSource {
   uint8_t classes(size_t i) const { return a.classes[uint8_t(cells[i])]; }
 };
 
-// The cells a word can begin with, in this alphabet and with the check on or off:
+// The cells a word can begin with, in this alphabet and with the check on or off, and
+// its letters, as the sets of a 64-byte step (scan/utf8_block_bits.h) take them:
 // worked out once for each, and kept while the same words and alphabet are searched.
-const ByteSet& startingCells(const UnicodeWords& w, const CellAlphabet& a, bool upperCaseCheck) {
-  struct Kept {
-    uint64_t words = 0;
-    uint64_t alphabet = 0;
-    std::array<ByteSet, 2> starts{};
-  };
-  thread_local Kept kept;
+struct CellSets {
+  uint64_t words = 0;
+  uint64_t alphabet = 0;
+  ByteSet letters;
+  std::array<ByteSet, 2> starts{};
+};
+
+const CellSets& cellSetsOf(const UnicodeWords& w, const CellAlphabet& a) {
+  thread_local CellSets kept;
   if (kept.words != w.id || kept.alphabet != a.id) {
+    kept = {};
     kept.words = w.id;
     kept.alphabet = a.id;
-    kept.starts = {};
     for (int b = 0; b < 256; ++b) {
+      if (a.classes[size_t(b)] & kLetterCell) kept.letters.add(uint8_t(b));
       if (childOf(w, 0, a.upper[size_t(b)]) == 0) continue;
       kept.starts[0].add(uint8_t(b));
       if (!(a.classes[size_t(b)] & kLowerCaseCell)) kept.starts[1].add(uint8_t(b));
     }
   }
-  return kept.starts[upperCaseCheck];
+  return kept;
 }
 
 void findInCells(const UnicodeWords& w, std::string_view cells, const CellAlphabet& a, bool upperCaseCheck,
                  std::vector<LineHit>& out) {
-  const ByteSet& starts = startingCells(w, a, upperCaseCheck);
+  const CellSets& c = cellSetsOf(w, a);
+  const ByteSet& starts = c.starts[upperCaseCheck];
+  const utf8_blocks::CellBitsOf64 bitsOf = utf8_blocks::cellBitsOf64();
   const CellSource t{cells, a};
   const auto* s = reinterpret_cast<const uint8_t*>(cells.data());
   const size_t n = cells.size();
-  auto tryAt = [&](size_t p) {
-    if ((p == 0 || !(a.classes[s[p - 1]] & kLetterCell)) && mayBegin(w, t, p)) walkFrom(w, t, p, out);
-  };
-  // The cells a word can begin with, sixteen at a time; they are few, and only at
-  // them is the cell before looked at.
-  const StartsOf16 find = startsOf16();
-  size_t o = 0;
-  for (; o + 16 <= n; o += 16)
-    for (uint32_t bits = find(starts, s + o); bits; bits &= bits - 1) tryAt(o + size_t(std::countr_zero(bits)));
-  for (; o < n; ++o)
-    if (starts.has[s[o]]) tryAt(o);
+  uint8_t tail[64];
+  uint64_t carry = 0;  // the cell before the step is a letter
+  // The bits of up to 16 steps at a time, by vector.
+  constexpr size_t kAhead = 16;
+  utf8_blocks::CellBits ahead[kAhead];
+  size_t aheadFrom = 0, aheadTo = 0;  // the steps, by number, whose bits `ahead` holds
+  // 64 cells at a time: a word is tried only at a cell it can begin with that follows
+  // no letter.
+  for (size_t o = 0; o < n; o += 64) {
+    const uint8_t* block = s + o;
+    uint64_t inText = ~uint64_t(0);
+    if (n - o < 64) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, n - o);
+      block = tail;
+      inText = (uint64_t(1) << (n - o)) - 1;
+    }
+    utf8_blocks::CellBits bits;
+    if (bitsOf && block == tail) {
+      bitsOf(c.letters, starts, block, 1, &bits);
+    } else if (bitsOf) {
+      if (o / 64 >= aheadTo) {
+        aheadFrom = o / 64;
+        aheadTo = aheadFrom + std::min(kAhead, (n - o) / 64);
+        bitsOf(c.letters, starts, block, aheadTo - aheadFrom, ahead);
+      }
+      bits = ahead[o / 64 - aheadFrom];
+    } else {
+      for (int i = 0; i < 64; ++i) {
+        bits.sets[0] |= uint64_t(c.letters.has[block[i]]) << i;
+        bits.sets[1] |= uint64_t(starts.has[block[i]]) << i;
+      }
+    }
+    const uint64_t letters = bits.letters() & inText;
+    for (uint64_t tried = bits.starts() & inText & ~((letters << 1) | carry); tried; tried &= tried - 1) {
+      const size_t p = o + size_t(std::countr_zero(tried));
+      if (mayBegin(w, t, p)) walkFrom(w, t, p, out);
+    }
+    carry = letters >> 63;
+  }
 }
 
 // The trie of the words, laid out from their sorted order; the filters of their
 // first characters.
 void layOutTrie(UnicodeWords& w) {
+  w.tripleFilter.assign(kPairBits / 64, 0);
+  w.pairFilter.assign(kPairBits / 64, 0);
+  w.singleFilter.assign(kSingleBits / 64, 0);
   std::vector<uint32_t> sorted;
   for (uint32_t k = 0; k < w.words.size(); ++k) {
     const std::u32string& word = w.words[k];
     if (word.empty()) continue;
     sorted.push_back(k);
     if (word.size() == 1) setBit(w.singleFilter, size_t(word[0]) % kSingleBits);
-    else setBit(w.pairFilter, pairBit(word[0], word[1]));
+    else if (word.size() == 2) setBit(w.pairFilter, pairBit(word[0], word[1]));
+    else setBit(w.tripleFilter, first_characters::tripleBit(word[0], word[1], word[2]));
   }
   sorted_trie::sortIndices(w.words, sorted);
   w.edges.resize(sorted_trie::nodeCount(w.words, sorted) - 1);
   sorted_trie::layOut(w.words, sorted, w.edgeStart, w.outputStart, w.outputs,
                       [&](uint32_t e, char32_t c, uint32_t node) { w.edges[e] = {c, node}; });
+  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
+  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
+    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
 }
 
 }  // namespace
@@ -271,12 +315,15 @@ UnicodeWords compileUnicodeWords(const std::vector<std::string>& words, std::sha
     if (!isAscii(words[w.listIndex[k]]) && !w.words[k].empty() &&
         std::all_of(w.words[k].begin(), w.words[k].end(), [](char32_t c) { return c < 0x80; }))
       w.asciiLinesAgree = false;
-  w.pairFilter.assign(kPairBits / 64, 0);
-  w.singleFilter.assign(kSingleBits / 64, 0);
   layOutTrie(w);
-  w.rootBelow800.assign(UnicodeWords::kRootTable, 0);
-  for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
-    if (w.edges[e].character < UnicodeWords::kRootTable) w.rootBelow800[w.edges[e].character] = w.edges[e].node;
+  auto beyond = std::make_shared<UnicodeWords>();
+  beyond->id = ++compiled;
+  beyond->listIndex = w.listIndex;
+  beyond->longestWord = w.longestWord;
+  for (size_t k = 0; k < w.words.size(); ++k)
+    beyond->words.push_back(isAscii(words[w.listIndex[k]]) ? std::u32string() : w.words[k]);
+  layOutTrie(*beyond);
+  w.beyondAscii = std::move(beyond);
   if (sameBytes && std::all_of(words.begin(), words.end(), isAscii)) {
     w.asciiWords = std::move(sameBytes);
     return w;
@@ -292,8 +339,11 @@ void findUnicodeWordsInLine(const UnicodeWords& w, std::string_view cells, std::
                             const CellAlphabet& alphabet, bool upperCaseCheck, std::vector<LineHit>& out) {
   switch (kindOf(cells, alphabet)) {
     case LineKind::ascii:
-      findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
-      return;
+      if (w.asciiLinesAgree) {
+        findWordsInLine(*w.asciiWords, cells, upperCaseCheck, out);
+        return;
+      }
+      [[fallthrough]];  // a word beyond ASCII may match there: the line is taken as cells
     case LineKind::cells:
       findInCells(w, cells, alphabet, upperCaseCheck, out);
       return;

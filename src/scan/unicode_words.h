@@ -8,8 +8,9 @@
 // it composed (NFC) or decomposed (NFD), as each form is a word of the trie.
 //
 // A line of ASCII alone goes through the byte matcher (scan/word_matcher.h), built
-// over the words that are ASCII alone: on such a line both rules agree. Any other
-// line is taken as characters, one a cell, against a trie of the upper-cased words.
+// over the words that are ASCII alone, where no other word upper-cases into ASCII
+// alone: on such a line both rules then agree. Any other line is taken as
+// characters, one a cell, against a trie of the upper-cased words.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,9 @@ struct UnicodeWords {
   // No word beyond ASCII upper-cases into ASCII alone (as the Kelvin sign does): a
   // line of ASCII finds the same under asciiWords and the trie.
   bool asciiLinesAgree = true;
+  // The same words with those of ASCII alone left empty (the indices kept): the search
+  // of UTF-8 in its bytes takes the others to the byte matcher. Null in that copy.
+  std::shared_ptr<const UnicodeWords> beyondAscii;
 
   // The trie: node 0 is the root; the children of node n are
   // edges[edgeStart[n] .. edgeStart[n + 1]), sorted by character; the words ending at
@@ -51,9 +55,10 @@ struct UnicodeWords {
   // with one, and the root has the most children.
   static constexpr char32_t kRootTable = 0x800;
   std::vector<uint32_t> rootBelow800;
-  // Bits of a hash of the first two characters of every word of two or more, and of
-  // the first character of every word of one: most places a word can begin are passed
-  // over on them, before the trie.
+  // Bits of a hash of the first three characters of every word of three or more, of
+  // the two of every word of two, and of the character of every word of one: most
+  // places a word can begin are passed over on them, before the trie.
+  std::vector<uint64_t> tripleFilter;
   std::vector<uint64_t> pairFilter;
   std::vector<uint64_t> singleFilter;
   uint64_t id = 0;  // as CellAlphabet::id
@@ -64,15 +69,20 @@ inline constexpr size_t kPairBits = size_t(1) << 16, kSingleBits = 4096;
 inline size_t pairBit(char32_t first, char32_t second) {
   return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u) >> 16);
 }
+inline size_t tripleBit(char32_t first, char32_t second, char32_t third) {
+  return size_t((uint32_t(first) * 0x9E3779B1u ^ uint32_t(second) * 0x85EBCA77u ^ uint32_t(third) * 0xC2B2AE3Du) >> 16);
+}
 inline bool bitSet(const std::vector<uint64_t>& bits, size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
 }  // namespace first_characters
 
-// Whether a word may begin with the upper-cased characters `first` and, where there
-// is one (`hasSecond`), `second`: most places are passed over on these, before the trie.
-inline bool mayBeginWith(const UnicodeWords& w, char32_t first, char32_t second, bool hasSecond) {
+// Whether a word may begin with the upper-cased characters c[0, count): the text's
+// from there, as many as it has up to three (at least one). Most places are passed
+// over on these, before the trie.
+inline bool mayBeginWith(const UnicodeWords& w, const char32_t* c, size_t count) {
   using namespace first_characters;
-  if (hasSecond && bitSet(w.pairFilter, pairBit(first, second))) return true;
-  return bitSet(w.singleFilter, size_t(first) % kSingleBits);
+  if (count >= 3 && bitSet(w.tripleFilter, tripleBit(c[0], c[1], c[2]))) return true;
+  if (count >= 2 && bitSet(w.pairFilter, pairBit(c[0], c[1]))) return true;
+  return bitSet(w.singleFilter, size_t(c[0]) % kSingleBits);
 }
 
 // The node under `node` by character c of the trie; 0 for none.
@@ -108,9 +118,10 @@ bool findUnicodeWordsInUtf8(const UnicodeWords& compiled, std::string_view text,
 // Valid UTF-8 with no control byte but TAB, CR and LF: text the search takes in its bytes.
 bool validUtf8Text(std::string_view text);
 
-// How many bytes the two above take in a vector step: the most the machine can unless
-// set otherwise (so that each width is held to the same results).
-enum class Utf8Width : uint8_t { scalar, bytes16, bytes32 };
+// How many bytes the two above take in a vector step: the most the machine can (under
+// the cap of platform/vector_width.h) unless set otherwise (so that each width is held
+// to the same results).
+enum class Utf8Width : uint8_t { scalar, bytes16, bytes32, bytes64 };
 Utf8Width widestUtf8Width();
 void setUtf8Width(Utf8Width width);
 

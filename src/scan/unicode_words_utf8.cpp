@@ -1,23 +1,19 @@
 // The search of UTF-8 text in its bytes. Most of it is letters, and a word can only
-// begin after a character that is none: the places after a blank or a sign of ASCII,
-// or after the few characters beyond ASCII whose first byte says they may be no
-// letter, are found sixteen bytes at a time, and only there is a character decoded.
+// begin after a character that is none: the bytes a word may begin with that follow
+// no letter of ASCII are found 64 at a time, and only at them is a character decoded
+// (the one before, where it lies beyond ASCII, and the word's own).
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <bit>
 #include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/unicode_text.h"
 #include "platform/utf8.h"
 #include "scan/byte_set.h"
+#include "scan/hashed_bit_set.h"
 #include "scan/unicode_words.h"
+#include "scan/utf8_block_bits.h"
 
 namespace ms {
 namespace {
@@ -40,11 +36,20 @@ inline size_t utf8LeadOf(char32_t c) {
   return c < 0x800 ? 0xC0 | (c >> 6) : c < 0x10000 ? 0xE0 | (c >> 12) : 0xF0 | (c >> 18);
 }
 
-// Bytes of ASCII that are no letter; first bytes of sequences whose character may be
-// no letter.
+// Bytes of ASCII that are no letter; first bytes of sequences whose character may
+// upper-case into ASCII (see Searched::trap); first bytes of sequences of two and
+// three whose every character is glued to a word.
 struct Boundaries {
   ByteSet asciiStops;
-  ByteSet mayStop;
+  ByteSet intoAscii;
+  ByteSet gluedLeads;
+  // Of each character below U+0800 (most that stand before a word): whether it is
+  // glued to a word; a small table in place of the plane's two big ones.
+  std::array<bool, 0x800> gluedBelow800{};
+
+  bool glued(char32_t c, const PlaneClasses& plane) const {
+    return c < 0x800 ? gluedBelow800[c] : classOf(c, plane).glued;
+  }
 };
 
 const Boundaries& boundaries() {
@@ -53,16 +58,19 @@ const Boundaries& boundaries() {
     const PlaneClasses& plane = planeClasses();
     for (char32_t c = 0; c < 0x80; ++c)
       if (!classOf(c, plane).glued) out.asciiStops.add(uint8_t(c));
+    for (char32_t c = 0x80; c < 0x10000; ++c)
+      if (plane.upper[c] < 0x80) out.intoAscii.add(uint8_t(utf8LeadOf(c)));
+    // A character beyond the plane is looked at too, for all the search knows.
+    for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.intoAscii.add(uint8_t(lead));
+    for (char32_t c = 0; c < 0x800; ++c) out.gluedBelow800[c] = classOf(c, plane).glued;
     for (size_t lead = 0xC2; lead <= 0xEF; ++lead) {
       const char32_t first = lead < 0xE0 ? char32_t(lead & 0x1F) << 6 : char32_t(lead & 0x0F) << 12;
       const char32_t count = lead < 0xE0 ? 0x40 : 0x1000;
-      for (char32_t c = std::max<char32_t>(first, 0x80); c < first + count; ++c)
-        if (!classOf(c, plane).glued) {
-          out.mayStop.add(uint8_t(lead));
-          break;
-        }
+      bool glued = true;
+      for (char32_t c = std::max<char32_t>(first, 0x80); c < first + count && glued; ++c)
+        glued = classOf(c, plane).glued;
+      if (glued) out.gluedLeads.add(uint8_t(lead));
     }
-    for (size_t lead = 0xF0; lead <= 0xF4; ++lead) out.mayStop.add(uint8_t(lead));
     return out;
   }();
   return b;
@@ -105,22 +113,69 @@ AsciiPairs asciiPairsOf(const UnicodeWords& w) {
   return out;
 }
 
-// Those of the words startingBytes was last asked for, on this thread.
-AsciiPairs& keptAsciiPairs() {
-  thread_local AsciiPairs pairs;
-  return pairs;
+// Where every word holds a character beyond ASCII, one begun at a byte of ASCII is
+// passed over on the bytes of ASCII it begins with: as many of them (up to 8) as the
+// word has before its first other character, and the first four of them folded.
+struct AsciiRuns {
+  bool used = false;
+  HashedBitSet keys;
+  // Bit m: a word has m bytes of ASCII before its first other character, m < 8; none
+  // has more where `bounded`. A byte beyond ASCII m bytes on is then asked of a start
+  // before it is tried.
+  uint32_t lengths = 0;
+  bool bounded = true;
+  static constexpr size_t kLongest = 8;
+  static uint32_t keyOf(uint32_t fourBytes, size_t run) {
+    const size_t held = std::min<size_t>(run, 4);
+    return (fourBytes & (~uint32_t(0) >> (32 - 8 * held)) & 0xDFDFDFDFu) ^ uint32_t(run) * 0x9E3779B1u;
+  }
+  // At s[p] of n bytes, a byte of ASCII.
+  bool mayBegin(const uint8_t* s, size_t n, size_t p) const {
+    uint64_t eight = 0;
+    std::memcpy(&eight, s + p, std::min(kLongest, n - p));
+    const uint64_t high = eight & 0x8080808080808080ull;
+    return keys.has(keyOf(uint32_t(eight), high ? size_t(std::countr_zero(high)) / 8 : kLongest));
+  }
+};
+
+AsciiRuns asciiRunsOf(const UnicodeWords& w) {
+  AsciiRuns out;
+  size_t keys = 0;
+  for (const std::u32string& word : w.words) {
+    if (word.empty()) continue;
+    if (std::all_of(word.begin(), word.end(), [](char32_t c) { return c < 0x80; })) return {};
+    ++keys;
+  }
+  out.used = keys > 0;
+  out.keys.sizeFor(keys);
+  for (const std::u32string& word : w.words) {
+    const auto ascii = size_t(std::find_if(word.begin(), word.end(), [](char32_t c) { return c >= 0x80; }) - word.begin());
+    if (ascii == 0) continue;
+    if (ascii < AsciiRuns::kLongest) out.lengths |= uint32_t(1) << ascii;
+    else out.bounded = false;
+    uint32_t four = 0;
+    for (size_t i = 0; i < std::min<size_t>(ascii, 4); ++i) four |= uint32_t(word[i]) << (8 * i);
+    out.keys.add(AsciiRuns::keyOf(four, std::min(ascii, AsciiRuns::kLongest)));
+  }
+  return out;
 }
 
-const std::array<StartingBytes, 2>& startingBytes(const UnicodeWords& w) {
-  struct Kept {
-    uint64_t words = 0;
-    std::array<StartingBytes, 2> starts{};
-  };
-  thread_local Kept kept;
-  if (kept.words == w.id) return kept.starts;
+// What startingBytes works out of the words, kept on this thread for the words it was
+// last asked for.
+struct FirstBytes {
+  uint64_t words = 0;
+  std::array<StartingBytes, 2> starts{};
+  AsciiPairs pairs;
+  AsciiRuns runs;
+};
+
+const FirstBytes& startingBytes(const UnicodeWords& w) {
+  thread_local FirstBytes kept;
+  if (kept.words == w.id) return kept;
   kept.words = w.id;
   kept.starts = {};
-  keptAsciiPairs() = asciiPairsOf(w);
+  kept.pairs = asciiPairsOf(w);
+  kept.runs = asciiRunsOf(w);
   std::vector<bool> firstOfWord(0x10000);
   for (uint32_t e = w.edgeStart[0]; e < w.edgeStart[1]; ++e)
     if (w.edges[e].character < 0x10000) firstOfWord[w.edges[e].character] = true;
@@ -143,93 +198,24 @@ const std::array<StartingBytes, 2>& startingBytes(const UnicodeWords& w) {
   // A character beyond the plane upper-cases into the plane for all the search knows.
   for (StartingBytes& set : kept.starts)
     for (uint8_t lead = 0xF0; lead <= 0xF4; ++lead) set.single.add(lead);
-  return kept.starts;
+  return kept;
 }
 
-constexpr size_t kSets = 5;
-using Sets = std::array<const ByteSet*, kSets>;
-using Masks = std::array<uint64_t, kSets>;
-
-// The bits of the bytes of s[0, 64) in each set.
-using MasksOf64 = void (*)(const Sets&, const uint8_t*, Masks&);
-
-void masksOf64ByTable(const Sets& sets, const uint8_t* s, Masks& out) {
-  for (size_t k = 0; k < kSets; ++k) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 64; ++i) bits |= uint64_t(sets[k]->has[s[i]]) << i;
-    out[k] = bits;
-  }
-}
-
-#if defined(__x86_64__)
-// As startsOf16ByShuffle (scan/byte_set.cpp), the nibbles split once for the three.
-__attribute__((target("ssse3"))) void masksOf64ByShuffle(const Sets& sets, const uint8_t* s, Masks& out) {
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  __m128i lowHalf[kSets], highHalf[kSets];
-  for (size_t k = 0; k < kSets; ++k) {
-    lowHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf));
-    highHalf[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf));
-  }
-  out = {};
-  for (int i = 0; i < 64; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i low = _mm_and_si128(v, nibble);
-    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-    const __m128i upperHalf = _mm_cmpgt_epi8(high, _mm_set1_epi8(7));
-    const __m128i bit = _mm_shuffle_epi8(bits, high);
-    for (size_t k = 0; k < kSets; ++k) {
-      const __m128i row = _mm_or_si128(_mm_andnot_si128(upperHalf, _mm_shuffle_epi8(lowHalf[k], low)),
-                                       _mm_and_si128(upperHalf, _mm_shuffle_epi8(highHalf[k], low)));
-      const __m128i missing = _mm_cmpeq_epi8(_mm_and_si128(row, bit), _mm_setzero_si128());
-      out[k] |= uint64_t(~uint32_t(_mm_movemask_epi8(missing)) & 0xFFFF) << i;
-    }
-  }
-}
-
-// The same 32 bytes at a time; the sign of a byte picks its table half.
-__attribute__((target("avx2"))) void masksOf64ByAvx2(const Sets& sets, const uint8_t* s, Masks& out) {
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
-  __m256i lowHalf[kSets], highHalf[kSets];
-  for (size_t k = 0; k < kSets; ++k) {
-    lowHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->lowHalf)));
-    highHalf[k] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sets[k]->highHalf)));
-  }
-  out = {};
-  for (int i = 0; i < 64; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i low = _mm256_and_si256(v, nibble);
-    const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-    for (size_t k = 0; k < kSets; ++k) {
-      const __m256i row =
-          _mm256_blendv_epi8(_mm256_shuffle_epi8(lowHalf[k], low), _mm256_shuffle_epi8(highHalf[k], low), v);
-      const __m256i missing = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
-      out[k] |= uint64_t(~uint32_t(_mm256_movemask_epi8(missing))) << i;
-    }
-  }
-}
-#endif
-
-std::atomic<Utf8Width>& utf8Width() {
-  static std::atomic<Utf8Width> width{widestUtf8Width()};
-  return width;
-}
-
-MasksOf64 masksOf64() {
-  switch (utf8Width().load(std::memory_order_relaxed)) {
-#if defined(__x86_64__)
-    case Utf8Width::bytes32: return &masksOf64ByAvx2;
-    case Utf8Width::bytes16: return &masksOf64ByShuffle;
-#endif
-    default: return &masksOf64ByTable;
-  }
-}
+using utf8_blocks::BlockBits;
+using utf8_blocks::Masks;
+using utf8_blocks::Sets;
+using utf8_blocks::Utf8Bits;
 
 // Records every word that begins at p, as walkFrom does on a decoded line.
 void walkFromByte(const UnicodeWords& w, const uint8_t* s, size_t n, size_t p, bool upperCaseCheck,
-                  const PlaneClasses& plane, const AsciiPairs& pairs, std::vector<LineHit>& out) {
-  if (s[p] < 0x80 && p + 1 < n && s[p + 1] < 0x80 && !pairs.mayBegin(s[p], s[p + 1])) return;
+                  const PlaneClasses& plane, const FirstBytes& firsts, std::vector<LineHit>& out) {
+  if (s[p] < 0x80) {
+    if (firsts.runs.used) {
+      if (!firsts.runs.mayBegin(s, n, p)) return;
+    } else if (p + 1 < n && s[p + 1] < 0x80 && !firsts.pairs.mayBegin(s[p], s[p + 1])) {
+      return;
+    }
+  }
   const Decoded d = decodeAt(s, p);
   const CharacterClass k = classOf(d.c, plane);
   if (upperCaseCheck && k.lowerCase) return;
@@ -244,7 +230,13 @@ void walkFromByte(const UnicodeWords& w, const uint8_t* s, size_t n, size_t p, b
     return true;
   };
   bool more = step();
-  if (!mayBeginWith(w, k.upper, nextClass.upper, more)) return;
+  char32_t leading[3] = {k.upper, nextClass.upper, 0};
+  size_t count = more ? 2 : 1;
+  if (more && at + next.length < n) {
+    leading[2] = classOf(decodeAt(s, at + next.length).c, plane).upper;
+    count = 3;
+  }
+  if (!mayBeginWith(w, leading, count)) return;
   const size_t first = out.size();
   for (uint32_t node = childOf(w, 0, k.upper); node != 0;) {
     if ((!more || !nextClass.glued) && w.outputStart[node] != w.outputStart[node + 1])
@@ -278,68 +270,9 @@ inline bool validStep(std::string_view text, size_t& at) {
 
 namespace {
 
-// Of 64 bytes: the controls that are no TAB, CR or LF and DEL; the high bytes; the
-// bytes that continue a sequence; the first bytes of a sequence of two.
-struct Utf8Bits {
-  uint64_t control = 0, high = 0, continuation = 0, firstOfTwo = 0;
-};
-using Utf8BitsOf64 = Utf8Bits (*)(const uint8_t*);
-
-#if defined(__SSE2__)
-Utf8Bits utf8BitsBySse2(const uint8_t* p) {
-  Utf8Bits b;
-  for (int k = 0; k < 64; k += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    const __m128i odd = _mm_or_si128(
-        _mm_andnot_si128(kept, _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)))),
-        _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
-    const __m128i fromC2 = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC2)));
-    b.control |= uint64_t(uint32_t(_mm_movemask_epi8(odd))) << k;
-    b.high |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << k;
-    b.continuation |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0)))))) << k;
-    b.firstOfTwo |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromC2, _mm_set1_epi8(0x1D)), fromC2))))
-                    << k;
-  }
-  return b;
-}
-#endif
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) Utf8Bits utf8BitsByAvx2(const uint8_t* p) {
-  Utf8Bits b;
-  for (int k = 0; k < 64; k += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
-    const __m256i kept =
-        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-    const __m256i belowBlank =
-        _mm256_and_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v), _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1)));
-    const __m256i odd = _mm256_or_si256(_mm256_andnot_si256(kept, belowBlank), _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
-    const __m256i fromC2 = _mm256_sub_epi8(v, _mm256_set1_epi8(char(0xC2)));
-    const __m256i two = _mm256_cmpeq_epi8(_mm256_min_epu8(fromC2, _mm256_set1_epi8(0x1D)), fromC2);
-    b.control |= uint64_t(uint32_t(_mm256_movemask_epi8(odd))) << k;
-    b.high |= uint64_t(uint32_t(_mm256_movemask_epi8(v))) << k;
-    b.continuation |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)))) << k;
-    b.firstOfTwo |= uint64_t(uint32_t(_mm256_movemask_epi8(two))) << k;
-  }
-  return b;
-}
-#endif
-
-Utf8BitsOf64 utf8BitsOf64() {
-  switch (utf8Width().load(std::memory_order_relaxed)) {
-#if defined(__x86_64__)
-    case Utf8Width::bytes32: return &utf8BitsByAvx2;
-    case Utf8Width::bytes16: return &utf8BitsBySse2;
-#endif
-    default: return nullptr;
-  }
-}
-
-// UTF-8 checked 64 bytes at a time from its start: where they hold ASCII and sequences
-// of two only (the Latin letters with accents, Greek, Cyrillic) by their bits, the
+// UTF-8 checked 64 bytes at a time from its start: where they hold ASCII, sequences
+// of two (the Latin letters with accents, Greek, Cyrillic) and of three that need no
+// look at their second byte (all but those begun with E0 or ED) by their bits, the
 // others one character at a time.
 class Utf8Check {
  public:
@@ -347,10 +280,10 @@ class Utf8Check {
 
   // Bytes [o, o + 64), o the next multiple of 64; `b` their bits.
   bool block(size_t o, const Utf8Bits& b) {
-    if (b.control == 0 && b.high == (b.continuation | b.firstOfTwo) &&
-        b.continuation == ((b.firstOfTwo << 1) | carry_)) {
-      carry_ = b.firstOfTwo >> 63;
-      resume_ = o + 64 - carry_;
+    const uint64_t three = b.firstOfThree;
+    if (!b.odd && b.continuation == ((b.firstOfTwo << 1) | (three << 1) | (three << 2) | carry_)) {
+      carry_ = ((b.firstOfTwo | three) >> 63) | (three >> 62);
+      resume_ = o + 64 - ((three >> 62) & 1 ? 2 : carry_ & 1);
       return !(carry_ && o + 64 == text_.size());  // not cut at the end
     }
     return rest(o);
@@ -373,69 +306,174 @@ class Utf8Check {
 
 }  // namespace
 
-Utf8Width widestUtf8Width() {
-#if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) return Utf8Width::bytes32;
-  if (__builtin_cpu_supports("ssse3")) return Utf8Width::bytes16;
-#endif
-  return Utf8Width::scalar;
-}
-
-void setUtf8Width(Utf8Width width) { utf8Width().store(width); }
-
 bool validUtf8Text(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   Utf8Check check(text);
-  const Utf8BitsOf64 bitsOf = utf8BitsOf64();
+  const utf8_blocks::Utf8BitsOf64 bitsOf = utf8_blocks::utf8BitsOf64();
   size_t o = 0;
   for (; o + 64 <= text.size(); o += 64)
     if (!(bitsOf ? check.block(o, bitsOf(p + o)) : check.rest(o))) return false;
-  return o == text.size() || check.rest(o);
+  if (o == text.size()) return true;
+  if (!bitsOf) return check.rest(o);
+  // The last bytes with blanks after them: a sequence they cut is no sequence there
+  // either, and fails there to be looked at one character at a time.
+  uint8_t tail[64];
+  std::memset(tail, ' ', sizeof tail);
+  std::memcpy(tail, p + o, text.size() - o);
+  return check.block(o, bitsOf(tail));
 }
 
-bool findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
-                            std::vector<LineHit>& out) {
+namespace {
+
+// Text whose first bytes are mostly characters of two bytes or more (Cyrillic, Greek)
+// holds few places for the words of ASCII: one pass for all the words costs less there
+// than the byte matcher's pass beside that of the others.
+bool mostlyBeyondAscii(std::string_view text) {
+  const size_t sample = std::min<size_t>(text.size(), 256);
+  return utf8_blocks::characterCount(text.data(), sample) * 4 < sample * 3;
+}
+
+// Whether the character that ends just before s[at] (valid UTF-8) is glued to a word.
+bool gluedBefore(const uint8_t* s, size_t at, const PlaneClasses& plane) {
+  size_t lead = at - 1;
+  while (lead > 0 && (s[lead] & 0xC0) == 0x80) --lead;
+  return boundaries().glued(decodeAt(s, lead).c, plane);
+}
+
+// How a search of the bytes ended: `trap` where it was told to stop at a character
+// beyond ASCII that upper-cases into ASCII (a dotless i, a long s), which the byte
+// matcher of the words of ASCII would not take for its letter.
+enum class Searched { done, invalid, trap };
+
+Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCaseCheck, bool stopAtTrap,
+                     std::vector<LineHit>& out) {
   const Boundaries& b = boundaries();
-  const StartingBytes& starts = startingBytes(w)[upperCaseCheck];
-  const AsciiPairs& pairs = keptAsciiPairs();
-  const Sets sets = {&b.asciiStops, &b.mayStop, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo};
+  const FirstBytes& firsts = startingBytes(w);
+  const StartingBytes& starts = firsts.starts[upperCaseCheck];
+  const Sets sets = {&b.asciiStops, &b.intoAscii, &starts.single, &starts.firstOfTwo, &starts.secondOfTwo, &b.gluedLeads};
   const PlaneClasses& plane = planeClasses();
-  const MasksOf64 masksOf = masksOf64();
-  const Utf8BitsOf64 bitsOf = utf8BitsOf64();
+  const utf8_blocks::BlockBitsOf64 bitsOf = utf8_blocks::blockBitsOf64();
+  const bool runsBounded = bitsOf && firsts.runs.used && firsts.runs.bounded;
+  const int longestRun = firsts.runs.lengths ? 31 - std::countl_zero(firsts.runs.lengths) : 0;
   Utf8Check check(text);
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const size_t n = text.size();
-  alignas(16) uint8_t tail[64];
-  uint64_t after = 1;  // bit k: the character before s[o + k] is no letter
-  uint64_t afterNext = 0;  // the same for the block after
+  uint8_t tail[64];
+  uint64_t gluedCarry = 0;  // the bytes of the block that follow a character glued to a word, from those before
+  // The bits of up to 16 blocks at a time, by vector.
+  constexpr size_t kAhead = 16;
+  BlockBits ahead[kAhead];
+  size_t aheadFrom = 0, aheadTo = 0;  // the blocks, by number, whose bits `ahead` holds
   for (size_t o = 0; o < n; o += 64) {
     const uint8_t* block = s + o;
-    if (n - o < 64) {  // zeros begin no word and end none that matters
-      std::memset(tail, 0, sizeof tail);
+    uint64_t inText = ~uint64_t(0);
+    if (n - o < 64) {  // blanks after the end: they end no sequence
+      std::memset(tail, ' ', sizeof tail);
       std::memcpy(tail, block, n - o);
       block = tail;
+      inText = (uint64_t(1) << (n - o)) - 1;
     }
-    // Each block is checked before it is searched; a character of two bytes at its
-    // end is decoded before the next is, from bytes that are there.
-    if (!(bitsOf && block != tail ? check.block(o, bitsOf(block)) : check.rest(o))) return false;
-    Masks m;
-    masksOf(sets, block, m);
-    after |= m[0] << 1;
-    afterNext = m[0] >> 63;
-    for (uint64_t odd = m[1]; odd; odd &= odd - 1) {
-      const auto q = uint32_t(std::countr_zero(odd));
-      const Decoded d = decodeAt(s, o + q);
-      if (classOf(d.c, plane).glued) continue;
-      const uint32_t next = q + d.length;
-      if (next < 64) after |= uint64_t(1) << next;
-      else afterNext |= uint64_t(1) << (next - 64);
+    // Each block is checked before it is searched; a character at its end is decoded
+    // before the next block is, from bytes that are there.
+    BlockBits bits;
+    if (bitsOf && block == tail) {
+      bitsOf(sets, block, 1, &bits);
+    } else if (bitsOf) {
+      if (o / 64 >= aheadTo) {
+        aheadFrom = o / 64;
+        aheadTo = aheadFrom + std::min(kAhead, (n - o) / 64);
+        bitsOf(sets, block, aheadTo - aheadFrom, ahead);
+      }
+      bits = ahead[o / 64 - aheadFrom];
+    } else {
+      utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
+      for (int i = 0; i < 64; ++i) {
+        bits.utf8.high |= uint64_t(block[i] >> 7) << i;
+        bits.utf8.firstOfTwo |= uint64_t(block[i] >= 0xC2 && block[i] <= 0xDF) << i;
+      }
     }
+    if (!(bitsOf ? check.block(o, bits.utf8) : check.rest(o))) return Searched::invalid;
+    const Masks& m = bits.sets;
+    const uint64_t high = bits.utf8.high;
+    if (stopAtTrap)
+      for (uint64_t lead = m[1] & inText; lead; lead &= lead - 1)
+        if (classOf(decodeAt(s, o + size_t(std::countr_zero(lead))).c, plane).upper < 0x80) return Searched::trap;
+    // After a letter of ASCII, or a character whose first byte says it is glued.
+    const uint64_t asciiLetters = ~(m[0] | high);
+    const uint64_t gluedOfTwo = m[5] & bits.utf8.firstOfTwo, gluedOfThree = m[5] & ~bits.utf8.firstOfTwo;
+    const uint64_t afterGlued = (asciiLetters << 1) | (gluedOfTwo << 2) | (gluedOfThree << 3) | gluedCarry;
+    gluedCarry = (asciiLetters >> 63) | (gluedOfTwo >> 62) | (gluedOfThree >> 61);
     // The second byte of the last of the block is the next block's: let it through.
     const uint64_t twoBytes = m[3] & ((m[4] >> 1) | uint64_t(1) << 63);
-    for (uint64_t tried = (m[2] | twoBytes) & after; tried; tried &= tried - 1)
-      walkFromByte(w, s, n, o + size_t(std::countr_zero(tried)), upperCaseCheck, plane, pairs, out);
-    after = afterNext;
+    uint64_t single = m[2];
+    if (runsBounded) {
+      // A start of ASCII m bytes before the first byte of a character beyond it; one
+      // whose byte there is in the next block is let through.
+      const uint64_t leads = high & ~bits.utf8.continuation;
+      uint64_t near = ~(~uint64_t(0) >> longestRun);
+      for (uint32_t lengths = firsts.runs.lengths; lengths; lengths &= lengths - 1) near |= leads >> std::countr_zero(lengths);
+      single &= near | high;
+    }
+    // Only after a character beyond ASCII is the one before decoded.
+    for (uint64_t tried = (single | twoBytes) & ~afterGlued & inText; tried; tried &= tried - 1) {
+      const size_t p = o + size_t(std::countr_zero(tried));
+      if (p > 0 && s[p - 1] >= 0x80 && gluedBefore(s, p, plane)) continue;
+      walkFromByte(w, s, n, p, upperCaseCheck, plane, firsts, out);
+    }
   }
+  return Searched::done;
+}
+
+// ASCII is read as the byte matcher reads it: its letters are A to Z in either case,
+// each upper-cased as A to Z are.
+bool asciiReadAsBytes() {
+  static const bool same = [] {
+    const PlaneClasses& plane = planeClasses();
+    for (char32_t c = 0; c < 0x80; ++c) {
+      const CharacterClass k = classOf(c, plane);
+      const auto b = static_cast<unsigned char>(c);
+      if (k.glued != isAsciiLetter(b) || k.upper != foldUpper(b) || k.lowerCase != (unsigned(b - 'a') < 26u))
+        return false;
+    }
+    return true;
+  }();
+  return same;
+}
+
+}  // namespace
+
+// The words of ASCII alone are found by the byte matcher, which takes a byte beyond
+// ASCII for no letter: its hits beside a letter beyond ASCII are dropped. The other
+// words are found in the bytes. Text with a character that upper-cases into ASCII is
+// searched for all the words in the bytes.
+bool findUnicodeWordsInUtf8(const UnicodeWords& w, std::string_view text, bool upperCaseCheck,
+                            std::vector<LineHit>& out) {
+  if (!w.beyondAscii || !w.asciiWords || !w.asciiLinesAgree || !asciiReadAsBytes() || mostlyBeyondAscii(text))
+    return searchBytes(w, text, upperCaseCheck, false, out) == Searched::done;
+  const size_t before = out.size();
+  switch (searchBytes(*w.beyondAscii, text, upperCaseCheck, true, out)) {
+    case Searched::invalid: return false;
+    case Searched::trap:
+      out.resize(before);
+      return searchBytes(w, text, upperCaseCheck, false, out) == Searched::done;
+    case Searched::done: break;
+  }
+  thread_local std::vector<LineHit> ascii;
+  ascii.clear();
+  findWordsInLine(*w.asciiWords, text, upperCaseCheck, ascii);
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const PlaneClasses& plane = planeClasses();
+  const size_t mid = out.size();
+  for (const LineHit& h : ascii) {
+    const size_t end = h.column + w.asciiWords->words[h.word].size();
+    if (h.column > 0 && s[h.column - 1] >= 0x80 && gluedBefore(s, h.column, plane)) continue;
+    if (end < text.size() && s[end] >= 0x80 && boundaries().glued(decodeAt(s, end).c, plane)) continue;
+    out.push_back(h);
+  }
+  std::inplace_merge(out.begin() + ptrdiff_t(before), out.begin() + ptrdiff_t(mid), out.end(),
+                     [&](const LineHit& x, const LineHit& y) {
+                       return x.column != y.column ? x.column < y.column : w.listIndex[x.word] < w.listIndex[y.word];
+                     });
   return true;
 }
 

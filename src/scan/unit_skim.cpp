@@ -18,6 +18,7 @@
 
 #include "scan/reader_steps.h"
 #include "scan/unicode_words.h"
+#include "scan/utf8_block_bits.h"
 
 namespace ms::reading {
 namespace {
@@ -43,14 +44,7 @@ inline size_t characterStartsOf16(const char* s) {
 #endif
 
 // The characters of UTF-8 bytes: those that continue none.
-size_t charactersOf(std::string_view utf8) {
-  size_t i = 0, count = 0;
-#if defined(__SSE2__)
-  for (; i + 16 <= utf8.size(); i += 16) count += characterStartsOf16(utf8.data() + i);
-#endif
-  for (; i < utf8.size(); ++i) count += (uint8_t(utf8[i]) & 0xC0) != 0x80;
-  return count;
-}
+size_t charactersOf(std::string_view utf8) { return utf8_blocks::characterCount(utf8.data(), utf8.size()); }
 
 // Where the text of each slot line of the walk lies in the span searched, and
 // whether the wrapping puts five blanks for its leading TAB (the first piece of a
@@ -196,6 +190,13 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
   }
 }
 
+// Lines 2 to `last` where they lie, for hooks that read them there.
+void placeLinesInSlot(ReadingContext& ctx, std::string_view span, const PlacedLines& placed, int last) {
+  Slot& slot = fill(ctx.buffer);
+  for (int k = 2; k <= last; ++k) slot.inPlace[size_t(k)] = {span.substr(placed.start[k], placed.length[k]), placed.tab[k]};
+  slot.linesInPlace = true;
+}
+
 // The walked unit searched, and placed in the fill slot as the line-by-line path
 // would place it: `line` is its marker line, slot line n. False when the walk cannot
 // vouch for the result after all.
@@ -233,7 +234,11 @@ bool searchWalkedUnit(ReadingContext& ctx, const BlockWalk& walk, const PlacedLi
   ctx.counters.namesFound += int64_t(hits);
 
   const bool noEcho = noEchoOn(ctx.settings);
-  if (hits > 0 && ctx.hooks.showsLines()) copyLines(ctx, span, placed, noEcho ? searched : n);
+  if (hits > 0 && ctx.hooks.showsLines()) {
+    const int last = noEcho ? searched : n;
+    if (!decodes(r.encoding) && ctx.hooks.readsLinesInPlace()) placeLinesInSlot(ctx, span, placed, last);
+    else copyLines(ctx, span, placed, last);
+  }
   if (noEcho) {
     r.carryLineStart = walk.lineStart();
     r.carryLine.assign(line);

@@ -1,6 +1,7 @@
 // Matching: letter runs found with vector compares, sieved by their first letters
-// when every run is to be tried, the filter taken for all of a window's runs before
-// any goes on to the anchors, and the trie walked from an anchor that holds.
+// when every run is to be tried, the filters taken for all of a window's runs before
+// any goes on, and the trie walked from the node after a beginning or an anchor that
+// holds (or the one word of a beginning compared at once).
 
 #include "scan/word_matcher.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using matcher::anchorHash;
 using matcher::childOf;
+using matcher::foldEight;
 using matcher::followKey;
 using matcher::leadKey;
 
@@ -127,6 +129,37 @@ inline uint32_t runLeadBit(const CompiledWords& c, const unsigned char* q, size_
 inline bool runMayLead(const CompiledWords& c, const LineBytes& b, size_t p, size_t length) {
   return c.leads.has(leadKey(uint32_t(b.load8(p)), length));
 }
+// The beginning of the bytes at p (folded, as long as the long words' beginnings).
+inline uint64_t beginningAt(const CompiledWords& c, uint64_t eight) { return foldEight(eight) & c.beginningBytesMask; }
+inline bool beginningMayBeAt(const CompiledWords& c, const unsigned char* q) {
+  uint64_t eight;
+  std::memcpy(&eight, q, 8);
+  return c.beginnings.hasWide(eight & c.caseBlindMask);
+}
+
+// A start at p whose bytes passed the filter of the long words' beginnings: the long
+// words found there, walked from the node after their beginning. Only long words can
+// begin there when no short word's leading run is the text's.
+__attribute__((noinline)) void tryBeginning(const CompiledWords& c, const LineBytes& b, size_t p,
+                                            std::vector<LineHit>& out) {
+  // Past the line's end the load reads zeros, which no word holds: a beginning found
+  // lies inside the line.
+  const uint64_t prefix = beginningAt(c, b.load8(p));
+  const size_t mask = c.beginningNodes.size() - 1;
+  for (uint64_t i = matcher::beginningSlot(c, prefix);; ++i) {
+    const CompiledWords::Beginning& slot = c.beginningNodes[i & mask];
+    if (slot.node == 0) return;
+    if (slot.prefix != prefix) continue;
+    size_t at = p + c.beginningBytes;
+    if (slot.tailLength == CompiledWords::Beginning::kWalked) return walkFrom(c, b, p, at, slot.node, out);
+    if (const unsigned length = slot.tailLength) {
+      if (at >= b.n || (foldEight(b.load8(at)) & (~uint64_t(0) >> (64 - 8 * length))) != slot.tail) return;
+      at += length;
+    }
+    if (at == b.n || !isAsciiLetter(b.s[at])) out.push_back({uint32_t(p), slot.word});
+    return;
+  }
+}
 
 #if defined(__SSE2__)
 // Bits of the letters (and of the upper-case letters) among 16 bytes.
@@ -220,13 +253,23 @@ inline size_t runLength(const LineBytes& b, size_t o, unsigned at, uint64_t lett
 
 // Tests take the narrow path as well (useWideWindowBits).
 matcher::WideLeadFilter gWideLeadFilter = matcher::wideLeadFilterOfMachine();
+matcher::WideBeginningFilter gWideBeginningFilter = matcher::wideBeginningFilterOfMachine();
 
 // The starts among `starts` (bits of a window of 64 bytes whose bytes are at w)
-// whose run may pass the filter. There is no branch on the filter, as a branch per
-// word of text, taken at random, costs more than the test, and the bits are or-ed
-// in, so that no test waits for the one before. A run that reaches the window's end
-// is kept whatever its bit: it is measured and tested once found.
-inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
+// whose bytes may be among the long words' beginnings. There is no branch on the
+// filter, as a branch per word of text, taken at random, costs more than the test,
+// and the bits are or-ed in, so that no test waits for the one before.
+inline uint64_t longStarts(const CompiledWords& c, const unsigned char* w, uint64_t starts) {
+  uint64_t kept = 0;
+  for (; starts; starts &= starts - 1) {
+    const unsigned at = unsigned(std::countr_zero(starts));
+    kept |= uint64_t(beginningMayBeAt(c, w + at)) << at;
+  }
+  return kept;
+}
+// The same for the short words' leading runs; a run that reaches the window's end is
+// kept whatever its bit: it is measured and tested once found.
+inline uint64_t shortStarts(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t starts) {
   uint64_t kept = 0;
   for (; starts; starts &= starts - 1) {
     const unsigned at = unsigned(std::countr_zero(starts));
@@ -237,10 +280,10 @@ inline uint64_t filteredStarts(const CompiledWords& c, const unsigned char* w, u
   return kept;
 }
 
-// s[o, o + 68) of the line: in place where the line holds them, else copied to
+// s[o, o + 72) of the line: in place where the line holds them, else copied to
 // `padded` with zeros (no letter) past the line's end.
 inline const unsigned char* windowBytes(const LineBytes& b, size_t o, unsigned char (&padded)[80]) {
-  if (o + 68 <= b.n) return b.s + o;
+  if (o + 72 <= b.n) return b.s + o;
   std::memset(padded, 0, sizeof padded);
   const size_t m = b.n - o;
   if (m >= 16) {
@@ -271,8 +314,14 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   if (upperOnly) {
     for (starts &= upper; starts; starts &= starts - 1) {
       const auto at = unsigned(std::countr_zero(starts));
-      const size_t length = runLength(b, o, at, letters);
-      if (runMayLead(c, b, o + at, length)) tryAnchors(c, b, o + at, length, out);
+      if (c.anyShortWord) {
+        const size_t length = runLength(b, o, at, letters);
+        if (runMayLead(c, b, o + at, length)) {
+          tryAnchors(c, b, o + at, length, out);
+          continue;
+        }
+      }
+      if (c.beginnings.hasWide(b.load8(o + at) & c.caseBlindMask)) tryBeginning(c, b, o + at, out);
     }
     return;
   }
@@ -282,32 +331,55 @@ __attribute__((always_inline)) inline void runsOfWindow(const CompiledWords& c, 
   // With the sieve the few starts left are as quick one by one.
   const bool sieved = c.firstLetters.width != FirstLettersSieve::Width::off;
   if (sieved) starts &= firstLettersMayMatch(c.firstLetters, w);
-  const matcher::WideLeadFilter wide = sieved ? nullptr : gWideLeadFilter;
-  for (uint64_t kept = wide ? wide(c, w, letters, carry, starts) : filteredStarts(c, w, letters, starts); kept;
-       kept &= kept - 1) {
+  const uint64_t mayBeShort =
+      !c.anyShortWord ? 0 : sieved ? starts : starts & firstLettersMayMatch(c.shortLetters, w);
+  const uint64_t keptLong =
+      gWideBeginningFilter && !sieved ? gWideBeginningFilter(c, w, starts) : longStarts(c, w, starts);
+  const uint64_t keptShort = !mayBeShort                  ? 0
+                             : gWideLeadFilter && !sieved ? gWideLeadFilter(c, w, letters, carry, mayBeShort)
+                                                          : shortStarts(c, w, letters, mayBeShort);
+  // A start that may begin a short word is taken by its anchor, which finds the long
+  // words there as well.
+  for (uint64_t kept = keptLong | keptShort; kept; kept &= kept - 1) {
     const auto at = unsigned(std::countr_zero(kept));
-    const size_t length = runLength(b, o, at, letters);
-    if ((~letters >> at) != 0 || runMayLead(c, b, o + at, length))
-      tryAnchors(c, b, o + at, length, out);
+    if ((keptShort >> at) & 1) {
+      const size_t length = runLength(b, o, at, letters);
+      if (runMayLead(c, b, o + at, length)) {
+        tryAnchors(c, b, o + at, length, out);
+        continue;
+      }
+    }
+    if ((keptLong >> at) & 1) tryBeginning(c, b, o + at, out);
   }
 }
 
 // The letters and upper-case letters of 64 whole bytes, where the machine has wider
 // vectors than the two that every x86-64 has: one compare of all 64 (AVX-512), or two
-// of 32 (AVX2), for the four loads of letterBits16.
+// of 32 (AVX2), for the four loads of letterBits16; and, from the same load, the
+// first characters of the words that begin with a non-letter (otherFirstsOf) where
+// there are 1 to 8 of them.
 struct WindowMasks {
   uint64_t letters;
   uint64_t upper;
+  uint64_t others;
 };
-using WideWindowBits = WindowMasks (*)(const unsigned char* q);
+using WideWindowBits = WindowMasks (*)(const unsigned char* q, const CompiledWords& c);
+
+inline bool othersByWindow(const CompiledWords& c) {
+  return c.otherFirstCount - 1 < c.otherFirsts.size();
+}
 
 #if defined(__x86_64__)
-__attribute__((target("avx512bw"))) WindowMasks windowBitsBy64(const unsigned char* q) {
+__attribute__((target("avx512bw"))) WindowMasks windowBitsBy64(const unsigned char* q, const CompiledWords& c) {
   const __m512i v = _mm512_loadu_si512(q);
   const __m512i letterCount = _mm512_set1_epi8(26);
   const __m512i folded = _mm512_or_si512(v, _mm512_set1_epi8(0x20));
+  uint64_t others = 0;
+  if (othersByWindow(c))
+    for (unsigned k = 0; k < c.otherFirstCount; ++k)
+      others |= _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(char(c.otherFirsts[k])));
   return {_mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')), letterCount),
-          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('A')), letterCount)};
+          _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('A')), letterCount), others};
 }
 
 __attribute__((target("avx2"))) inline uint64_t bitsOf32(__m256i v, uint64_t& upper) {
@@ -319,11 +391,24 @@ __attribute__((target("avx2"))) inline uint64_t bitsOf32(__m256i v, uint64_t& up
   return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, last), a)));
 }
 
-__attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* q) {
+__attribute__((target("avx2"))) WindowMasks windowBitsBy32(const unsigned char* q, const CompiledWords& c) {
   uint64_t upperLow, upperHigh;
-  const uint64_t low = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), upperLow);
-  const uint64_t high = bitsOf32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), upperHigh);
-  return {low | high << 32, upperLow | upperHigh << 32};
+  const __m256i vLow = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  const __m256i vHigh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+  const uint64_t low = bitsOf32(vLow, upperLow);
+  const uint64_t high = bitsOf32(vHigh, upperHigh);
+  uint64_t others = 0;
+  if (othersByWindow(c)) {
+    __m256i sameLow = _mm256_setzero_si256(), sameHigh = _mm256_setzero_si256();
+    for (unsigned k = 0; k < c.otherFirstCount; ++k) {
+      const __m256i first = _mm256_set1_epi8(char(c.otherFirsts[k]));
+      sameLow = _mm256_or_si256(sameLow, _mm256_cmpeq_epi8(vLow, first));
+      sameHigh = _mm256_or_si256(sameHigh, _mm256_cmpeq_epi8(vHigh, first));
+    }
+    others = uint64_t(uint32_t(_mm256_movemask_epi8(sameLow))) |
+             uint64_t(uint32_t(_mm256_movemask_epi8(sameHigh))) << 32;
+  }
+  return {low | high << 32, upperLow | upperHigh << 32, others};
 }
 
 WideWindowBits wideWindowBitsOfMachine() {
@@ -338,30 +423,56 @@ WideWindowBits wideWindowBitsOfMachine() { return nullptr; }
 // Tests take the narrow path as well (useWideWindowBits).
 WideWindowBits gWideWindowBits = wideWindowBitsOfMachine();
 
-// window(o, letters, upper, carry) for each window of 64 bytes of the line at o, with
-// the bits of its letters and upper-case letters and whether the byte before it is
-// a letter.
+// The masks of 64 whole bytes by the vectors of every x86-64, where the words that
+// begin with a non-letter have 1 to 8 first characters: each load compared for both.
+inline WindowMasks narrowWindowBits(const unsigned char* q, const CompiledWords& c) {
+  WindowMasks masks{0, 0, 0};
+  for (int k = 0; k < 64; k += 16) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+    uint32_t upper;
+    masks.letters |= uint64_t(letterBits16(v, upper)) << k;
+    __m128i same = _mm_setzero_si128();
+    for (unsigned f = 0; f < c.otherFirstCount; ++f)
+      same = _mm_or_si128(same, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(c.otherFirsts[f]))));
+    masks.others |= uint64_t(uint32_t(_mm_movemask_epi8(same))) << k;
+#else
+    uint32_t upper;
+    masks.letters |= uint64_t(letterBits16(q + k, upper)) << k;
+    for (int i = 0; i < 16; ++i) masks.others |= uint64_t(c.otherStart[q[k + i]]) << (k + i);
+#endif
+    masks.upper |= uint64_t(upper) << k;
+  }
+  return masks;
+}
+
+// window(o, letters, upper, carry, others) for each window of 64 bytes of the line at
+// o, with the bits of its letters and upper-case letters, whether the byte before it
+// is a letter, and, when not null, the bits of otherFirstsOf.
 template <class Window>
-__attribute__((always_inline)) inline void forEachWindow(const LineBytes& b, Window window) {
+__attribute__((always_inline)) inline void forEachWindow(const CompiledWords& c, const LineBytes& b, Window window) {
   uint64_t upper;
   if (b.n <= 64) {
     const uint64_t letters = shortLineBits(b, upper);
-    window(0, letters, upper, 0);
+    window(0, letters, upper, 0, nullptr);
     return;
   }
   uint64_t carry = 0;
   const WideWindowBits wide = gWideWindowBits;
   for (size_t o = 0; o < b.n; o += 64) {
-    uint64_t letters;
     if (wide && o + 64 <= b.n) {
-      const WindowMasks masks = wide(b.s + o);
-      letters = masks.letters;
-      upper = masks.upper;
+      const WindowMasks masks = wide(b.s + o, c);
+      window(o, masks.letters, masks.upper, carry, othersByWindow(c) ? &masks.others : nullptr);
+      carry = masks.letters >> 63;
+    } else if (o + 64 <= b.n && othersByWindow(c)) {
+      const WindowMasks masks = narrowWindowBits(b.s + o, c);
+      window(o, masks.letters, masks.upper, carry, &masks.others);
+      carry = masks.letters >> 63;
     } else {
-      letters = windowBits(b.s, b.n, o, upper);
+      const uint64_t letters = windowBits(b.s, b.n, o, upper);
+      window(o, letters, upper, carry, nullptr);
+      carry = letters >> 63;
     }
-    window(o, letters, upper, carry);
-    carry = letters >> 63;
   }
 }
 
@@ -386,16 +497,19 @@ inline uint64_t otherFirstsOf(const CompiledWords& c, const unsigned char* w) {
 // The words that begin with a non-letter, tried where their first character follows
 // a non-letter. Returns whether any was found.
 inline bool otherStartsOfWindow(const CompiledWords& c, const LineBytes& b, size_t o, uint64_t letters,
-                                uint64_t carry, std::vector<LineHit>& out) {
+                                uint64_t carry, const uint64_t* others, std::vector<LineHit>& out) {
   const size_t inWindow = b.n - o;
   const uint64_t inLine = inWindow >= 64 ? ~uint64_t(0) : (uint64_t(1) << inWindow) - 1;
-  uint64_t tried = ~letters & ~((letters << 1) | carry) & inLine;
-  if (!tried) return false;
-  // A few are as quick one by one as the window copied to be compared.
-  if (c.otherFirstCount <= c.otherFirsts.size() && (o + 68 <= b.n || std::popcount(tried) > 8)) {
+  uint64_t tried = inLine;
+  // The first characters are looked for before anything else: they are rare.
+  if (others) {
+    tried &= *others;
+  } else if (othersByWindow(c)) {
     unsigned char padded[80];
-    tried &= otherFirstsOf(c, windowBytes(b, o, padded));
+    tried &= otherFirstsOf(c, o + 64 <= b.n ? b.s + o : windowBytes(b, o, padded));
   }
+  if (!tried) return false;
+  tried &= ~letters & ~((letters << 1) | carry);
   const size_t before = out.size();
   for (; tried; tried &= tried - 1) {
     const size_t p = o + size_t(std::countr_zero(tried));
@@ -410,16 +524,16 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
   const size_t first = out.size();
   if (!c.anyOtherStart) {
     if (c.anchors.empty()) return;
-    forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+    forEachWindow(c, b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry, const uint64_t*) {
       runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
     });
     return;
   }
   bool others = false;
   const bool runs = !c.anchors.empty();
-  forEachWindow(b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry) {
+  forEachWindow(c, b, [&](size_t o, uint64_t letters, uint64_t upper, uint64_t carry, const uint64_t* firsts) {
     if (runs) runsOfWindow(c, b, o, letters, upper, carry, upperCaseCheck, out);
-    others |= otherStartsOfWindow(c, b, o, letters, carry, out);
+    others |= otherStartsOfWindow(c, b, o, letters, carry, firsts, out);
   });
   // Each kind comes in column order a window at a time, never both at one column.
   if (others)
@@ -432,6 +546,7 @@ inline void findInLine(const CompiledWords& c, std::string_view line, bool upper
 bool useWideWindowBits(bool wide) {
   gWideWindowBits = wide ? wideWindowBitsOfMachine() : nullptr;
   gWideLeadFilter = wide ? matcher::wideLeadFilterOfMachine() : nullptr;
+  gWideBeginningFilter = wide ? matcher::wideBeginningFilterOfMachine() : nullptr;
   return gWideWindowBits != nullptr;
 }
 

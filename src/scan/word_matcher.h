@@ -5,11 +5,13 @@
 // A word whose first character is a letter can only match where a run of letters
 // begins, and that run must be exactly the word's leading letters (the character
 // before is no letter, and the word goes on with a non-letter or ends). So each run
-// is first tested against a hashed bit filter of those leading runs (first four
-// letters and length) and a hash of them; only a run that passes walks the trie of
-// the words. Without the upper case check, when nearly every word of the text
-// begins a run, the runs of 64 bytes are first sieved at once by their first three
-// letters where that lets through little. Words that begin with another character
+// is first tested against hashed bit filters: of the first eight bytes of the words
+// that long, which the words of ordinary text that merely begin a name (a first
+// name, or "To" before a last name's initial) do not pass, and of the leading runs
+// (first four letters and length) of the shorter words; only a run that passes
+// looks up its anchor and walks the trie of the words. Without the upper case
+// check, when nearly every word of the text begins a run, the runs of 64 bytes are
+// first sieved at once by their first three letters where that lets through little. Words that begin with another character
 // are tried at every such character that follows a non-letter, found a window at a
 // time. The work a line is linear in its length, whatever the number of words.
 
@@ -67,9 +69,36 @@ struct CompiledWords {
   };
   std::vector<Anchor> anchors;
   uint64_t anchorMask = 0;
-  // The leading runs by their first four letters and length (leadKey), so that few
-  // runs of ordinary text go on to the anchors, however many the words.
+  // The words of beginningBytes bytes or more (the long words) by their first that
+  // many bytes, and the leading runs of the shorter ones by their first four letters
+  // and length (leadKey), so that few runs of ordinary text go on, however many the
+  // words. A start may begin a word when either holds it.
+  unsigned beginningBytes = 8;  // 6 to 8: the shortest word's length, where that is 6 or more
+  uint64_t beginningBytesMask = ~uint64_t(0);  // over the low beginningBytes bytes
+  // The filter holds each beginning with bit 5 of its bytes cleared (caseBlindMask),
+  // which folds a letter with one and, for the test a start, stands in for folding:
+  // the few other bytes it makes alike only let a start through now and then.
+  uint64_t caseBlindMask = ~uint64_t(0);  // beginningBytesMask without bit 5 of each byte
+  HashedBitSet beginnings;
   HashedBitSet leads;
+  bool anyShortWord = false;  // else the leads hold nothing and are not looked at
+  // The long words' first beginningBytes bytes, by open addressing, each with the trie
+  // node after them: a start whose bytes are there walks on from that node, past the
+  // anchors and the first steps of the trie; or, where one word alone begins so and
+  // has at most 8 bytes more, is compared with the rest of it at once.
+  struct Beginning {
+    static constexpr uint8_t kWalked = 255;
+    uint64_t prefix = 0;  // folded, the first in the low byte
+    uint64_t tail = 0;    // the one word's bytes past the beginning, the first in the low byte
+    uint32_t node = 0;    // 0: a free slot
+    uint32_t word = 0;    // the one word
+    uint8_t tailLength = 0;  // its bytes in `tail`, or kWalked: the trie is walked from `node`
+  };
+  std::vector<Beginning> beginningNodes;
+  unsigned beginningNodeShift = 64;  // a prefix's first slot: the top bits of its hash
+  // Where a shorter word's leading run may begin (as firstLetters for all the
+  // words), so that a few short words leave most starts to the beginnings alone.
+  FirstLettersSieve shortLetters;
   // The leading runs with the two bytes that follow them in the words, so that a
   // run that is a word's first word but not followed as in it walks no trie.
   HashedBitSet follows;

@@ -1,5 +1,5 @@
 // Building the compiled search words: the trie with its chains, the anchors of the
-// leading letter runs, and their lead filter.
+// leading letter runs, the beginnings of the long words and the filters of both.
 
 #include <algorithm>
 #include <string_view>
@@ -71,6 +71,49 @@ void addAnchor(CompiledWords& c, uint64_t prefix, uint32_t length, uint32_t node
   }
 }
 
+// The trie node after `bytes`, which some word begins with.
+uint32_t nodeAfter(const CompiledWords& c, std::string_view bytes) {
+  uint32_t node = 0;
+  for (const char byte : bytes) node = childOf(c, node, uint8_t(byte));
+  return node;
+}
+
+CompiledWords::Beginning& beginningSlotOf(CompiledWords& c, uint64_t prefix) {
+  const size_t mask = c.beginningNodes.size() - 1;
+  for (uint64_t i = matcher::beginningSlot(c, prefix);; ++i) {
+    CompiledWords::Beginning& slot = c.beginningNodes[i & mask];
+    if (slot.node == 0 || slot.prefix == prefix) return slot;
+  }
+}
+
+// The long words' beginnings: their filter, and a slot for each with the node after
+// it, or the word itself where it is the only word that begins so and ends within
+// 8 bytes more.
+void addBeginnings(CompiledWords& c, const std::vector<uint32_t>& longWords) {
+  c.beginnings.sizeFor(longWords.size());
+  unsigned slotBits = 4;
+  while ((size_t(1) << slotBits) < longWords.size() * 3 / 2) ++slotBits;
+  c.beginningNodes.assign(size_t(1) << slotBits, {});
+  c.beginningNodeShift = 64 - slotBits;
+  for (const uint32_t index : longWords) {
+    const std::string_view word = c.words[index];
+    const std::string_view beginning = word.substr(0, c.beginningBytes);
+    const uint64_t prefix = packPrefix(beginning);
+    c.beginnings.addWide(prefix & c.caseBlindMask);
+    CompiledWords::Beginning& slot = beginningSlotOf(c, prefix);
+    if (slot.node != 0) {
+      slot.tailLength = CompiledWords::Beginning::kWalked;
+      continue;
+    }
+    const std::string_view tail = word.substr(beginning.size());
+    slot.prefix = prefix;
+    slot.node = nodeAfter(c, beginning);
+    slot.word = index;
+    slot.tail = packPrefix(tail);
+    slot.tailLength = tail.size() <= 8 ? uint8_t(tail.size()) : CompiledWords::Beginning::kWalked;
+  }
+}
+
 }  // namespace
 
 CompiledWords compileWords(const std::vector<std::string>& upperWords) {
@@ -109,24 +152,40 @@ CompiledWords compileWords(const std::vector<std::string>& upperWords) {
   while (slots < leadingRuns.size() * 2) slots *= 2;
   c.anchors.assign(leadingRuns.size() ? slots : 0, {});
   c.anchorMask = slots - 1;
-  c.leads.sizeFor(leadingRuns.size());
+  // The beginnings are as long as the shortest word, from 6 bytes (fewer would let
+  // through every first name with the blank after it) to 8.
+  size_t shortest = matcher::kMostBeginningBytes;
+  for (const LeadingRun& leading : leadingRuns) shortest = std::min(shortest, c.words[leading.word].size());
+  c.beginningBytes = unsigned(std::max(shortest, matcher::kLeastBeginningBytes));
+  c.beginningBytesMask = ~uint64_t(0) >> (64 - 8 * c.beginningBytes);
+  c.caseBlindMask = c.beginningBytesMask & 0xDFDFDFDFDFDFDFDFull;
+  const auto isLong = [&](const LeadingRun& leading) { return c.words[leading.word].size() >= c.beginningBytes; };
+  std::vector<uint32_t> longWords;
+  for (const LeadingRun& leading : leadingRuns)
+    if (isLong(leading)) longWords.push_back(leading.word);
+  addBeginnings(c, longWords);
+  c.leads.sizeFor(leadingRuns.size() - longWords.size());
+  c.anyShortWord = longWords.size() < leadingRuns.size();
   c.follows.sizeFor(leadingRuns.size());
-  std::vector<std::string_view> runs;
+  std::vector<std::string_view> runs, shortRuns;
   for (const LeadingRun& leading : leadingRuns) {
     const std::string_view run = std::string_view(c.words[leading.word]).substr(0, leading.length);
     runs.push_back(run);
-    uint32_t node = 0;
-    for (size_t i = 0; i < std::min<size_t>(run.size(), 8); ++i) node = childOf(c, node, uint8_t(run[i]));
+    const uint32_t node = nodeAfter(c, run.substr(0, 8));
     const uint64_t prefix = packPrefix(run);
     const std::string& word = c.words[leading.word];
     const bool followed = word.size() >= run.size() + 2;
     addAnchor(c, prefix, uint32_t(run.size()), node, followed);
-    c.leads.add(leadKey(uint32_t(prefix), run.size()));
+    if (!isLong(leading)) {
+      c.leads.add(leadKey(uint32_t(prefix), run.size()));
+      shortRuns.push_back(run);
+    }
     if (followed)
       c.follows.add(followKey(prefix, uint32_t(run.size()),
                               uint32_t(uint8_t(word[run.size()])) | uint32_t(uint8_t(word[run.size() + 1])) << 8));
   }
   c.firstLetters = buildFirstLettersSieve(runs);
+  c.shortLetters = buildFirstLettersSieve(shortRuns);
   return c;
 }
 

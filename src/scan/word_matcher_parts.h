@@ -1,6 +1,7 @@
 #pragma once
 // What the building and the matching of the search words share: the hash of a
-// leading letter run, the lead filter, and a step down the trie.
+// leading letter run, the keys of the filters, the wide filters, and a step down
+// the trie.
 
 #include <cstdint>
 #include <cstddef>
@@ -24,6 +25,23 @@ inline uint32_t leadKey(uint32_t fourBytes, size_t length) {
   return (fourBytes & kept & 0xDFDFDFDFu) ^ capped * kLeadLengthMultiplier;
 }
 
+// Eight bytes as the words are folded, the first in the low byte: the lower-case
+// letters to upper case (each byte, its top bit set, less 'a' keeps that bit from
+// 'a' up, less '{' from '{' up), every other byte as it is.
+inline uint64_t foldEight(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t high = bytes | 0x80 * kOnes;
+  const uint64_t lower = (high - 'a' * kOnes) & ~(high - '{' * kOnes) & ~bytes & 0x80 * kOnes;
+  return bytes ^ (lower >> 2);
+}
+
+constexpr size_t kLeastBeginningBytes = 6, kMostBeginningBytes = 8;
+
+// The first slot of a long word's beginning (folded, masked to beginningBytes).
+inline uint64_t beginningSlot(const CompiledWords& c, uint64_t prefix) {
+  return (prefix * HashedBitSet::kWideMultiplier) >> c.beginningNodeShift;
+}
+
 // The follows' key of a leading run: its first 8 letters and length as an anchor
 // holds them, and the two bytes after it (folded, the first in the low byte).
 inline uint32_t followKey(uint64_t prefix, uint32_t length, uint32_t twoBytes) {
@@ -37,6 +55,11 @@ inline uint32_t followKey(uint64_t prefix, uint32_t length, uint32_t twoBytes) {
 using WideLeadFilter = uint64_t (*)(const CompiledWords& c, const unsigned char* w, uint64_t letters, uint64_t carry,
                                     uint64_t starts);
 WideLeadFilter wideLeadFilterOfMachine();
+
+// The starts among `starts` (as above, 72 bytes readable) whose first bytes, folded,
+// may be among the beginnings. Null where the machine has no vectors for it.
+using WideBeginningFilter = uint64_t (*)(const CompiledWords& c, const unsigned char* w, uint64_t starts);
+WideBeginningFilter wideBeginningFilterOfMachine();
 
 inline uint32_t childOf(const CompiledWords& c, uint32_t node, uint8_t byte) {
   for (uint32_t e = c.edgeStart[node], end = c.edgeStart[node + 1]; e < end; ++e)

@@ -372,6 +372,63 @@ TEST(NameSearch, MatcherAgreesWithThePlainRuleWithManyNamesAtEveryWidth) {
   useWideWindowBits(true);
 }
 
+// Names of a first and a last name, as long as the beginnings the starts are
+// filtered by or longer, and with a few short words besides in some rounds: words
+// that share their beginning (the trie is walked on from it) and words alone in
+// theirs (the rest is compared at once), of exactly its length, of 8 bytes past it
+// and of more, and short words that begin where long ones do. The text is made of
+// the words cut short, run on, in mixed case, glued to letters, and with bytes that
+// differ from theirs only in bit 5 ('-' and CR, '@' and '`', '[' and '{', 0x9A and
+// 0xBA), which the filter's case-blind key makes alike.
+TEST(NameSearch, MatcherAgreesWithThePlainRuleWithLongNames) {
+  std::mt19937 rng(11);
+  const auto pick = [&](const std::string& from) { return from[rng() % from.size()]; };
+  static const std::string kTwins = "-\r@`[{\x9a\xba";
+  const bool wideThere = useWideWindowBits(true);
+  for (bool wide : {false, true}) {
+    if (wide && !wideThere) continue;
+    useWideWindowBits(wide);
+    for (int round = 0; round < 60; ++round) {
+      const size_t shortest = 6 + round % 4;
+      std::vector<std::string> words;
+      for (int k = 0; k < 200; ++k) {
+        std::string w;
+        if (k > 0 && rng() % 3 == 0) w = words[rng() % words.size()].substr(0, shortest + rng() % 4);
+        if (w.empty()) w = std::string(1, pick("ABC"));
+        while (w.size() < shortest || rng() % 4) w += pick("ABC -@[\x9a");
+        words.push_back(w.substr(0, std::max(shortest, w.size() - rng() % 2)));
+      }
+      words.push_back(words[0]);  // found twice at one column, in list order
+      if (round % 3 == 0)
+        for (const char* few : {"AB", "CA-B", "BCA"}) words.push_back(few);
+      const CompiledWords compiled = compileWords(words);
+      ASSERT_EQ(compiled.anyShortWord, round % 3 == 0);
+      ASSERT_EQ(compiled.beginningBytes, round % 3 == 0 ? 6u : std::min<size_t>(shortest, 8));
+      for (int l = 0; l < 10; ++l) {
+        std::string line;
+        while (line.size() < 300) {
+          std::string w = words[rng() % words.size()];
+          for (char& ch : w) {
+            if (isAsciiLetter(uint8_t(ch)) && rng() % 3 == 0) ch = char(ch | 0x20);
+            if (rng() % 40 == 0) ch = char(ch ^ 0x20);
+            if (rng() % 60 == 0) ch = pick(kTwins);
+          }
+          if (rng() % 4 == 0 && w.size() > 3) w.resize(w.size() - 1 - rng() % 3);
+          line += w;
+          line += pick(" .,\t-ab\x9a");
+        }
+        for (bool check : {true, false}) {
+          std::vector<LineHit> got;
+          findWordsInLine(compiled, line, check, got);
+          ASSERT_EQ(got, plainRule(words, line, check))
+              << "wide " << wide << " round " << round << " check " << check << " line [" << line << "]";
+        }
+      }
+    }
+  }
+  useWideWindowBits(true);
+}
+
 }  // namespace
 }  // namespace ms
 

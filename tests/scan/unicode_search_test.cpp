@@ -21,6 +21,7 @@
 #include "scan/reader.h"
 #include "scan/text_decoding.h"
 #include "scan/unicode_words.h"
+#include "scan/utf8_block_bits.h"
 #include "scan_fixture.h"
 
 namespace ms {
@@ -266,6 +267,10 @@ TEST(UnicodeSearch, ALineOfAsciiAloneFindsWhatTheCharactersWould) {
   EXPECT_EQ(columns("Café", "Cafe", true, utf8), std::vector<int>{});
   EXPECT_EQ(columns("☺A", "x ☺A ☺a", true, utf8), (std::vector<int>{2, 5}));
   EXPECT_EQ(columns("A", "x ☺A", true, utf8), std::vector<int>{3});
+  // A word beyond ASCII that upper-cases into ASCII alone (the Kelvin sign, as K) is
+  // found on a line of ASCII as on any other.
+  EXPECT_EQ(columns("\u212A", "a K k", false, utf8), (std::vector<int>{2, 4}));
+  EXPECT_EQ(columns("\u212A", "a K k é", false, utf8), (std::vector<int>{2, 4}));
 }
 
 TEST(UnicodeSearch, ANameFromAUtf8ConfigurationFindsItsTextInAnotherCodePage) {
@@ -301,7 +306,20 @@ std::vector<LineHit> plainRule(const std::vector<std::u32string>& words, const s
   return hits;
 }
 
-TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
+// At each width the machine has (the search of a page's cells and of UTF-8's bytes).
+template <class Test>
+void atEachUtf8Width(Test test) {
+  const Utf8Width widest = widestUtf8Width();
+  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32, Utf8Width::bytes64}) {
+    if (width > widest) continue;
+    SCOPED_TRACE(int(width));
+    setUtf8Width(width);
+    test();
+  }
+  setUtf8Width(widest);
+}
+
+void matcherAgreesWithThePlainRule() {
   // Few characters, so that words meet, overlap and touch often, in lines longer than
   // the 64 cells taken at a time; each encoding's own. Ё and ё lie outside the
   // page's run of Cyrillic; letters without case, combining marks, ß and ẞ, and in
@@ -337,7 +355,8 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
       }
       const UnicodeWords compiled = compileUnicodeWords(names);
       for (int l = 0; l < 8; ++l) {
-        const std::u32string line = text(rng() % 200);
+        // Now and then one longer than the 16 steps of 64 cells the bits are found for at once.
+        const std::u32string line = text(round % 40 == 0 && l == 0 ? 1200 : rng() % 200);
         std::string bytes;
         for (const char32_t c : line) bytes += utf8Of(c);
         std::u32string originals;
@@ -356,13 +375,51 @@ TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) {
   }
 }
 
+TEST(UnicodeSearch, MatcherAgreesWithThePlainRule) { atEachUtf8Width(matcherAgreesWithThePlainRule); }
+
+// UTF-8 searched in its bytes finds what its decoded lines find, at the same
+// characters, with the check on and off; returns how many hits there were.
+size_t expectBytesFindWhatLinesFind(const UnicodeWords& compiled, const std::string& bytes) {
+  const auto utf8 = alphabetFor(TextEncoding::utf8, nullptr);
+  size_t found = 0;
+  for (const bool check : {true, false}) {
+    // Line by line, decoded; the columns in characters from the first line's start.
+    std::vector<LineHit> expected;
+    size_t lineStart = 0, charsBefore = 0;
+    while (lineStart <= bytes.size()) {
+      const size_t end = std::min(bytes.find('\n', lineStart), bytes.size());
+      std::string line = bytes.substr(lineStart, end - lineStart);
+      const size_t lineChars = utf8Characters(line).size();
+      std::u32string originals;
+      decodeLine(line, TextEncoding::utf8, &originals);
+      std::vector<LineHit> hits;
+      findUnicodeWordsInLine(compiled, line, originals, *utf8, check, hits);
+      for (LineHit h : hits) expected.push_back({uint32_t(charsBefore + h.column), compiled.listIndex[h.word]});
+      charsBefore += lineChars + 1;
+      lineStart = end + 1;
+    }
+    std::vector<LineHit> got;
+    EXPECT_TRUE(validUtf8Text(bytes));
+    EXPECT_EQ(utf8_blocks::characterCount(bytes.data(), bytes.size()), utf8Characters(bytes).size());
+    EXPECT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
+    for (LineHit& h : got) {
+      h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
+      h.word = compiled.listIndex[h.word];
+    }
+    EXPECT_EQ(got, expected) << (check ? "check on: " : "check off: ") << ::testing::PrintToString(bytes);
+    found += got.size();
+  }
+  return found;
+}
+
 // UTF-8 searched in its bytes finds what its decoded lines find, at the same
 // characters: sequences of one to four bytes around the sixteen taken at a time,
 // signs beyond ASCII that end a word, marks that glue, the Kelvin and Ohm signs, line
-// ends and TABs between lines; the words in ASCII and beyond it.
+// ends and TABs between lines, the dotless i and the long s that upper-case into
+// ASCII; the words in ASCII and beyond it.
 // At each width the machine has.
 void searchUtf8InItsBytes() {
-  const std::u32string chars = U"abkAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωK";
+  const std::u32string chars = U"abkisAB -.\t\r\nÄäéЖжЁё«»—1☺אב王😀\u0301\u0308ßẞ\u212A\u2126ΩωKıſ";
   std::mt19937 rng(31);
   auto text = [&](size_t n) {
     std::u32string t;
@@ -374,7 +431,6 @@ void searchUtf8InItsBytes() {
     for (const char32_t c : t) out += utf8Of(c);
     return out;
   };
-  const auto utf8 = alphabetFor(TextEncoding::utf8, nullptr);
   size_t hits = 0;
   for (int round = 0; round < 300; ++round) {
     std::vector<std::string> names;
@@ -384,45 +440,25 @@ void searchUtf8InItsBytes() {
       names.push_back(bytesOf(w));
     }
     const UnicodeWords compiled = compileUnicodeWords(names);
-    const std::string bytes = bytesOf(text(rng() % 300));
+    // Now and then one of more than the 16 steps the bits are found for at a time.
+    const std::string bytes = bytesOf(text(round % 50 == 0 ? 1500 : rng() % 300));
     ASSERT_TRUE(validUtf8Text(bytes));
-    for (const bool check : {true, false}) {
-      // Line by line, decoded; the columns in characters from the first line's start.
-      std::vector<LineHit> expected;
-      size_t lineStart = 0, charsBefore = 0;
-      while (lineStart <= bytes.size()) {
-        const size_t end = std::min(bytes.find('\n', lineStart), bytes.size());
-        std::string line = bytes.substr(lineStart, end - lineStart);
-        const size_t lineChars = utf8Characters(line).size();
-        std::u32string originals;
-        decodeLine(line, TextEncoding::utf8, &originals);
-        std::vector<LineHit> hits;
-        findUnicodeWordsInLine(compiled, line, originals, *utf8, check, hits);
-        for (LineHit h : hits) expected.push_back({uint32_t(charsBefore + h.column), compiled.listIndex[h.word]});
-        charsBefore += lineChars + 1;
-        lineStart = end + 1;
-      }
-      std::vector<LineHit> got;
-      ASSERT_TRUE(findUnicodeWordsInUtf8(compiled, bytes, check, got));
-      for (LineHit& h : got) {
-        h.column = uint32_t(utf8Characters(bytes.substr(0, h.column)).size());
-        h.word = compiled.listIndex[h.word];
-      }
-      ASSERT_EQ(got, expected) << "round " << round << (check ? " check on" : " check off");
-      hits += got.size();
-    }
+    hits += expectBytesFindWhatLinesFind(compiled, bytes);
+    if (::testing::Test::HasFailure()) return;
   }
-  EXPECT_GT(hits, 200u);
-  // What the bytes are not taken for: controls, DEL, stray and cut sequences, and a
-  // sequence of two cut by the end of a 64-byte step.
+  EXPECT_GT(hits, 150u);
+  // What the bytes are not taken for: controls, DEL, stray, cut and overlong sequences,
+  // surrogates, and a sequence of two or three cut by the end of a 64-byte step.
   const UnicodeWords words = compileUnicodeWords({"\xD0\x96", "ab"});
-  for (const size_t size : {64, 128}) {
-    const std::string cut = std::string(size - 1, 'a') + "\xD0";
-    std::vector<LineHit> hits;
-    EXPECT_FALSE(validUtf8Text(cut)) << size;
-    EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
-  }
-  for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xc0\xaf", "\xed\xa0\x80",
+  for (const size_t size : {64, 128})
+    for (const std::string end : {"\xD0", "\xE2", "\xE2\x80"}) {
+      const std::string cut = std::string(size - end.size(), 'a') + end;
+      std::vector<LineHit> hits;
+      EXPECT_FALSE(validUtf8Text(cut)) << size;
+      EXPECT_FALSE(findUnicodeWordsInUtf8(words, cut, false, hits)) << size;
+    }
+  for (const std::string& odd : std::vector<std::string>{"\x01", "\x1b", "\x7f", "\x80", "\xc3", "\xe2\x80", "\xe1\x80", "\xc0\xaf",
+                                "\xe0\x80\xaf", "\xed\xa0\x80", "\xe2\x80\x80\x80", "\xc1\xbf", "\xf5\x80\x80\x80", "\xf4\x90\x80\x80",
                                 "\xff", std::string(1, '\0')})
     for (const size_t at : {0, 5, 15, 16, 31, 40, 63, 64, 65, 100, 127, 128, 150}) {
       std::u32string text;
@@ -435,15 +471,34 @@ void searchUtf8InItsBytes() {
     }
 }
 
-TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) {
-  const Utf8Width widest = widestUtf8Width();
-  for (const Utf8Width width : {Utf8Width::scalar, Utf8Width::bytes16, Utf8Width::bytes32}) {
-    if (width > widest) continue;
-    SCOPED_TRACE(int(width));
-    setUtf8Width(width);
-    searchUtf8InItsBytes();
-  }
-  setUtf8Width(widest);
+TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) { atEachUtf8Width(searchUtf8InItsBytes); }
+
+// The words of ASCII alone are found by the byte matcher, which takes a byte beyond
+// ASCII for no letter; the others begin with one to three characters of ASCII, more
+// than eight, or none. Each text at every place around a 64-byte step, beside letters,
+// marks and signs beyond ASCII (and one sign after a letter of two or three bytes),
+// and in the dotless i and the long s.
+TEST(UnicodeSearch, Utf8WordsOfAsciiAndBeyondItAtEveryPlaceOfAStep) {
+  std::vector<std::string> names = {"Marla", "Björn", "Jürgen", "Renée", "Иван", "Iris", "Sam"};
+  const UnicodeWords fewAsciiFirst = compileUnicodeWords(names);
+  names.push_back("Thaddeus Islingtøn");
+  const UnicodeWords manyAsciiFirst = compileUnicodeWords(names);
+  const std::vector<std::string> texts = {"Marla", "Björn",   "BJÖRN", "Jürgen", "Ju\u0308rgen", "Renée",
+                                          "Thaddeus Islingtøn", "Иван", "ıris",  "ſam",    "Iris"};
+  const std::pair<std::string, std::string> sides[] = {{" ", " "}, {"é", " "}, {" ", "é"}, {"«", "»"},
+                                                       {" ", "\u0301"}, {"ж", ""}, {"", "—"}, {"ж.", " "},
+                                                       {"王 ", " "}, {"王", " "}};
+  atEachUtf8Width([&] {
+    size_t hits = 0;
+    for (const std::string& text : texts)
+      for (const auto& [before, after] : sides)
+        for (size_t at = 0; at < 72; at = at == 3 ? 50 : at + 1) {
+          for (const UnicodeWords* compiled : {&fewAsciiFirst, &manyAsciiFirst})
+            hits += expectBytesFindWhatLinesFind(*compiled, std::string(at, ' ') + before + text + after + " ...");
+          if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_GT(hits, 1500u);
+  });
 }
 
 // A long line is searched a piece at a time, with a poll between two, and finds what
