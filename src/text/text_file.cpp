@@ -62,6 +62,7 @@ struct TextFile::Impl : ReadingBlock {
   // moved away at once (a job's piece) reads no more than these.
   size_t ahead = 0;
   bool aheadIsAll = false;
+  size_t made = 0;  // buf[0, made) has been written: its pages are there
 
   void allocate() {
     if (buf) return;
@@ -99,12 +100,26 @@ struct TextFile::Impl : ReadingBlock {
     return got;
   }
 
+  // Up to n bytes of the text from `at` into buf[to]. The pages the read should fill
+  // are written first, once: with many jobs at once, a read that faults them in a
+  // page at a time inside the system call takes longer. A small file makes no more
+  // than it holds.
+  ssize_t readIntoBlock(size_t to, size_t n, int64_t at) {
+    size_t expected = n;
+    if (!unpacked) expected = std::min(n, size_t(std::max<int64_t>(length - at, 0)));
+    if (to + expected > made) {
+      std::memset(buf + made, 0, to + expected - made);
+      made = to + expected;
+    }
+    return readAt(buf + to, n, at);
+  }
+
   // The block at `next` into buf: what open read there is not read again.
   ssize_t readBlock(int64_t next) {
     const size_t kept = std::exchange(ahead, 0);  // a read elsewhere writes over them
-    if (next != 0 || kept == 0) return readAt(buf, block, next);
+    if (next != 0 || kept == 0) return readIntoBlock(0, block, next);
     if (aheadIsAll || kept == block) return ssize_t(kept);
-    return ssize_t(kept) + readAt(buf + kept, block - kept, int64_t(kept));
+    return ssize_t(kept) + readIntoBlock(kept, block - kept, int64_t(kept));
   }
 
   // Moves the block on; false at the end of the file (the block is kept then). At
@@ -141,7 +156,7 @@ struct TextFile::Impl : ReadingBlock {
       apart.resize(kUnixProbe + kSlack);
       to = apart.data();
     }
-    const auto got = size_t(readAt(to, kUnixProbe, 0));
+    const auto got = size_t(to == buf ? readIntoBlock(0, kUnixProbe, 0) : readAt(to, kUnixProbe, 0));
     std::memset(to + got, 0, kSlack);  // loaded by the stop scan
     if (to == buf) {
       ahead = got;
