@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/compressed_file.h"
 #include "platform/dos_error.h"
@@ -29,6 +31,7 @@ static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
 
 // Room past a full block, so the scanner may load whole vectors at its end.
 constexpr size_t kSlack = 64;
+// The first bytes, which tell how the lines end (and a compressed file).
 constexpr size_t kUnixProbe = 64 * 1024;
 
 }  // namespace
@@ -54,14 +57,18 @@ struct TextFile::Impl : ReadingBlock {
   std::function<bool()> longLineHook;
   FollowWait follow;  // the end hook
   int64_t lateLfAt = -1;  // see takeLateLf
+  // buf[0, ahead) holds the first bytes of the file, read at open for what they
+  // tell: the block at 0 reads only the rest, and none when `aheadIsAll`. A file
+  // moved away at once (a job's piece) reads no more than these.
+  size_t ahead = 0;
+  bool aheadIsAll = false;
+  size_t made = 0;  // buf[0, made) has been written: its pages are there
 
   void allocate() {
     if (buf) return;
     size_t bytes = (block + kSlack + 4095) / 4096 * 4096;
     buf = static_cast<char*>(std::aligned_alloc(4096, bytes));
     if (!buf) throw std::bad_alloc();
-    // Defined bytes throughout, so vector loads past the data read no garbage.
-    std::memset(buf, 0, bytes);
     size_t words = block / 64 + 2;  // one bit a byte, the sentinel, a spare word
     stops = static_cast<uint64_t*>(std::aligned_alloc(64, (words * 8 + 63) / 64 * 64));
     list = static_cast<uint32_t*>(std::malloc(kListRoom * sizeof(uint32_t)));
@@ -93,6 +100,28 @@ struct TextFile::Impl : ReadingBlock {
     return got;
   }
 
+  // Up to n bytes of the text from `at` into buf[to]. The pages the read should fill
+  // are written first, once: with many jobs at once, a read that faults them in a
+  // page at a time inside the system call takes longer. A small file makes no more
+  // than it holds.
+  ssize_t readIntoBlock(size_t to, size_t n, int64_t at) {
+    size_t expected = n;
+    if (!unpacked) expected = std::min(n, size_t(std::max<int64_t>(length - at, 0)));
+    if (to + expected > made) {
+      std::memset(buf + made, 0, to + expected - made);
+      made = to + expected;
+    }
+    return readAt(buf + to, n, at);
+  }
+
+  // The block at `next` into buf: what open read there is not read again.
+  ssize_t readBlock(int64_t next) {
+    const size_t kept = std::exchange(ahead, 0);  // a read elsewhere writes over them
+    if (next != 0 || kept == 0) return readIntoBlock(0, block, next);
+    if (aheadIsAll || kept == block) return ssize_t(kept);
+    return ssize_t(kept) + readIntoBlock(kept, block - kept, int64_t(kept));
+  }
+
   // Moves the block on; false at the end of the file (the block is kept then). At
   // the end of a file still written (an end hook), waits for more when `mayWait`.
   bool refill(bool mayWait = true) {
@@ -100,7 +129,7 @@ struct TextFile::Impl : ReadingBlock {
     char lastByte = bufLen > 0 ? buf[bufLen - 1] : byteBeforeBuf;
     ssize_t n;
     for (;;) {
-      n = readAt(buf, block, next);
+      n = readBlock(next);
       // A compressed file is read as it stands: its end is no place to wait.
       if (n > 0 || !mayWait || !follow.on() || unpacked) break;
       follow.wait(fd.get(), next, length);
@@ -113,26 +142,45 @@ struct TextFile::Impl : ReadingBlock {
     bufLen = size_t(n);
     cur = 0;
     quick.drop();
+    // The block is not cleared: only the bytes the stop scan loads past the data are.
+    std::memset(buf + bufLen, 0, kSlack);
     markStops(buf, bufLen, unixLineEnds ? kLf : kCr, stops);
     return true;
   }
 
-  // More LF that follow no CR than CR in the first 64 KiB: the evidence, not one
-  // stray byte, decides. Read apart from the block when it is smaller.
-  bool writtenOnUnix() {
-    std::string own;
-    const char* probe = buf;
-    size_t n = bufLen < kUnixProbe ? bufLen : kUnixProbe;
-    if (block < kUnixProbe && int64_t(bufLen) < textLength()) {
-      own.resize(kUnixProbe);
-      ssize_t got = readAt(own.data(), kUnixProbe, 0);
-      probe = own.data();
-      n = size_t(got);
+  // The first kUnixProbe bytes of the text: read into the block and kept there for
+  // its first read, or into `apart` when the block is smaller.
+  std::string_view readStart(std::string& apart) {
+    char* to = buf;
+    if (block < kUnixProbe) {
+      apart.resize(kUnixProbe + kSlack);
+      to = apart.data();
     }
+    const auto got = size_t(to == buf ? readIntoBlock(0, kUnixProbe, 0) : readAt(to, kUnixProbe, 0));
+    std::memset(to + got, 0, kSlack);  // loaded by the stop scan
+    if (to == buf) {
+      ahead = got;
+      aheadIsAll = got < kUnixProbe;
+    }
+    return {to, got};
+  }
+
+  // More LF that follow no CR than CR in the first 64 KiB: the evidence, not one
+  // stray byte, decides. Counted in the stop bits of the bytes scanned for CR and
+  // for LF: a NUL or Ctrl-Z stops both scans and so drops out.
+  bool writtenOnUnix(std::string_view probe) const {
+    const size_t words = probe.size() / 64 + 1;
+    std::vector<uint64_t> atCr(words + 1), atLf(words + 1);
+    markStops(probe.data(), probe.size(), kCr, atCr.data());
+    markStops(probe.data(), probe.size(), kLf, atLf.data());
     size_t crs = 0, loneLfs = 0;
-    for (size_t i = 0; i < n; ++i) {
-      crs += probe[i] == kCr;
-      loneLfs += probe[i] == kLf && (i == 0 || probe[i - 1] != kCr);
+    uint64_t crBefore = 0;  // the byte before the word is a CR
+    for (size_t w = 0; w < words; ++w) {
+      const uint64_t cr = atCr[w] & ~atLf[w];
+      const uint64_t lf = atLf[w] & ~atCr[w];
+      crs += size_t(std::popcount(cr));
+      loneLfs += size_t(std::popcount(lf & ~(cr << 1 | crBefore)));
+      crBefore = cr >> 63;
     }
     return loneLfs > crs;
   }
@@ -297,21 +345,23 @@ void TextFile::openDescriptor(UniqueFd fd, const std::string& shownPath) {
   ::posix_fadvise(f.fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   f.path = shownPath;
   f.length = st.st_size;
-  f.refill();
-  // The first block tells a compressed file, which is then read as its text.
-  if (const Compression kind = compressionOf(std::string_view(f.buf, std::min(f.bufLen, kCompressionProbeBytes)));
-      kind != Compression::none) {
+  // The first bytes tell a compressed file, which is then read as its text, and how
+  // the lines end; the block is read when a line is.
+  std::string apart;
+  std::string_view start = f.readStart(apart);
+  if (const Compression kind = compressionOf(start.substr(0, kCompressionProbeBytes)); kind != Compression::none) {
     if (kind == Compression::zip) {
       close();
       throw CompressedFileError(err::badFileName, shownPath, kZipRefusal);
     }
     f.unpacked = std::make_unique<DecompressedFile>(f.fd.get(), kind, shownPath);
     f.length = -1;  // told when asked for, or when a read meets the end
-    f.bufLen = 0;
-    f.refill();
+    start = f.readStart(apart);
+    // The text is read again from its start: a damaged stream then fails where a
+    // read of the whole block first meets the damage.
+    f.ahead = 0;
   }
-  f.unixLineEnds = f.writtenOnUnix();
-  if (f.unixLineEnds) f.markStops(f.buf, f.bufLen, kLf, f.stops);
+  f.unixLineEnds = f.writtenOnUnix(start);
   f.quick.drop();
 }
 
@@ -325,6 +375,7 @@ void TextFile::close() {
   f.byteBeforeBuf = 0;
   f.unixLineEnds = f.truncated = false;
   f.lateLfAt = -1;
+  f.ahead = 0;
   f.atLineStart = true;
 }
 

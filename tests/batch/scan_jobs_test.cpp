@@ -28,11 +28,14 @@
 #include "state/encoding_choice.h"
 #include "platform/code_page.h"
 #include "platform/utf8.h"
+#include "support/bytes_read.h"
 #include "support/failed_call.h"
 #include "support/scratch_dir.h"
 
 namespace ms {
 namespace {
+
+using testing::bytesReadSoFar;
 
 const char* const kEnglishWords[] = {"the",   "board", "Marla", "quince", "modem",        "Tobias", "tobias",
                                      "MarlaX", "reply", "Quince", "sysop", "at", "Marla Quince", "file",
@@ -396,16 +399,6 @@ TEST(ScanJobs, MorePiecesThanJobsWriteWhatOnePassWrites) {
                                          std::pair{"utf-8", NoEchoMode::off}})
     expectPiecesWriteOnePass(path, settingsIn(encoding, noEcho), {1u, 2u, 3u},
                              std::string(encoding) + " noecho " + std::to_string(int(noEcho)));
-}
-
-// The bytes this process has read with read() and pread() so far.
-int64_t bytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // One file large enough to be read in pieces: every output mode writes what one job

@@ -192,14 +192,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, Faults, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 // The read of the download file's second block fails while the pass looks for the
-// next message: the message on the message screen, then the menus, the file as it was.
+// next message (the reads before it succeed: the file's start at open, the start
+// that tells its character set, the rest of its first block): the message on the
+// message screen, then the menus, the file as it was.
 TEST_F(FaultPass, ACaptureThatFailsToReadInThePassEndsThePass) {
   if (!faultLibraryLoaded()) GTEST_SKIP() << "the fault library is not preloaded";
   std::string bytes = capturedMessage(1);
   const std::string without = "Msg #0\r\nFrom: Sam\r\nTo: All\r\n\r\nnobody here\r\n * Origin: Test\r\n\r\n";
   while (bytes.size() < (size_t(3) << 19)) bytes += without;
   dir.write("MSGS.TXT", bytes + capturedMessage(2));
-  EXPECT_EQ(pass(keysOf("N\rMy"), Injection{"read", EIO, "MSGS.TXT", 1}), -1);
+  EXPECT_EQ(pass(keysOf("N\rMy"), Injection{"read", EIO, "MSGS.TXT", 3}), -1);
   ASSERT_GE(h.keys->atWaits.size(), 2u);
   const TextScreen& failed = h.atWait(1);
   EXPECT_EQ(rowText(failed, failed.visiblePage, 1).substr(0, 6), "Msg #1");  // still on the message screen

@@ -12,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/vector_width.h"
+#include "support/bytes_read.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -437,6 +438,11 @@ TEST(TextFile, UnixLineEndsWhenTheFirst64KiBHoldMoreLoneLfThanCr) {
   // CR LF pairs count for neither side: their LF follows a CR.
   file.openHost(dir.write("pairs", "a\r\nb\r\nc\nd\n"));
   EXPECT_FALSE(file.unixLineEnds());
+  // Across every step the bytes are counted in: a CR ends one, its LF begins the next.
+  for (size_t before : {size_t(63), size_t(127), size_t(65534)}) {
+    file.openHost(dir.write("pair-across", std::string(before, 'x') + "\r\na\n"));
+    EXPECT_FALSE(file.unixLineEnds()) << before;
+  }
   file.openHost(dir.write("late-lf", std::string(70000, 'x') + "\ny"));
   EXPECT_FALSE(file.unixLineEnds());
   EXPECT_EQ(lineOf(file), std::string(70000, 'x') + "\ny");
@@ -585,6 +591,26 @@ TEST(TextFile, ReadsPastFourGiBInASparseFile) {
   file.seek(at - 9);
   EXPECT_EQ(lineOf(file), "abc");
   EXPECT_EQ(file.lineStart(), at - 9);
+}
+
+// A reader that moves far from the start at once, as a job given a piece of a big
+// file does, reads the file's start for what it tells, not a whole block there.
+TEST(TextFile, AReaderThatMovesAwayAtOnceReadsOnlyTheStartBehindIt) {
+  ScratchDir dir;
+  std::string bytes(size_t(3 * kBlock), 'x');
+  for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\r';
+  const std::string path = dir.write("big", bytes);
+  using testing::bytesReadSoFar;
+  if (bytesReadSoFar() < 0) GTEST_SKIP() << "no count of the bytes read here";
+  TextFile file;
+  const int64_t before = bytesReadSoFar();
+  file.openHost(path);
+  const int64_t lineAt = (2 * kBlock / 100) * 100;
+  file.seek(lineAt + 1);
+  EXPECT_EQ(lineOf(file), std::string(99, 'x'));
+  EXPECT_EQ(file.lineStart(), lineAt + 1);
+  // A page of room for the count's own reads.
+  EXPECT_LE(bytesReadSoFar() - before, (3 * kBlock - lineAt) + 64 * 1024 + 4096);
 }
 
 TEST(TextFile, OpenFailuresCarryTheirNumbers) {
