@@ -258,9 +258,16 @@ bool skimUnit(ReadingContext& ctx) {
   plain.looked.fill(false);
   plain.looked[static_cast<unsigned char>(walk.marker[0])] = true;
   plain.maxLength = SIZE_MAX;
+  plain.maxBytes = 0;
   if (walk.wrapOn) {
     plain.looked['\t'] = plain.looked['\n'] = plain.looked['\r'] = true;
     plain.maxLength = kWrap;
+    // A UTF-8 line of more bytes may still be no wider than the wrap (Cyrillic is two
+    // bytes a letter): its characters are counted, as the wrapping counts them.
+    if (walk.utf8) {
+      plain.maxBytes = kWrap * 4;
+      plain.width = &utf8_blocks::characterCount;
+    }
   }
   const char* spanBegin = nullptr;
   for (int n = 2;;) {
