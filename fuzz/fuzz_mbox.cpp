@@ -1,7 +1,9 @@
 // --mbox on any capture, in code page 437, UTF-8, Latin-1 or code page 866: the mbox
 // is UTF-8 with no control byte but LF, each message begins with a From line after an
 // empty line, its headers are printable ASCII (folded lines beginning with a blank),
-// no body line begins "From ", and there is one message a unit shown.
+// no body line begins "From ", and there is one message a unit shown; with names, the
+// units walked in the block, their lines read where they lie, write the same mbox as
+// the line-by-line path.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -90,5 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++units;
   });
   checkMbox(out.str(), units);
+
+  // With names, units walked in the reading block and their lines left there write
+  // what the line-by-line path writes: "From" brings the lines the mbox quotes.
+  NameList found = {"From", "the", "Msg"};
+  settings.displayMode = DisplayMode::searchWords;
+  SearchWords named;
+  settleSearchWords(found, settings, named);
+  const auto mboxOf = [&](UnitReading reading, ShownLines lines) {
+    Settings pass = settings;
+    TextFile again;
+    again.openHost(input.path());
+    std::ostringstream text;
+    MboxWriter writer = mboxWriterFor(text, input.path(), again);
+    scanDownloadFile(again, cells, pass, named, [&](const ShownUnit& u) { writer.write(u); }, {}, reading, lines);
+    return text.str();
+  };
+  fuzz::require(mboxOf(UnitReading::inBlock, ShownLines::inPlace) ==
+                    mboxOf(UnitReading::lineByLine, ShownLines::copied),
+                "lines read in place written otherwise than line by line");
   return 0;
 }

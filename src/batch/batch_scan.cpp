@@ -11,15 +11,16 @@ namespace {
 class BatchHooks final : public ReadingHooks {
  public:
   BatchHooks(MessageBuffer& buffer, const Reader& reader, const PassCounters& counters, const Settings& settings,
-             TextFile& file, const ShownUnitSink& shown, const ProgressSink& progress)
+             TextFile& file, const ShownUnitSink& shown, const ProgressSink& progress, ShownLines shownLines)
       : buffer_(buffer), reader_(reader), counters_(counters), settings_(settings), file_(file), shown_(shown),
-        progress_(progress) {}
+        progress_(progress), shownLines_(shownLines) {}
 
   void unitTop(bool) override {
     if (progress_ && ++units_ % 4096 == 0) progress_(file_.position(), file_.length());
   }
   KeysAnswer keysMayBeLookedAt(KeyPlace) override { return {.linesInOneStep = kAnyLines}; }
   bool showsLines() override { return static_cast<bool>(shown_); }
+  bool readsLinesInPlace() override { return shownLines_ == ShownLines::inPlace; }
   void continuationStarted() override {}
   void unitSearched() override {}
   PassRequest waitForNextRequest() override { return PassRequest::next; }
@@ -41,6 +42,7 @@ class BatchHooks final : public ReadingHooks {
   TextFile& file_;
   const ShownUnitSink& shown_;
   const ProgressSink& progress_;
+  ShownLines shownLines_;
   uint64_t units_ = 0;
 };
 
@@ -63,9 +65,9 @@ FreshPass::FreshPass(const Profile& profile, const Settings& settings) {
 
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress, UnitReading unitReading) {
+                           const ProgressSink& progress, UnitReading unitReading, ShownLines shownLines) {
   FreshPass pass(profile, settings);
-  BatchHooks hooks(*pass.buffer, pass.reader, pass.counters, settings, file, shown, progress);
+  BatchHooks hooks(*pass.buffer, pass.reader, pass.counters, settings, file, shown, progress, shownLines);
   ReadingContext ctx{file, *pass.buffer, pass.reader, pass.counters, settings, profile, words, hooks, unitReading};
   readingLoop(ctx);
   if (progress) progress(file.length(), file.length());

@@ -26,6 +26,16 @@ struct ShownUnit {
   int64_t number = 0;  // its place among the units of the file, as the information line counts them
 };
 
+// Line i of a unit as its cells, wherever they lie (see Slot::linesInPlace).
+inline LineInPlace shownLine(const ShownUnit& unit, int i) {
+  if (unit.slot.linesInPlace && i >= 2) return unit.slot.inPlace[size_t(i)];
+  return {unit.slot.lines[size_t(i)], false};
+}
+
+// Where a sink reads the lines of the units shown: in slot.lines, or through shownLine
+// (the lines of a unit walked in the block are then left there).
+enum class ShownLines { copied, inPlace };
+
 struct BatchPass {
   PassCounters counters;
   int64_t overflowCount = 0;
@@ -59,6 +69,7 @@ struct FreshPass {
 // `profile` holds its markers as the lines do (profileInCells).
 BatchPass scanDownloadFile(TextFile& file, const Profile& profile, Settings& settings,
                            const SearchWords& words, const ShownUnitSink& shown,
-                           const ProgressSink& progress = {}, UnitReading unitReading = UnitReading::inBlock);
+                           const ProgressSink& progress = {}, UnitReading unitReading = UnitReading::inBlock,
+                           ShownLines shownLines = ShownLines::copied);
 
 }  // namespace ms

@@ -1,5 +1,6 @@
 #include "batch/board_date.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -311,18 +312,74 @@ CivilTime civilTimeOfUtc(std::time_t moment) {
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-std::string mailDate(const CivilTime& t, std::string_view zone) {
+namespace {
+
+// Two digits, or a blank and one digit when `blank` and the number is below ten.
+char* putTwoDigits(char* out, int n, bool blank = false) {
+  out[0] = n < 10 && blank ? ' ' : char('0' + n / 10 % 10);
+  out[1] = char('0' + n % 10);
+  return out + 2;
+}
+
+char* putClock(char* out, const CivilTime& t) {
+  out = putTwoDigits(out, t.hour);
+  *out++ = ':';
+  out = putTwoDigits(out, t.minute);
+  *out++ = ':';
+  return putTwoDigits(out, t.second);
+}
+
+// Four digits at least (a file's time may lie past the year 9999).
+char* putYear(char* out, int year) {
+  if (year < 0 || year > 9999) return out + std::snprintf(out, 16, "%04d", year);
+  return putTwoDigits(putTwoDigits(out, year / 100), year % 100);
+}
+
+char* putWord(char* out, const char* word) { return std::copy_n(word, 3, out); }
+
+}  // namespace
+
+void appendMailDate(std::string& out, const CivilTime& t, std::string_view zone) {
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d ", weekdayAbbreviation(t), t.day,
-                monthAbbreviation(t), t.year, t.hour, t.minute, t.second);
-  return text + std::string(zone);
+  char* end = putWord(text, weekdayAbbreviation(t));
+  *end++ = ',';
+  *end++ = ' ';
+  end = putTwoDigits(end, t.day);
+  *end++ = ' ';
+  end = putWord(end, monthAbbreviation(t));
+  *end++ = ' ';
+  end = putYear(end, t.year);
+  *end++ = ' ';
+  end = putClock(end, t);
+  *end++ = ' ';
+  out.append(text, size_t(end - text));
+  out.append(zone);
+}
+
+void appendFromLineDate(std::string& out, const CivilTime& t) {
+  char text[64];
+  char* end = putWord(text, weekdayAbbreviation(t));
+  *end++ = ' ';
+  end = putWord(end, monthAbbreviation(t));
+  *end++ = ' ';
+  end = putTwoDigits(end, t.day, true);
+  *end++ = ' ';
+  end = putClock(end, t);
+  *end++ = ' ';
+  end = putYear(end, t.year);
+  out.append(text, size_t(end - text));
+}
+
+std::string mailDate(const CivilTime& t, std::string_view zone) {
+  std::string out;
+  appendMailDate(out, t, zone);
+  return out;
 }
 
 std::string fromLineDate(const CivilTime& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", weekdayAbbreviation(t), monthAbbreviation(t),
-                t.day, t.hour, t.minute, t.second, t.year);
-  return text;
+  std::string out;
+  appendFromLineDate(out, t);
+  return out;
 }
 
 }  // namespace ms

@@ -48,7 +48,9 @@ CivilTime civilTimeOfUtc(std::time_t moment);
 // "Tue, 02 Apr 1990 12:26:00 -0000": the Date header; `zone` as "+0000" or "-0000"
 // (a time in a zone nobody knows).
 std::string mailDate(const CivilTime& t, std::string_view zone);
+void appendMailDate(std::string& out, const CivilTime& t, std::string_view zone);
 // "Tue Apr  2 12:26:00 1990": the date of an mbox's From line.
 std::string fromLineDate(const CivilTime& t);
+void appendFromLineDate(std::string& out, const CivilTime& t);
 
 }  // namespace ms

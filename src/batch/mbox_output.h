@@ -4,6 +4,7 @@
 // UTF-8 text.
 
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "batch/batch_scan.h"
 #include "batch/board_date.h"
 #include "batch/message_headers.h"
+#include "platform/cp437.h"
 #include "text/text_file.h"
 
 namespace ms {
@@ -44,12 +46,19 @@ class MboxWriter {
   void write(const ShownUnit& unit);
 
  private:
+  // The From line and the headers of the unit into head_: of its first lines as
+  // glyphs, and of its origin line in `text`, its lines as written.
+  void writeHead(const ShownUnit& unit, std::span<const std::string_view> first, std::string_view text);
+  void writeHead(const ShownUnit& unit, const MessageHeaders& headers);
   std::ostream& out_;
   std::string sourceText_;  // the source's name as a header's text
   CivilTime fallback_;
   DateOrder order_;
-  std::vector<std::string> lines_;  // the lines of the message written, as glyphs
-  std::string text_;                // the message as it is written
+  Cp437Writer put_;  // code page 437 as UTF-8
+  // Kept from one message to the next, with their room.
+  std::string line_;                // scratch: one line as glyphs
+  std::string head_;                // the From line and the headers
+  std::string room_;                // the message as it is written, by pointer: only grows
 };
 
 // The writer of the capture `path`, open in `file` at its start (and left there): the

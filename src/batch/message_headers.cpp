@@ -1,10 +1,18 @@
 #include "batch/message_headers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "scan/text_decoding.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ms {
 namespace {
@@ -34,12 +42,22 @@ struct Found {
   size_t value = 0;  // of the text after its colon and blanks
 };
 
+// The bytes a label's word begins with, in upper case: most places of a line begin none.
+constexpr std::array<bool, 256> kLabelStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const Label& l : kLabels) starts[uint8_t(upperAscii(l.word[0]))] = true;
+  return starts;
+}();
+
 // The label at `at` ("From:", "From    :", "[From]", "[From]:"), if one is there.
 std::optional<Found> labelAt(std::string_view line, size_t at) {
   const bool bracketed = line[at] == '[';
   const size_t word = at + (bracketed ? 1 : 0);
+  if (word >= line.size() || !kLabelStarts[uint8_t(upperAscii(line[word]))]) return std::nullopt;
+  const char first = upperAscii(line[word]);
   for (const Label& l : kLabels) {
-    if (line.size() - word < l.word.size() || !equalIgnoringAsciiCase(line.substr(word, l.word.size()), l.word))
+    if (upperAscii(l.word[0]) != first || line.size() - word < l.word.size() ||
+        !equalIgnoringAsciiCase(line.substr(word, l.word.size()), l.word))
       continue;
     size_t i = word + l.word.size();
     if (bracketed) {
@@ -59,53 +77,84 @@ std::optional<Found> labelAt(std::string_view line, size_t at) {
   return std::nullopt;
 }
 
+#if defined(__SSE2__)
+inline __m128i blanksOf16(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+}
+#endif
+
+// The first place from `i` on that follows two blanks, or the line's end: sixteen
+// places at a time, as most of a line has no two blanks together.
+size_t nextAfterTwoBlanks(std::string_view line, size_t i) {
+  i = std::max<size_t>(i, 2);
+#if defined(__SSE2__)
+  for (; i + 16 <= line.size(); i += 16) {
+    const char* s = line.data() + i;
+    const auto both = uint32_t(_mm_movemask_epi8(_mm_and_si128(blanksOf16(s - 2), blanksOf16(s - 1))));
+    if (both != 0) return i + size_t(std::countr_zero(both));
+  }
+  // The last places, fewer than sixteen, from a copy padded with bytes that are no blank.
+  if (i < line.size()) {
+    char rest[32] = {};
+    std::memcpy(rest, line.data() + i - 2, line.size() - i + 2);
+    const uint32_t places = (uint32_t(1) << (line.size() - i)) - 1;
+    const auto both = uint32_t(_mm_movemask_epi8(_mm_and_si128(blanksOf16(rest), blanksOf16(rest + 1)))) & places;
+    return both != 0 ? i + size_t(std::countr_zero(both)) : line.size();
+  }
+#endif
+  for (; i < line.size(); ++i)
+    if (isBlank(line[i - 1]) && isBlank(line[i - 2])) return i;
+  return line.size();
+}
+
 // The labels of a line in order: at its start, or after two blanks.
-std::vector<Found> labelsOf(std::string_view line) {
-  std::vector<Found> found;
+void labelsOf(std::string_view line, std::vector<Found>& found) {
+  found.clear();
   size_t i = 0;
   // ">From :": a line quoted as an mbox quotes one.
   while (i < line.size() && (isBlank(line[i]) || line[i] == '>')) ++i;
   for (bool first = true; i < line.size(); first = false) {
-    if (first || (i >= 2 && isBlank(line[i - 1]) && isBlank(line[i - 2]))) {
-      if (std::optional<Found> f = labelAt(line, i)) {
-        found.push_back(*f);
-        i = f->value;
-        continue;
-      }
+    if (!first && (i = nextAfterTwoBlanks(line, i)) == line.size()) break;
+    if (std::optional<Found> f = labelAt(line, i)) {
+      found.push_back(*f);
+      i = f->value;
+    } else {
+      ++i;
     }
-    ++i;
   }
-  return found;
 }
+
+bool blankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string trimmed(std::string_view text) {
   size_t a = 0, b = text.size();
   while (a < b && isBlank(text[a])) ++a;
   while (b > a && isBlank(text[b - 1])) --b;
   std::string out(text.substr(a, b - a));
-  for (char& c : out)
-    if (uint8_t(c) < 0x20 || c == 0x7F) c = ' ';
+  for (char& c : out) c = uint8_t(c) < 0x20 || c == 0x7F ? ' ' : c;
   return out;
 }
 
 }  // namespace
 
-MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order) {
+MessageHeaders headersOfFirstLines(std::span<const std::string_view> lines, DateOrder order) {
   MessageHeaders h;
+  thread_local std::vector<Found> found;
   std::array<int, 4> ranks = {99, 99, 99, 99};
   bool anyLabel = false;
   size_t headerLines = 0;
   std::optional<CivilTime> labelledDate, labelledTime;
   int dateAsWrittenRank = 99;
-  for (const std::string& line : lines) {
-    if (headerLines == kHeaderLinesAtMost || (anyLabel && trimmed(line).empty())) break;
+  for (const std::string_view line : lines) {
+    if (headerLines == kHeaderLinesAtMost || (anyLabel && blankLine(line))) break;
     ++headerLines;
-    const std::vector<Found> found = labelsOf(line);
+    labelsOf(line, found);
     for (size_t k = 0; k < found.size(); ++k) {
       anyLabel = true;
       const Found& f = found[k];
       const size_t end = k + 1 < found.size() ? found[k + 1].start : line.size();
-      const std::string value = trimmed(std::string_view(line).substr(f.value, end - f.value));
+      std::string value = trimmed(std::string_view(line).substr(f.value, end - f.value));
       const auto field = size_t(f.label->field);
       if (value.empty()) continue;
       if (f.label->field == Field::date) {
@@ -121,7 +170,7 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
         labelledDate = date;
       } else {
         if (f.label->rank >= ranks[field]) continue;
-        (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = value;
+        (f.label->field == Field::from ? h.from : f.label->field == Field::to ? h.to : h.subject) = std::move(value);
         (f.label->field == Field::from ? h.fromAt : f.label->field == Field::to ? h.toAt : h.subjectAt) =
             HeaderAt{headerLines, f.value};
       }
@@ -129,11 +178,19 @@ MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder 
     }
   }
   h.date = labelledDate;
-  h.origin = originAddressOf(lines);
   // A date label that gives no date with its year wins over dates elsewhere.
   for (size_t i = 0; i < headerLines && !h.date && h.dateAsWritten.empty(); ++i) h.date = parseBoardDate(lines[i], order);
   if (h.date && labelledTime && h.date->hour == 0 && h.date->minute == 0 && h.date->second == 0)
     h.date->hour = labelledTime->hour, h.date->minute = labelledTime->minute, h.date->second = labelledTime->second;
+  return h;
+}
+
+MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order) {
+  std::array<std::string_view, kHeaderLinesAtMost> first;
+  const size_t count = std::min(lines.size(), kHeaderLinesAtMost);
+  std::copy_n(lines.begin(), count, first.begin());
+  MessageHeaders h = headersOfFirstLines(std::span(first.data(), count), order);
+  h.origin = originAddressOf(lines);
   return h;
 }
 

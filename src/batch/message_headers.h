@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/board_date.h"
@@ -41,6 +42,9 @@ inline constexpr size_t kHeaderLinesAtMost = 8;
 // date label that holds a time alone ("Time: 12:26") gives the date its time. The
 // origin is read from the message's last origin line, wherever it is.
 MessageHeaders findMessageHeaders(std::span<const std::string> lines, DateOrder order);
+// The same without the origin, of the first lines alone (no more than
+// kHeaderLinesAtMost are read): what a message's header lines give.
+MessageHeaders headersOfFirstLines(std::span<const std::string_view> lines, DateOrder order);
 
 // The order of the dates of the capture open in `file` (dateOrderIn), as its first
 // 64 KiB tell it; the file is left at its start.

@@ -1,5 +1,10 @@
 #include "batch/origin_address.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <charconv>
+
 namespace ms {
 namespace {
 
@@ -39,31 +44,57 @@ std::optional<NetworkAddress> addressIn(std::string_view text) {
   return a;
 }
 
+constexpr std::string_view kOriginMark = "* Origin:";
+
+// The address at the end of a line that holds the mark.
+std::optional<NetworkAddress> addressOfOriginLine(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const size_t open = text.rfind('(');
+  if (text.empty() || text.back() != ')' || open == std::string_view::npos) return std::nullopt;
+  return addressIn(text.substr(open + 1, text.size() - open - 2));
+}
+
 }  // namespace
 
 std::optional<NetworkAddress> originAddressOf(std::span<const std::string> lines) {
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (line->find("* Origin:") == std::string::npos) continue;
-    std::string_view text(*line);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    const size_t open = text.rfind('(');
-    if (text.empty() || text.back() != ')' || open == std::string_view::npos) return std::nullopt;
-    return addressIn(text.substr(open + 1, text.size() - open - 2));
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    if (line->find(kOriginMark) != std::string::npos) return addressOfOriginLine(*line);
+  return std::nullopt;
+}
+
+std::optional<NetworkAddress> originAddressIn(std::string_view text) {
+  // The last mark is on the last line that holds one; sought back from the end, where
+  // the origin line of a message stands.
+  for (size_t end = text.size(); end > 0;) {
+    const void* star = memrchr(text.data(), '*', end);
+    if (!star) break;
+    const auto at = size_t(static_cast<const char*>(star) - text.data());
+    if (text.substr(at).starts_with(kOriginMark)) {
+      const size_t lineStart = text.rfind('\n', at) + 1;  // npos + 1 is 0
+      const size_t lineEnd = std::min(text.find('\n', at), text.size());
+      return addressOfOriginLine(text.substr(lineStart, lineEnd - lineStart));
+    }
+    end = at;
   }
   return std::nullopt;
 }
 
+void appendInternetDomain(std::string& out, const NetworkAddress& a) {
+  char digits[16];
+  const auto part = [&](std::string_view before, int n) {
+    out += before;
+    out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+  };
+  part("p", a.point);
+  part(".f", a.node);
+  part(".n", a.net);
+  part(".z", a.zone);
+  out += ".fidonet.org";
+}
+
 std::string internetDomainOf(const NetworkAddress& a) {
-  // Appended piece by piece: GCC 12 warns falsely of "literal" + std::string&& at -O3.
-  std::string domain = "p";
-  domain += std::to_string(a.point);
-  domain += ".f";
-  domain += std::to_string(a.node);
-  domain += ".n";
-  domain += std::to_string(a.net);
-  domain += ".z";
-  domain += std::to_string(a.zone);
-  domain += ".fidonet.org";
+  std::string domain;
+  appendInternetDomain(domain, a);
   return domain;
 }
 

@@ -289,7 +289,7 @@ FileResult passOver(const std::string& path, const ScanRun& run, const FileForma
                           run.terminal.unitReading);
     } else {
       pass = scanDownloadFile(file, profile, opened.settings, run.words, shownOnto(output, out), progressSink,
-                              run.terminal.unitReading);
+                              run.terminal.unitReading, output.shownLines);
     }
     progress.reset();
     tellPassNotes(err, path, run, format, opened.probe, pass.counters);

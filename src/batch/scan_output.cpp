@@ -6,6 +6,7 @@
 #include "batch/hit_colors.h"
 #include "platform/cp437.h"
 #include "platform/unicode_text.h"
+#include "scan/line_wrapping.h"
 #include "scan/text_decoding.h"
 
 namespace ms {
@@ -156,7 +157,9 @@ void writeMarkedLine(std::ostream& out, const ShownUnit& unit, int line, bool gl
 }  // namespace
 
 void appendLineGlyphs(std::string& out, const ShownUnit& unit, int i, GlyphReader reader) {
-  appendCellGlyphs(out, unit.slot.lines[size_t(i)], unit.slot.originals[size_t(i)], unit.alphabet, reader);
+  const LineInPlace line = shownLine(unit, i);
+  if (line.tab) out.append(reading::kTabBlanks, ' ');
+  appendCellGlyphs(out, line.text.substr(line.tab ? 1 : 0), unit.slot.originals[size_t(i)], unit.alphabet, reader);
 }
 
 void writeMessage(std::ostream& out, const ShownUnit& unit, bool glyphs, std::string_view hitColors) {

@@ -74,7 +74,9 @@ FileOutput outputOf(const MboxOutput&, const FileNames& f) {
               requireWritten(to);
             };
           },
-          {}};
+          {},
+          true,
+          ShownLines::inPlace};
 }
 
 FileOutput outputOf(const ListOutput& mode, const FileNames& f) {

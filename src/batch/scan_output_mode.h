@@ -46,6 +46,7 @@ struct FileOutput {
   ShownUnitSinkFor shownOn;  // the units shown onto the output, or a piece's own; empty: none written
   std::function<void(std::ostream& out, const PassCounters& counters)> afterPass;  // the counts
   bool inPieces = true;  // a list numbers the units of the whole file, which a later piece does not know
+  ShownLines shownLines = ShownLines::copied;  // how shownOn's sinks read the lines
 };
 
 // `path` is the file as named, `shownName` as the terminal shows it; both outlive the

@@ -1,6 +1,7 @@
 // mailsift-scan: the reading pass for scripts and pipelines.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   // Standard output through a buffer that keeps its write errors: a full disk or a
   // closed output must not end as if everything was written.
   ms::FdOutput output(STDOUT_FILENO);
+  // A pipe that holds a megabyte (where the system allows it) wakes its reader and
+  // this writer a sixteenth as often as one of 64 KiB on a large output.
+  if (struct stat status{}; ::fstat(STDOUT_FILENO, &status) == 0 && S_ISFIFO(status.st_mode) &&
+                             ::fcntl(STDOUT_FILENO, F_GETPIPE_SZ) < (1 << 20))
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
   std::ostream out(&output);
   ms::ScanTerminal terminal{::isatty(STDOUT_FILENO) != 0, ::isatty(STDERR_FILENO) != 0};
   if (winsize size{}; terminal.stdoutIsTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scan/cell_alphabet.h"
@@ -24,6 +25,13 @@ struct Hit {
 // needed: a unit with thousands of hits is not cut.
 using HitTable = std::vector<Hit>;
 
+// A line of a unit left where it lies in the file's block: its text, which still holds
+// the TAB that the line as stored begins with five blanks for when `tab`.
+struct LineInPlace {
+  std::string_view text;
+  bool tab = false;
+};
+
 struct Slot {
   std::array<std::string, kSlotLines + 1> lines;  // [1] to [240]; [0] unused
   // Of a file read in UTF-8: what the cells of each line that can stand
@@ -31,8 +39,18 @@ struct Slot {
   // such cells may keep stale ones, never read.
   std::array<std::u32string, kSlotLines + 1> originals;
   bool slotHasNames = false;
+  // Lines 2 on as they lie in the block (inPlace), in place of `lines`: for hooks that
+  // read a unit shown before the file is read on (readsLinesInPlace).
+  bool linesInPlace = false;
   HitTable hits;
+  std::array<LineInPlace, kSlotLines + 1> inPlace;
 };
+
+// Whether line i of the slot is empty, wherever it lies.
+inline bool lineIsEmpty(const Slot& slot, int i) {
+  if (slot.linesInPlace && i >= 2) return slot.inPlace[size_t(i)].text.empty();
+  return slot.lines[size_t(i)].empty();
+}
 
 struct MessageBuffer {
   std::array<Slot, 3> slots;  // [1] and [2]; [0] unused
@@ -51,7 +69,7 @@ inline Slot& display(MessageBuffer& b) { return b.slots[displaySlot(b)]; }
 // at its end in NoEcho mode (line 1 always stays).
 inline int shownLineCount(const Slot& slot, int lineCount, bool noEcho) {
   if (noEcho)
-    while (lineCount > 1 && slot.lines[lineCount].empty()) --lineCount;
+    while (lineCount > 1 && lineIsEmpty(slot, lineCount)) --lineCount;
   return lineCount;
 }
 

@@ -206,6 +206,7 @@ ReadingEnd readingLoop(ReadingContext& ctx) {
     hooks.unitTop(r.unitHitCount > 0);
     r.unitHitCount = 0;
     fill(b).slotHasNames = false;
+    fill(b).linesInPlace = false;
     // What the keys asked while this unit was prepared: a re-read starts over at the
     // top, leaving ends the loop at once.
     PassRequest asked = PassRequest::stay;

@@ -41,6 +41,10 @@ class ReadingHooks {
   // False when a unit shown goes nowhere its lines are read (counts alone): the
   // reader may then leave them uncopied.
   virtual bool showsLines() { return true; }
+  // True when a unit shown is read before the file is read on, through
+  // Slot::linesInPlace: the reader may then leave the lines of a unit it walked in the
+  // block where they lie.
+  virtual bool readsLinesInPlace() { return false; }
   // A continuation unit started.
   virtual void continuationStarted() = 0;
   // A unit was read and searched; called for every such unit.

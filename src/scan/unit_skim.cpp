@@ -190,6 +190,13 @@ void copyLines(ReadingContext& ctx, std::string_view span, const PlacedLines& pl
   }
 }
 
+// Lines 2 to `last` where they lie, for hooks that read them there.
+void placeLinesInSlot(ReadingContext& ctx, std::string_view span, const PlacedLines& placed, int last) {
+  Slot& slot = fill(ctx.buffer);
+  for (int k = 2; k <= last; ++k) slot.inPlace[size_t(k)] = {span.substr(placed.start[k], placed.length[k]), placed.tab[k]};
+  slot.linesInPlace = true;
+}
+
 // The walked unit searched, and placed in the fill slot as the line-by-line path
 // would place it: `line` is its marker line, slot line n. False when the walk cannot
 // vouch for the result after all.
@@ -227,7 +234,11 @@ bool searchWalkedUnit(ReadingContext& ctx, const BlockWalk& walk, const PlacedLi
   ctx.counters.namesFound += int64_t(hits);
 
   const bool noEcho = noEchoOn(ctx.settings);
-  if (hits > 0 && ctx.hooks.showsLines()) copyLines(ctx, span, placed, noEcho ? searched : n);
+  if (hits > 0 && ctx.hooks.showsLines()) {
+    const int last = noEcho ? searched : n;
+    if (!decodes(r.encoding) && ctx.hooks.readsLinesInPlace()) placeLinesInSlot(ctx, span, placed, last);
+    else copyLines(ctx, span, placed, last);
+  }
   if (noEcho) {
     r.carryLineStart = walk.lineStart();
     r.carryLine.assign(line);

@@ -101,6 +101,10 @@ TEST(BoardDate, WritesMailDatesAndFromLineDates) {
   EXPECT_EQ(fromLineDate(t), "Mon Apr  2 09:05:07 1990");
   EXPECT_EQ(fromLineDate({2000, 2, 29, 23, 59, 59}), "Tue Feb 29 23:59:59 2000");
   EXPECT_EQ(mailDate(civilTimeOfUtc(0), "+0000"), "Thu, 01 Jan 1970 00:00:00 +0000");
+  // A file's time may lie outside four digits of years: the year is written whole.
+  EXPECT_EQ(mailDate(civilTimeOfUtc(253402300800), "+0000"), "Sat, 01 Jan 10000 00:00:00 +0000");
+  EXPECT_EQ(fromLineDate(civilTimeOfUtc(253402300800)), "Sat Jan  1 00:00:00 10000");
+  EXPECT_EQ(fromLineDate({999, 12, 31, 23, 59, 59}), "Tue Dec 31 23:59:59 0999");
 }
 
 struct HeaderCase {
@@ -123,6 +127,21 @@ TEST(MessageHeaders, OfTwoLabelsOfOneRankTheFirstHolds) {
     const MessageHeaders h = findMessageHeaders(c.lines, DateOrder::monthFirst);
     EXPECT_EQ(std::tie(h.from, h.to, h.subject), std::tie(c.from, c.to, c.subject)) << c.lines[1];
     EXPECT_EQ(shown(h.date), c.date) << c.lines[1];
+  }
+}
+
+// A label after two blanks is found wherever the two stand in a line, and only there:
+// sixteen places at a time, and the last few on their own.
+TEST(MessageHeaders, FindsALabelAfterTwoBlanksAnywhereInALine) {
+  for (size_t before = 1; before < 40; ++before) {
+    const std::string lead(before, 'x');
+    for (const std::string& blanks : {std::string("  "), std::string("\t "), std::string(" \t")}) {
+      const MessageHeaders h = findMessageHeaders({{lead + blanks + "To: Ottis" + std::string(before % 7, 'y')}},
+                                                  DateOrder::monthFirst);
+      EXPECT_EQ(h.to, "Ottis" + std::string(before % 7, 'y')) << before;
+    }
+    EXPECT_EQ(findMessageHeaders({{lead + " To: Ottis"}}, DateOrder::monthFirst).to, "") << before;
+    EXPECT_EQ(findMessageHeaders({{lead + "  x To: Ottis"}}, DateOrder::monthFirst).to, "") << before;
   }
 }
 

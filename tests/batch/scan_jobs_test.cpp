@@ -605,17 +605,21 @@ std::string edgesOfTheWrapping() {
     edges += "Msg #" + std::to_string(m);
     if (m % 8 == 3) edges += " From: Someone Important To: Another Person Subject: a long subject, Tobias TAIL";
     if (m % 8 == 6) edges += std::string(90, 'q') + "Tobias";
-    edges += "\r\nFrom: Tobias\r\n";
+    edges += m % 10 == 7 ? "\r\nFrom Tobias\r\n" : "\r\nFrom: Tobias\r\n";
     if (m % 4 == 0) edges += std::string(80, 'x') + "Tobias Marla Quince\r\n";
     if (m % 4 == 1) edges += std::string(74 - m % 5, 'y') + " Marla Quince and Tobias\r\n";
     if (m % 4 == 2) edges += "\t" + std::string(70 + m % 9, 'z') + " Tobias\r\n";
     if (m % 4 == 3) edges += "\t - end of Tobias\r\n";
     if (m % 7 == 5) edges += std::string(76, 'y') + " Msg #0 " + std::string(76, 'w') + " cut twice\r\n";
     // Cyrillic of two bytes a letter around 80 characters, a name at the end.
-    if (m % 5 == 3) {
+    if (m % 5 == 4) {
       for (int k = 0; k < 70 + m % 13; ++k) edges += "\xD0\xB6";
       edges += " \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\n";
     }
+    // Lines an mbox quotes, and codes with no ASCII glyph.
+    if (m % 5 == 3) edges += "From here on, Tobias\r\n>>From the board\r\nFrom\r\n>From \r\n";
+    if (m % 10 == 8) edges += std::string("From\0Marla\r\n", 12);
+    if (m % 6 == 2) edges += "\xB3 box \x01 Tobias \x7F del \xFF" + std::string(70, '\xC4') + "\r\n";
     edges += (m % 3 ? "" : "\t") + std::string("Marla Quince\r\n");
     edges += std::string("      - end") + (m % 5 == 2 ? " J\xC3\xBCrgen" : "") + "\r\n * Origin: x";
     edges += std::string(m % 6 == 1 ? " J\xC3\xBCrgen" : "");

@@ -229,18 +229,30 @@ TEST(Cp437, BoxCharactersBecomeTheirUnicodeForms) {
   EXPECT_EQ(utf8ToCp437("║ Pg"), "\xba Pg");
 }
 
-// Printable ASCII goes through in runs: a code just outside it (NUL, 0x1F, DEL, 0x80,
-// 0xFF) anywhere in a line longer than a run is still its glyph.
+// Printable ASCII goes through in runs (of 8, 16, 32 or 64 bytes, the last run of a
+// line ending where it does): a code just outside it (NUL, 0x1F, DEL, 0x80, 0xFF)
+// anywhere in a line of any length up to a few runs is still its glyph, and so are two
+// of them side by side. The test runs again with the vectors capped at 256 and 128 bits.
 TEST(Cp437, EveryCodeAnywhereInALineIsItsGlyph) {
-  const std::string printable = "The quick brown fox jumps over the lazy dog ~ 0123456789";
-  for (const char code : {'\0', '\x1F', ' ', '~', '\x7F', '\x80', '\xFF'})
-    for (size_t at = 0; at < printable.size(); ++at) {
-      std::string line = printable;
-      line[at] = code;
-      std::string expected;
-      for (const char c : line) appendUtf8(expected, cp437ToUnicode(uint8_t(c)));
-      ASSERT_EQ(cp437ToUtf8(line), expected) << int(uint8_t(code)) << " at " << at;
-    }
+  std::string printable;
+  for (int i = 0; i < 150; ++i) printable += char(0x20 + (i * 7) % 95);
+  const auto glyphs = [](const std::string& line) {
+    std::string expected;
+    for (const char c : line) appendUtf8(expected, cp437ToUnicode(uint8_t(c)));
+    return expected;
+  };
+  for (size_t length = 0; length <= printable.size(); ++length) {
+    const std::string plain = printable.substr(0, length);
+    ASSERT_EQ(cp437ToUtf8(plain), plain) << length;
+    for (const char code : {'\0', '\x1F', ' ', '~', '\x7F', '\x80', '\xFF'})
+      for (size_t at = 0; at < length; ++at) {
+        std::string line = plain;
+        line[at] = code;
+        ASSERT_EQ(cp437ToUtf8(line), glyphs(line)) << int(uint8_t(code)) << " at " << at << " of " << length;
+        if (at + 1 < length) line[at + 1] = '\xB3';
+        ASSERT_EQ(cp437ToUtf8(line), glyphs(line)) << int(uint8_t(code)) << " and 0xB3 at " << at << " of " << length;
+      }
+  }
 }
 
 }  // namespace
