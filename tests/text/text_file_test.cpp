@@ -45,21 +45,27 @@ std::string describe(const std::string& line, int64_t start, int64_t next) {
   return visible(line) + "@" + std::to_string(start) + ">" + std::to_string(next);
 }
 
-// Every line as "text@start>position", reading on past a Ctrl-Z inside the file the
-// way the error handler does ("^Z@position"), up to the true end.
+// The next line as "text@start>position", or, at a Ctrl-Z inside the file, "^Z@position"
+// and a step past it, the way the error handler reads on: false at the true end.
+bool readOneOrSkipCtrlZ(TextFile& file, std::string& line, std::vector<std::string>& seen) {
+  if (readLine(file, line) != LineRead::none) {
+    seen.push_back(describe(line, file.lineStart(), file.position()));
+  } else if (file.position() < file.length()) {
+    seen.push_back("^Z@" + std::to_string(file.position()));
+    file.seek(file.position() + 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Every line so, up to the true end.
 std::vector<std::string> readAll(TextFile& file) {
   std::vector<std::string> seen;
   std::string line;
-  for (;;) {
-    if (readLine(file, line) != LineRead::none) {
-      seen.push_back(describe(line, file.lineStart(), file.position()));
-    } else if (file.position() < file.length()) {
-      seen.push_back("^Z@" + std::to_string(file.position()));
-      file.seek(file.position() + 1);
-    } else {
-      return seen;
-    }
+  while (readOneOrSkipCtrlZ(file, line, seen)) {
   }
+  return seen;
 }
 
 struct RuleLine {
@@ -237,14 +243,7 @@ std::vector<std::string> readAllWalking(TextFile& file, std::mt19937& random) {
         seen.push_back(describe(walked[i].first, walked[i].second,
                                 i + 1 < walked.size() ? walked[i + 1].second : file.position()));
     }
-    if (readLine(file, line) != LineRead::none) {
-      seen.push_back(describe(line, file.lineStart(), file.position()));
-    } else if (file.position() < file.length()) {
-      seen.push_back("^Z@" + std::to_string(file.position()));
-      file.seek(file.position() + 1);
-    } else {
-      return seen;
-    }
+    if (!readOneOrSkipCtrlZ(file, line, seen)) return seen;
   }
 }
 
