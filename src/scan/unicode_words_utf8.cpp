@@ -375,23 +375,26 @@ Searched searchBytes(const UnicodeWords& w, std::string_view text, bool upperCas
     }
     // Each block is checked before it is searched; a character at its end is decoded
     // before the next block is, from bytes that are there.
-    BlockBits bits;
+    // Those ahead are read where they lie, not copied.
+    BlockBits own;
+    const BlockBits* of = &own;
     if (bitsOf && block == tail) {
-      bitsOf(sets, block, 1, &bits);
+      bitsOf(sets, block, 1, &own);
     } else if (bitsOf) {
       if (o / 64 >= aheadTo) {
         aheadFrom = o / 64;
         aheadTo = aheadFrom + std::min(kAhead, (n - o) / 64);
         bitsOf(sets, block, aheadTo - aheadFrom, ahead);
       }
-      bits = ahead[o / 64 - aheadFrom];
+      of = &ahead[o / 64 - aheadFrom];
     } else {
-      utf8_blocks::masksOf64ByTable(sets, block, bits.sets);
+      utf8_blocks::masksOf64ByTable(sets, block, own.sets);
       for (int i = 0; i < 64; ++i) {
-        bits.utf8.high |= uint64_t(block[i] >> 7) << i;
-        bits.utf8.firstOfTwo |= uint64_t(block[i] >= 0xC2 && block[i] <= 0xDF) << i;
+        own.utf8.high |= uint64_t(block[i] >> 7) << i;
+        own.utf8.firstOfTwo |= uint64_t(block[i] >= 0xC2 && block[i] <= 0xDF) << i;
       }
     }
+    const BlockBits& bits = *of;
     if (!(bitsOf ? check.block(o, bits.utf8) : check.rest(o))) return Searched::invalid;
     const Masks& m = bits.sets;
     const uint64_t high = bits.utf8.high;

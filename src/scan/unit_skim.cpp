@@ -68,12 +68,12 @@ struct PlacedLines {
 };
 
 // Characters of UTF-8 for the wrapping: a piece's width is counted in them. Valid
-// text; the wrapping asks from left to right.
+// text of `total` characters; the wrapping asks from left to right.
 struct Utf8Measure {
   size_t total;
   mutable size_t counted = 0, before = 0;  // the characters before byte `counted`
 
-  explicit Utf8Measure(std::string_view text) : total(charactersOf(text)) {}
+  explicit Utf8Measure(size_t characters) : total(characters) {}
   size_t bytes(std::string_view text, size_t at, size_t k) const {
     size_t i = at;
 #if defined(__SSE2__)
@@ -144,7 +144,7 @@ struct Walk {
       placed.piece(k, lineAt, from, pieceSize, tab);
       return true;
     };
-    const Wrapped how = inCharacters ? wrapLine(text, at, marker, n, put, Utf8Measure(text))
+    const Wrapped how = inCharacters ? wrapLine(text, at, marker, n, put, Utf8Measure(width))
                                      : wrapLine(text, at, marker, n, put);
     // The marker line is the line as read only when it begins the line: it then ends
     // the unit as a short one does.
@@ -269,9 +269,16 @@ bool skimUnit(ReadingContext& ctx) {
   plain.looked.fill(false);
   plain.looked[static_cast<unsigned char>(walk.marker[0])] = true;
   plain.maxLength = SIZE_MAX;
+  plain.maxBytes = 0;
   if (walk.wrapOn) {
     plain.looked['\t'] = plain.looked['\n'] = plain.looked['\r'] = true;
     plain.maxLength = kWrap;
+    // A UTF-8 line of more bytes may still be no wider than the wrap (Cyrillic is two
+    // bytes a letter): its characters are counted, as the wrapping counts them.
+    if (walk.utf8) {
+      plain.maxBytes = kWrap * 4;
+      plain.width = &utf8_blocks::characterCount;
+    }
   }
   const char* spanBegin = nullptr;
   for (int n = 2;;) {

@@ -266,29 +266,51 @@ Utf8Bits utf8BitsBy64(const uint8_t* p) {
   bitsBy64<0, std::array<Half, 0>{}, true>({}, p, 1, ToUtf8Bits{&b});
   return b;
 }
+// The bits of the 16 and 32 bytes at s that begin a character.
+__attribute__((target("sse2"))) inline uint32_t startsOf16(const char* s) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  return ~uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0))))) & 0xFFFF;
+}
+__attribute__((target("avx2"))) inline uint64_t startsOf32(const char* s) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  return uint64_t(~uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v))));
+}
+
+// Each counts from s[i] on, whole vectors at a time, and then the last bytes in a
+// vector that ends at s[size] (its bytes before s[i] not counted) when the text is as
+// long as one: no byte at a time for text a vector covers. i ends at size then.
 __attribute__((target("sse2,popcnt"))) size_t charactersBy16(const char* s, size_t size, size_t& i) {
   size_t count = 0;
-  for (; i + 16 <= size; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    count += size_t(__builtin_popcount(~uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(char(0xC0))))) & 0xFFFF));
+  for (; i + 16 <= size; i += 16) count += size_t(__builtin_popcount(startsOf16(s + i)));
+  if (i < size && size >= 16) {
+    count += size_t(__builtin_popcount(startsOf16(s + size - 16) >> (16 - (size - i))));
+    i = size;
   }
   return count;
 }
 
 __attribute__((target("avx2,popcnt"))) size_t charactersBy32(const char* s, size_t size, size_t& i) {
   size_t count = 0;
-  for (; i + 32 <= size; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    count += size_t(__builtin_popcount(~uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), v)))));
+  for (; i + 32 <= size; i += 32) count += size_t(__builtin_popcountll(startsOf32(s + i)));
+  if (i < size && size >= 32) {
+    count += size_t(__builtin_popcountll(startsOf32(s + size - 32) >> (32 - (size - i))));
+    i = size;
   }
-  return count;
+  return i < size ? count + charactersBy16(s, size, i) : count;
 }
 
+// The last bytes by a masked load, which reads nothing past s[size].
 __attribute__((target("avx512f,avx512bw,popcnt"))) size_t charactersBy64(const char* s, size_t size, size_t& i) {
   size_t count = 0;
   for (; i + 64 <= size; i += 64) {
     const __m512i v = _mm512_loadu_si512(s + i);
     count += size_t(__builtin_popcountll(~_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0)))));
+  }
+  if (i < size) {
+    const __mmask64 in = ~uint64_t(0) >> (64 - (size - i));
+    const __m512i v = _mm512_maskz_loadu_epi8(in, s + i);
+    count += size_t(__builtin_popcountll(~_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(char(0xC0))) & in));
+    i = size;
   }
   return count;
 }

@@ -39,10 +39,13 @@ size_t BlockWalk::plainLines(const PlainLineRule& rule, const char*& base, uint3
     }
     const size_t stop = word * 64 + size_t(std::countr_zero(w));
     bits = w & (w - 1);
-    if (stop + 1 >= bufLen || stop - from > rule.maxLength) break;
+    if (stop + 1 >= bufLen) break;
     const char c = buf[stop];
     if (unixLineEnds ? c != kLf : c != kCr || (stop > from && buf[stop - 1] == kLf)) break;
     if (stop > from && rule.looked[static_cast<unsigned char>(buf[from])]) break;
+    // The width is asked last, of a line the rule takes otherwise.
+    const size_t size = stop - from;
+    if (size > rule.maxLength && (size > rule.maxBytes || rule.width(buf + from, size) > rule.maxLength)) break;
     start[got] = uint32_t(from - baseAt);
     length[got] = uint32_t(stop - from);
     ++got;

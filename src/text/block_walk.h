@@ -15,9 +15,12 @@ namespace ms {
 
 // Which lines a walk takes as they stand, without a look at each: lines no longer
 // than maxLength that begin with no byte `looked` marks (an empty line begins with
-// none).
+// none). Where `width` is given, a longer line of at most maxBytes is taken too when
+// it is no wider than maxLength (UTF-8, whose characters are up to four bytes).
 struct PlainLineRule {
   size_t maxLength = SIZE_MAX;
+  size_t maxBytes = 0;
+  size_t (*width)(const char* s, size_t size) = nullptr;
   std::array<bool, 256> looked{};
 };
 

@@ -604,6 +604,11 @@ std::string edgesOfTheWrapping() {
     if (m % 4 == 2) edges += "\t" + std::string(70 + m % 9, 'z') + " Tobias\r\n";
     if (m % 4 == 3) edges += "\t - end of Tobias\r\n";
     if (m % 7 == 5) edges += std::string(76, 'y') + " Msg #0 " + std::string(76, 'w') + " cut twice\r\n";
+    // Cyrillic of two bytes a letter around 80 characters, a name at the end.
+    if (m % 5 == 4) {
+      for (int k = 0; k < 70 + m % 13; ++k) edges += "\xD0\xB6";
+      edges += " \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\n";
+    }
     // Lines an mbox quotes, and codes with no ASCII glyph.
     if (m % 5 == 3) edges += "From here on, Tobias\r\n>>From the board\r\nFrom\r\n>From \r\n";
     if (m % 10 == 8) edges += std::string("From\0Marla\r\n", 12);

@@ -473,6 +473,23 @@ void searchUtf8InItsBytes() {
 
 TEST(UnicodeSearch, Utf8InItsBytesFindsWhatItsDecodedLinesFind) { atEachUtf8Width(searchUtf8InItsBytes); }
 
+// The characters of UTF-8 are counted by vector up to the text's last byte, at every
+// length and every place around a vector's edge.
+TEST(UnicodeSearch, CharactersAreCountedToTheLastByteAtEachWidth) {
+  std::string bytes;
+  std::mt19937 rng(7);
+  const char32_t chars[] = {U'a', U' ', U'ж', U'王', U'😀', U'é'};
+  while (bytes.size() < 400) bytes += utf8Of(chars[rng() % std::size(chars)]);
+  atEachUtf8Width([&] {
+    for (size_t from = 0; from < 70; ++from)
+      for (size_t size = 0; from + size <= bytes.size(); ++size) {
+        size_t expected = 0;
+        for (size_t i = from; i < from + size; ++i) expected += (uint8_t(bytes[i]) & 0xC0) != 0x80;
+        ASSERT_EQ(utf8_blocks::characterCount(bytes.data() + from, size), expected) << from << " " << size;
+      }
+  });
+}
+
 // The words of ASCII alone are found by the byte matcher, which takes a byte beyond
 // ASCII for no letter; the others begin with one to three characters of ASCII, more
 // than eight, or none. Each text at every place around a 64-byte step, beside letters,
