@@ -13,6 +13,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 ENV = os.environ
@@ -234,14 +235,24 @@ def figures():
     return rows, earlier
 
 
+def peak_mib(command, width):
+    """Peak resident MiB of one run of command. Measured by /usr/bin/time, whose child is
+    forked from a small process: a child forked from this script would count this
+    script's own pages in its peak (Linux keeps the peak of the parent's copy across exec)."""
+    with tempfile.NamedTemporaryFile("r", dir=WORK, suffix=".peak") as out:
+        run(Command(["/usr/bin/time", "-f", "%M", "-o", out.name, *command.argv], command.vectors), width)
+        return int(out.read().split()[-1]) / 1024
+
+
 def memory(jobs500):
     """Peak resident MiB of all jobs --count, 500 names, on the 1 and the 4 GiB capture."""
+    one = jobs500.top
     rows = [Single("mem1", "peak memory, all jobs --count 500 names, 1 GiB", 32, "MiB",
-                   {w: c if isinstance(c, str) else c[3] for w, c in jobs500.cells.items()})]
+                   {w: guarded(lambda: peak_mib(one, w)) for w in WIDTHS})]
     if not SKIP_4G:
         command = scan("--count", "-c", "MAILSIFT500.DAT", "cap-4g.msg")
         rows.append(Single("mem4", "the same, 4 GiB capture (one run)", 32, "MiB",
-                           {w: guarded(lambda: run(command, w)[1]) for w in WIDTHS}))
+                           {w: guarded(lambda: peak_mib(command, w)) for w in WIDTHS}))
     return rows
 
 
