@@ -93,7 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool failedBig = false, failedSmall = false;
   const std::string big = piecewise(fd, kind, 65536, failedBig);
   const std::string pieces = piecewise(fd, kind, 777, failedSmall);
-  fuzz::require(failedBig == failedSmall, "a failure in one reading and not the other");
+  // Each reading stops once past kMostText, so a fault just beyond it is met only by
+  // the reading whose last piece reaches it: a failure must be shared where its piece
+  // lies wholly below the cap.
+  if (failedBig && int64_t(big.size()) + 65536 <= kMostText)
+    fuzz::require(failedSmall, "a failure in one reading and not the other");
+  if (failedSmall && int64_t(pieces.size()) + 777 <= kMostText)
+    fuzz::require(failedBig, "a failure in one reading and not the other");
   const size_t common = big.size() < pieces.size() ? big.size() : pieces.size();
   fuzz::require(big.compare(0, common, pieces, 0, common) == 0, "the text differs with the piece size");
   if (!failedBig && int64_t(big.size()) <= kMostText) {
