@@ -2,8 +2,8 @@
 // never shown, so copying and searching them line by line is wasted. A unit is walked
 // in the file's block (a block walk), which copies nothing and moves the file only
 // once the unit is searched; its lines are placed as the wrapping would place them,
-// but only as offsets into the block, and its bytes are searched as one span. Its lines are copied only when it is to be
-// shown. Whatever the walk cannot vouch for (a cut inside a word, a block end, NUL or
+// but only as offsets into the block, and its bytes are searched as one span. Its
+// lines are copied only when it is to be shown. Whatever the walk cannot vouch for (a cut inside a word, a block end, NUL or
 // Ctrl-Z bytes, an overflow, a marker where a line is repaired) goes back to the
 // line-by-line path, which reads the unit again from where it began.
 
